@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds the game and runs it: in a window where there is a display, headless otherwise
+# (then it plays a short demo and writes screenshots to build/screenshots/).
+set -euo pipefail
+KINOKO_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$KINOKO_ROOT/scripts/deps.sh"
+kinoko_install_packages "${KINOKO_PACKAGES[@]}"
+BUILD="${KINOKO_BUILD_DIR:-$KINOKO_ROOT/build}"
+kinoko_configure_build "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+if [ -n "${DISPLAY:-}" ] && [ "${1:-}" != "--headless" ]; then
+  exec "$BUILD/src/kinoko" "$@"
+fi
+mkdir -p "$BUILD/screenshots"
+[ "${1:-}" = "--headless" ] && shift
+exec "$BUILD/src/kinoko" --headless --frames 240 --screenshot-every 24 "$BUILD/screenshots" "$@"

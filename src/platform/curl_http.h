@@ -1,0 +1,41 @@
+#pragma once
+// HTTP GET for the desktop build over libcurl's multi interface. get() only queues the
+// transfer; the runtime's poll (once a tick) moves every transfer on without waiting and
+// runs the callbacks of those that ended, so a slow server never holds up a frame.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "rt/http.h"
+#include "rt/pollable.h"
+
+namespace platform {
+
+class CurlHttpClient : public rt::HttpClient, public rt::Pollable {
+public:
+    CurlHttpClient();
+    ~CurlHttpClient() override;
+    CurlHttpClient(const CurlHttpClient&) = delete;
+    CurlHttpClient& operator=(const CurlHttpClient&) = delete;
+
+    std::shared_ptr<rt::HttpRequest> get(const std::string& url, double timeoutMs,
+                                         rt::HttpCallback callback) override;
+    void poll() override;
+
+    // Transfers started and not yet ended or cancelled.
+    std::size_t activeCount() const;
+
+private:
+    struct Transfer;
+    struct Due {
+        std::shared_ptr<rt::HttpRequest> request;
+        rt::HttpCallback callback;
+        rt::HttpResponse response;
+    };
+    void finishTransfer(Transfer& t, rt::HttpResponse response, std::vector<Due>& due);
+
+    void* multi_;  // CURLM*
+    std::vector<std::unique_ptr<Transfer>> transfers_;
+};
+
+}  // namespace platform

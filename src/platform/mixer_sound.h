@@ -1,0 +1,79 @@
+#pragma once
+// The game's sounds on the desktop, through SDL2_mixer: "<name>.wav" from the asset
+// folder's sounds/, a play of several passes from a start offset, channel volumes up to
+// 2.5 (above 1 the samples are amplified and clipped), play positions, and every pass end
+// reported on the main thread.
+//
+// The mixer runs on SDL's audio thread. Each playing channel carries a mixer effect that
+// scales its samples and counts the bytes the mixer has taken from it; when the count
+// crosses the end of a pass the effect queues a note, and poll() (the runtime's, between
+// frames) hands the notes to the channels' pass-end handlers. The passes themselves loop
+// inside the mixer without a gap, so endless music never stutters at a slow frame.
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "rt/pollable.h"
+#include "rt/sound.h"
+
+struct Mix_Chunk;
+
+namespace platform {
+
+class MixerSoundSystem : public rt::SoundSystem,
+                         public rt::Pollable,
+                         public std::enable_shared_from_this<MixerSoundSystem> {
+public:
+    // Opens the audio device (whatever driver SDL picks: the dummy one when headless);
+    // nothing when no device opens, and the caller plays silent instead.
+    static std::shared_ptr<MixerSoundSystem> open(std::string soundDir);
+    ~MixerSoundSystem() override;
+    MixerSoundSystem(const MixerSoundSystem&) = delete;
+    MixerSoundSystem& operator=(const MixerSoundSystem&) = delete;
+
+    std::shared_ptr<rt::Sound> load(const std::string& name) override;
+    void stopAll() override;
+    void poll() override;
+
+    // The device's sample rate and channel count as opened.
+    int frequency() const { return frequency_; }
+    int outputChannels() const { return outputChannels_; }
+
+    // For the sounds and channels it made.
+    struct LoadedChunk;
+    struct Slot;
+    std::shared_ptr<rt::SoundChannel> startChannel(const std::shared_ptr<LoadedChunk>& chunk,
+                                                   double offsetMs, int loops, double volume);
+    void stopSlot(Slot& slot, uint64_t generation);
+    double slotPosition(const Slot& slot, uint64_t generation) const;
+    void setSlotGain(Slot& slot, uint64_t generation, double volume);
+    // Called from the audio thread by a channel's effect.
+    void queuePassEnds(int slotIndex, uint64_t generation, int passesDone);
+
+private:
+    MixerSoundSystem(std::string soundDir, int frequency, int outputChannels, int frameBytes);
+    Slot* freeSlot();
+
+    std::string soundDir_;
+    int frequency_;
+    int outputChannels_;
+    int frameBytes_;
+    std::vector<std::unique_ptr<Slot>> slots_;
+    // Decoded assets by name, so the effects a screen plays again and again are read once
+    // while anything still holds them.
+    std::map<std::string, std::weak_ptr<LoadedChunk>> cache_;
+    uint64_t nextGeneration_ = 1;
+
+    struct PassNote {
+        int slot;
+        uint64_t generation;
+        int passesDone;
+    };
+    std::mutex notesMutex_;
+    std::vector<PassNote> notes_;
+};
+
+}  // namespace platform

@@ -1,0 +1,290 @@
+// The SDL2_mixer sound system on SDL's dummy audio driver (which consumes samples in real
+// time without a sound card): pass ends reach the handler from poll(), volumes above 1
+// amplify with clipping, and stops are final. The mixed output is watched through the
+// mixer's post-mix hook.
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+#include "platform/desktop_platform.h"
+#include "platform/mixer_sound.h"
+#include "rt/clock.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// A mono 16-bit 44.1 kHz WAV holding one constant sample value: after mixing, the loudest
+// output sample tells the gain that was applied.
+void writeConstantWav(const fs::path& path, double ms, int16_t value) {
+    const uint32_t frames = static_cast<uint32_t>(44100 * ms / 1000);
+    const uint32_t dataBytes = frames * 2;
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + dataBytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);  // PCM
+    u16(1);  // mono
+    u32(44100);
+    u32(44100 * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(dataBytes);
+    for (uint32_t i = 0; i < frames; ++i) u16(static_cast<uint16_t>(value));
+}
+
+std::atomic<int> peakHigh{0};
+std::atomic<int> peakLow{0};
+
+void watchOutput(void*, Uint8* stream, int len) {
+    auto* s = reinterpret_cast<int16_t*>(stream);
+    for (int i = 0; i < len / 2; ++i) {
+        int v = s[i];
+        int hi = peakHigh.load();
+        if (v > hi) peakHigh.store(v);
+        int lo = peakLow.load();
+        if (v < lo) peakLow.store(v);
+    }
+}
+
+class MixerSoundTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir = fs::temp_directory_path() / ("kinoko-sounds-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        writeConstantWav(dir / "se_tone.wav", 200, 10000);
+        writeConstantWav(dir / "se_loud.wav", 200, 20000);
+        writeConstantWav(dir / "bgm_long.wav", 2000, 8000);
+    }
+    static void TearDownTestSuite() { fs::remove_all(dir); }
+
+    void SetUp() override {
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        sound = platform::MixerSoundSystem::open(dir.string());
+        ASSERT_NE(sound, nullptr) << SDL_GetError();
+        Mix_SetPostMix(watchOutput, nullptr);
+        resetPeaks();
+    }
+    void TearDown() override {
+        if (sound) Mix_SetPostMix(nullptr, nullptr);
+        sound.reset();
+    }
+    static void resetPeaks() {
+        peakHigh = 0;
+        peakLow = 0;
+    }
+    bool pollUntil(const std::function<bool()>& pred, std::chrono::milliseconds limit = 5000ms) {
+        auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            sound->poll();
+            if (pred()) return true;
+            std::this_thread::sleep_for(5ms);
+        }
+        return false;
+    }
+    void pollFor(std::chrono::milliseconds ms) {
+        pollUntil([] { return false; }, ms);
+    }
+
+    static inline fs::path dir;
+    std::shared_ptr<platform::MixerSoundSystem> sound;
+};
+
+TEST_F(MixerSoundTest, AssetsLoadByNameWithTheirLength) {
+    auto tone = sound->load("se_tone");
+    ASSERT_NE(tone, nullptr);
+    EXPECT_EQ(tone->name(), "se_tone");
+    EXPECT_NEAR(tone->lengthMs(), 200, 1);
+    EXPECT_EQ(sound->load("se_missing"), nullptr);
+    EXPECT_EQ(sound->load("../sounds/se_tone"), nullptr);
+    EXPECT_EQ(sound->load(""), nullptr);
+}
+
+TEST_F(MixerSoundTest, EveryPassEndReachesTheHandlerFromPoll) {
+    auto tone = sound->load("se_tone");
+    auto ch = tone->play(0, 3, 1.0);
+    ASSERT_NE(ch, nullptr);
+    int ends = 0;
+    bool playingAtLastEnd = true;
+    ch->setPassEndHandler([&] {
+        ++ends;
+        playingAtLastEnd = ch->playing();
+    });
+    EXPECT_TRUE(ch->playing());
+    ASSERT_TRUE(pollUntil([&] { return ends == 3; }));
+    EXPECT_FALSE(playingAtLastEnd);  // the last pass end finds the channel done
+    EXPECT_FALSE(ch->playing());
+    EXPECT_DOUBLE_EQ(ch->position(), tone->lengthMs());
+    pollFor(300ms);
+    EXPECT_EQ(ends, 3);
+}
+
+TEST_F(MixerSoundTest, APassStartsAtItsOffsetAndTheHandlerCanStartTheNextOne) {
+    // The game's players run one pass at a time and start the next from the end handler.
+    auto tone = sound->load("se_tone");
+    std::shared_ptr<rt::SoundChannel> ch = tone->play(150, 1, 1.0);
+    ASSERT_NE(ch, nullptr);
+    EXPECT_GE(ch->position(), 149.9);
+    EXPECT_LE(ch->position(), 200.0);
+    int passes = 0;
+    std::function<void()> next = [&] {
+        if (++passes < 3) {
+            ch = tone->play(150, 1, 1.0);
+            ch->setPassEndHandler(next);
+        }
+    };
+    ch->setPassEndHandler(next);
+    ASSERT_TRUE(pollUntil([&] { return passes == 3; }));
+}
+
+TEST_F(MixerSoundTest, VolumesScaleTheSamplesAndClipAboveFullScale) {
+    struct Case {
+        const char* name;
+        double volume;
+        int low, high;  // expected loudest output sample
+    } cases[] = {
+        {"se_tone", 1.0, 9900, 10100},
+        {"se_tone", 0.5, 4900, 5100},
+        {"se_tone", 2.0, 19800, 20200},
+        {"se_loud", 2.5, 32767, 32767},  // 50000 clipped, not wrapped round
+        {"se_tone", 9.0, 24900, 25100},  // the channel never goes above 2.5
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.volume));
+        auto s = sound->load(c.name);
+        resetPeaks();
+        auto ch = s->play(0, 1, c.volume);
+        ASSERT_NE(ch, nullptr);
+        EXPECT_LE(ch->volume(), rt::kMaxSoundVolume);
+        ASSERT_TRUE(pollUntil([&] { return !ch->playing(); }));
+        EXPECT_GE(peakHigh.load(), c.low);
+        EXPECT_LE(peakHigh.load(), c.high);
+        EXPECT_GE(peakLow.load(), 0);  // a wrapped sample would show up negative
+    }
+}
+
+TEST_F(MixerSoundTest, AVolumeChangeTakesEffectWhilePlaying) {
+    auto music = sound->load("bgm_long");
+    auto ch = music->play(0, 1, 1.0);
+    pollFor(200ms);
+    EXPECT_GE(peakHigh.load(), 7900);
+    EXPECT_LE(peakHigh.load(), 8100);
+    ch->setVolume(2.0);
+    EXPECT_DOUBLE_EQ(ch->volume(), 2.0);
+    pollFor(150ms);  // what was mixed before the change has gone out
+    resetPeaks();
+    pollFor(200ms);
+    EXPECT_GE(peakHigh.load(), 15900);
+    EXPECT_LE(peakHigh.load(), 16100);
+    ch->setVolume(0);
+    pollFor(150ms);
+    resetPeaks();
+    pollFor(200ms);
+    EXPECT_EQ(peakHigh.load(), 0);
+    ch->stop();
+}
+
+TEST_F(MixerSoundTest, PositionsMoveWithPlayAndFreezeAtAStop) {
+    auto music = sound->load("bgm_long");
+    auto ch = music->play(80, 1, 1.0);
+    int ends = 0;
+    ch->setPassEndHandler([&] { ++ends; });
+    pollFor(300ms);
+    const double playedTo = ch->position();
+    EXPECT_GT(playedTo, 150);
+    EXPECT_LT(playedTo, 1500);
+    ch->stop();
+    EXPECT_FALSE(ch->playing());
+    const double stoppedAt = ch->position();
+    EXPECT_GE(stoppedAt, playedTo);
+    resetPeaks();
+    pollFor(300ms);
+    EXPECT_DOUBLE_EQ(ch->position(), stoppedAt);
+    EXPECT_EQ(ends, 0);
+    EXPECT_EQ(peakHigh.load(), 0);  // nothing sounds after the stop
+}
+
+TEST_F(MixerSoundTest, StopAllEndsEveryChannelWithoutPassEnds) {
+    auto a = sound->load("bgm_long")->play(0, 30000, 1.0);
+    auto b = sound->load("se_tone")->play(0, 30000, 1.0);
+    int ends = 0;
+    a->setPassEndHandler([&] { ++ends; });
+    b->setPassEndHandler([&] { ++ends; });
+    pollFor(50ms);
+    const int before = ends;
+    sound->stopAll();
+    EXPECT_FALSE(a->playing());
+    EXPECT_FALSE(b->playing());
+    pollFor(300ms);
+    EXPECT_EQ(ends, before);
+}
+
+TEST_F(MixerSoundTest, OneAssetPlaysOnSeveralChannelsAtOnce) {
+    // Two names of the game share the title letters' asset and may sound together.
+    auto s = sound->load("se_tone");
+    auto first = s->play(0, 1, 1.0);
+    auto second = sound->load("se_tone")->play(0, 1, 1.0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(first->playing());
+    EXPECT_TRUE(second->playing());
+    ASSERT_TRUE(pollUntil([&] { return !first->playing() && !second->playing(); }));
+    EXPECT_GE(peakHigh.load(), 19800);  // the two mixed together
+}
+
+TEST_F(MixerSoundTest, ManyChannelsAtOnceGrowTheMixer) {
+    auto s = sound->load("se_tone");
+    std::vector<std::shared_ptr<rt::SoundChannel>> channels;
+    for (int i = 0; i < 40; ++i) {
+        auto ch = s->play(0, 1, 0.01);
+        ASSERT_NE(ch, nullptr) << i;
+        channels.push_back(ch);
+    }
+    ASSERT_TRUE(pollUntil([&] {
+        for (auto& c : channels)
+            if (c->playing()) return false;
+        return true;
+    }));
+}
+
+TEST(DesktopSound, WithoutAnAudioDeviceTheGamePlaysSilentOnTheClock) {
+    const auto dir = fs::temp_directory_path() / ("kinoko-silent-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    writeConstantWav(dir / "se_tone.wav", 200, 10000);
+    ::setenv("SDL_AUDIODRIVER", "kinoko-no-such-driver", 1);
+    auto clock = std::make_shared<rt::VirtualClock>();
+    auto made = platform::makeDesktopSound(dir.string(), clock, true);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_NE(made.system, nullptr);
+    EXPECT_TRUE(made.silent);
+    auto s = made.system->load("se_tone");
+    ASSERT_NE(s, nullptr);
+    EXPECT_NEAR(s->lengthMs(), 200, 1);
+    auto ch = s->play(0, 2, 1.0);
+    int ends = 0;
+    ch->setPassEndHandler([&] { ++ends; });
+    clock->advance(150);
+    made.pollable->poll();
+    EXPECT_NEAR(ch->position(), 150, 1);
+    EXPECT_EQ(ends, 0);
+    clock->advance(300);
+    made.pollable->poll();
+    EXPECT_EQ(ends, 2);
+    EXPECT_FALSE(ch->playing());
+    fs::remove_all(dir);
+}
+
+}  // namespace

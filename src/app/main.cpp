@@ -1,10 +1,86 @@
-// The kinoko desktop build. Until the runtime loop exists this only proves the build.
+// The kinoko desktop build: reads the settings (defaults, the settings file, the flags),
+// opens the window (or runs headless) and drives the game's frames.
+//
+//   kinoko [settings flags] [--headless] [--no-audio] [--frames N] [--screenshot FILE]
+//          [--screenshot-every N DIR] [--script FILE] [--print-events]
+//
+// Settings flags: --data-dir DIR, --asset-dir DIR, --device desktop|ios|android, --lang CODE,
+// --seed N, --fps N, --virtual-time, --test, --host-ad/--host-push/--host-switch/--host-web
+// URL, --settings FILE. A settings file "settings.txt" in the storage folder is read when
+// no --settings is given; flags win over it.
+//
+// Without a display (no DISPLAY) the run is headless: SDL's dummy video and audio drivers,
+// no window. --virtual-time runs on a virtual clock as fast as the machine goes, silent.
+// --frames N ends the run after N frames through the same path as closing the window: the
+// game hears "exiting". --screenshot writes the picture at exit as PNG; --screenshot-every
+// writes DIR/frame_000024.png and so on. --script runs a demo script (platform/script.h has
+// the commands). --print-events prints every press as "press X Y" in stage units and every
+// app event as "app activate|deactivate|exiting", for the window test.
 #include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
 
-#include "rt/clock.h"
+#include "platform/desktop_app.h"
+#include "rt/settings.h"
 
-int main() {
-    rt::RealClock clock;
-    std::printf("kinoko: started at %.0f\n", clock.wallMs());
-    return 0;
+namespace {
+
+constexpr const char* kSettingsFileName = "settings.txt";
+
+void usage() {
+    std::fputs(
+        "usage: kinoko [--headless] [--no-audio] [--frames N] [--screenshot FILE]\n"
+        "              [--screenshot-every N DIR] [--script FILE] [--print-events]\n"
+        "              [--data-dir DIR] [--asset-dir DIR] [--device desktop|ios|android]\n"
+        "              [--lang CODE] [--seed N] [--fps N] [--virtual-time] [--test]\n"
+        "              [--host-ad URL] [--host-push URL] [--host-switch URL] [--host-web URL]\n"
+        "              [--settings FILE]\n",
+        stderr);
+}
+
+bool namesSettingsFile(const std::vector<std::string>& args) {
+    for (const auto& a : args) {
+        if (a == "--settings" || a.rfind("--settings=", 0) == 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    for (const auto& a : args) {
+        if (a == "--help" || a == "-h") {
+            usage();
+            return 0;
+        }
+    }
+    rt::ResolvedSettings resolved = rt::resolveSettings(args);
+    // The player's own settings file in the storage folder, under the flags.
+    if (resolved.error.empty() && !namesSettingsFile(args)) {
+        const auto file = std::filesystem::path(resolved.settings.dataDir) / kSettingsFileName;
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(file, ec)) {
+            std::vector<std::string> withFile = {"--settings", file.string()};
+            withFile.insert(withFile.end(), args.begin(), args.end());
+            resolved = rt::resolveSettings(withFile);
+        }
+    }
+    if (!resolved.error.empty()) {
+        std::fprintf(stderr, "kinoko: %s\n", resolved.error.c_str());
+        usage();
+        return 2;
+    }
+    platform::AppOptions options;
+    options.settings = resolved.settings;
+    if (auto err = platform::parseAppFlags(resolved.rest, options); !err.empty()) {
+        std::fprintf(stderr, "kinoko: %s\n", err.c_str());
+        usage();
+        return 2;
+    }
+    platform::DesktopApp app(std::move(options));
+    // The game's root joins the stage here once the shell stands; until then the run shows
+    // the empty stage on its backdrop.
+    return app.run();
 }

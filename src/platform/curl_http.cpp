@@ -83,8 +83,7 @@ std::shared_ptr<rt::HttpRequest> CurlHttpClient::get(const std::string& url, dou
     return request;
 }
 
-void CurlHttpClient::finishTransfer(Transfer& t, rt::HttpResponse response,
-                                    std::vector<Due>& due) {
+void CurlHttpClient::finishTransfer(Transfer& t, rt::HttpResponse response, std::vector<Due>& due) {
     if (t.request->finish()) due.push_back({t.request, std::move(t.callback), std::move(response)});
     if (t.easy) {
         curl_multi_remove_handle(static_cast<CURLM*>(multi_), t.easy);

@@ -29,7 +29,8 @@ uint64_t seedFromTime() {
 
 }  // namespace
 
-DesktopSound makeDesktopSound(const std::string& soundDir, std::shared_ptr<const rt::Clock> clock, bool tryDevice) {
+DesktopSound makeDesktopSound(const std::string& soundDir, std::shared_ptr<const rt::Clock> clock,
+                              bool tryDevice) {
     DesktopSound out;
     if (tryDevice) {
         if (auto mixer = MixerSoundSystem::open(soundDir)) {

@@ -45,7 +45,8 @@ struct DesktopSound {
 
 // The mixer on whatever device SDL opens when tryDevice is set, else (or when none opens)
 // the silent system whose passes follow `clock`.
-DesktopSound makeDesktopSound(const std::string& soundDir, std::shared_ptr<const rt::Clock> clock, bool tryDevice);
+DesktopSound makeDesktopSound(const std::string& soundDir, std::shared_ptr<const rt::Clock> clock,
+                              bool tryDevice);
 
 // The name of the platform key-value file in the storage folder.
 inline constexpr const char* kKeyValueFileName = "platform_store.txt";

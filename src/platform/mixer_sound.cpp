@@ -88,7 +88,11 @@ class MixerChannel : public rt::SoundChannel {
 public:
     MixerChannel(std::weak_ptr<MixerSoundSystem> system, MixerSoundSystem::Slot* slot, uint64_t generation,
                  double volume, double lengthMs)
-        : system_(std::move(system)), slot_(slot), generation_(generation), volume_(volume), lengthMs_(lengthMs) {}
+        : system_(std::move(system)),
+          slot_(slot),
+          generation_(generation),
+          volume_(volume),
+          lengthMs_(lengthMs) {}
 
     double position() const override {
         if (!playing_) return endPosition_;
@@ -180,7 +184,10 @@ std::shared_ptr<MixerSoundSystem> MixerSoundSystem::open(std::string soundDir) {
 }
 
 MixerSoundSystem::MixerSoundSystem(std::string soundDir, int frequency, int outputChannels, int frameBytes)
-    : soundDir_(std::move(soundDir)), frequency_(frequency), outputChannels_(outputChannels), frameBytes_(frameBytes) {
+    : soundDir_(std::move(soundDir)),
+      frequency_(frequency),
+      outputChannels_(outputChannels),
+      frameBytes_(frameBytes) {
     for (int i = 0; i < kFirstChannels; ++i) {
         auto s = std::make_unique<Slot>();
         s->owner = this;
@@ -270,7 +277,8 @@ std::shared_ptr<rt::SoundChannel> MixerSoundSystem::startChannel(const std::shar
         return nullptr;
     }
     slot->busy = true;
-    auto channel = std::make_shared<MixerChannel>(weak_from_this(), slot, slot->generation, clamped, chunk->lengthMs);
+    auto channel =
+        std::make_shared<MixerChannel>(weak_from_this(), slot, slot->generation, clamped, chunk->lengthMs);
     slot->channel = channel;
     return channel;
 }
@@ -286,7 +294,8 @@ void MixerSoundSystem::stopSlot(Slot& slot, uint64_t generation) {
 double MixerSoundSystem::slotPosition(const Slot& slot, uint64_t generation) const {
     if (slot.generation != generation || slot.passBytes == 0) return slot.lengthMs;
     const uint64_t consumed = slot.consumed.load(std::memory_order_relaxed);
-    if (consumed >= static_cast<uint64_t>(slot.passBytes) * static_cast<uint64_t>(slot.passes)) return slot.lengthMs;
+    if (consumed >= static_cast<uint64_t>(slot.passBytes) * static_cast<uint64_t>(slot.passes))
+        return slot.lengthMs;
     const uint64_t inPass = consumed % slot.passBytes;
     const double ms = static_cast<double>(inPass / static_cast<uint64_t>(frameBytes_)) * 1000.0 / frequency_;
     return std::min(slot.lengthMs, slot.offsetMs + ms);

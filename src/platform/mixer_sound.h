@@ -45,8 +45,8 @@ public:
     // For the sounds and channels it made.
     struct LoadedChunk;
     struct Slot;
-    std::shared_ptr<rt::SoundChannel> startChannel(const std::shared_ptr<LoadedChunk>& chunk,
-                                                   double offsetMs, int loops, double volume);
+    std::shared_ptr<rt::SoundChannel> startChannel(const std::shared_ptr<LoadedChunk>& chunk, double offsetMs,
+                                                   int loops, double volume);
     void stopSlot(Slot& slot, uint64_t generation);
     double slotPosition(const Slot& slot, uint64_t generation) const;
     void setSlotGain(Slot& slot, uint64_t generation, double volume);

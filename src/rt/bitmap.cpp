@@ -27,7 +27,8 @@ uint32_t unpremultiply(uint32_t argb) {
 
 BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillColor)
     : width_(width), height_(height), transparent_(transparent) {
-    if (width < 1 || height < 1) throw std::invalid_argument("BitmapData: width and height must be at least 1");
+    if (width < 1 || height < 1)
+        throw std::invalid_argument("BitmapData: width and height must be at least 1");
     if (!transparent_) fillColor |= 0xFF000000u;
     pixels_.assign(std::size_t(width) * std::size_t(height), premultiply(fillColor));
 }
@@ -65,7 +66,8 @@ void BitmapData::fillRect(const Rectangle& area, uint32_t argb) {
     uint32_t p = premultiply(argb);
     IntRect r = clipTo(area, width_, height_);
     for (int y = r.y0; y < r.y1; ++y) {
-        std::fill(pixels_.begin() + std::ptrdiff_t(y) * width_ + r.x0, pixels_.begin() + std::ptrdiff_t(y) * width_ + r.x1, p);
+        std::fill(pixels_.begin() + std::ptrdiff_t(y) * width_ + r.x0,
+                  pixels_.begin() + std::ptrdiff_t(y) * width_ + r.x1, p);
     }
     markChanged();
 }
@@ -112,7 +114,8 @@ void BitmapData::dispose() {
     markChanged();
 }
 
-Bitmap::Bitmap(std::shared_ptr<BitmapData> data, bool smoothing) : data_(std::move(data)), smoothing_(smoothing) {}
+Bitmap::Bitmap(std::shared_ptr<BitmapData> data, bool smoothing)
+    : data_(std::move(data)), smoothing_(smoothing) {}
 
 void Bitmap::setBitmapData(std::shared_ptr<BitmapData> data) {
     if (data == data_) return;

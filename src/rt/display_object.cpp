@@ -57,9 +57,13 @@ void DisplayObject::setRotation(double degrees) {
     matrixDirty_ = true;
 }
 
-void DisplayObject::setAlpha(double v) { colorTransform_.alphaMultiplier = v; }
+void DisplayObject::setAlpha(double v) {
+    colorTransform_.alphaMultiplier = v;
+}
 
-void DisplayObject::setVisible(bool v) { visible_ = v; }
+void DisplayObject::setVisible(bool v) {
+    visible_ = v;
+}
 
 void DisplayObject::rebuildMatrix() const {
     matrix_ = Matrix::compose(x_, y_, scaleX_, scaleY_, rotation_);
@@ -88,7 +92,9 @@ Matrix DisplayObject::concatenatedMatrix() const {
     return m;
 }
 
-void DisplayObject::setColorTransform(const ColorTransform& ct) { colorTransform_ = ct; }
+void DisplayObject::setColorTransform(const ColorTransform& ct) {
+    colorTransform_ = ct;
+}
 
 ColorTransform DisplayObject::concatenatedColorTransform() const {
     ColorTransform ct = colorTransform_;
@@ -111,7 +117,8 @@ DisplayObject* DisplayObject::root() {
 Rectangle DisplayObject::boundsThrough(const Matrix& toTarget) const {
     Rectangle r = toTarget.transformRect(localContentBounds());
     if (const auto* c = asContainer()) {
-        for (const auto& child : c->children()) r = r.unionWith(child->boundsThrough(toTarget * child->matrix()));
+        for (const auto& child : c->children())
+            r = r.unionWith(child->boundsThrough(toTarget * child->matrix()));
     }
     return r;
 }
@@ -122,8 +129,12 @@ Rectangle DisplayObject::getBounds(const DisplayObject* targetSpace) const {
     return boundsThrough(toTarget);
 }
 
-double DisplayObject::width() const { return boundsThrough(matrix()).width; }
-double DisplayObject::height() const { return boundsThrough(matrix()).height; }
+double DisplayObject::width() const {
+    return boundsThrough(matrix()).width;
+}
+double DisplayObject::height() const {
+    return boundsThrough(matrix()).height;
+}
 
 // The drawn size follows the scale. Unrotated, the new scale is the value over the
 // unscaled size. Rotated by t, the drawn width is |cos t| sx w + |sin t| sy h: solve it for
@@ -173,7 +184,9 @@ void DisplayObject::setHeight(double v) {
     matrixDirty_ = true;
 }
 
-Point DisplayObject::localToGlobal(const Point& local) const { return concatenatedMatrix().transformPoint(local); }
+Point DisplayObject::localToGlobal(const Point& local) const {
+    return concatenatedMatrix().transformPoint(local);
+}
 
 Point DisplayObject::globalToLocal(const Point& global) const {
     return concatenatedMatrix().inverted().transformPoint(global);
@@ -187,8 +200,12 @@ Point pointerOnStage(const Stage* stage) {
 }
 }  // namespace
 
-double DisplayObject::mouseX() const { return globalToLocal(pointerOnStage(stage_)).x; }
-double DisplayObject::mouseY() const { return globalToLocal(pointerOnStage(stage_)).y; }
+double DisplayObject::mouseX() const {
+    return globalToLocal(pointerOnStage(stage_)).x;
+}
+double DisplayObject::mouseY() const {
+    return globalToLocal(pointerOnStage(stage_)).y;
+}
 
 bool DisplayObject::hitTestLocalContent(double x, double y, bool) const {
     Rectangle r = localContentBounds();
@@ -204,6 +221,7 @@ bool DisplayObject::hitTestHere(const Point& local, bool shapeFlag, bool include
     if (const auto* c = asContainer()) {
         const auto& kids = c->children();
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+            if ((*it)->maskOf_) continue;  // a mask is not part of the shape it cuts
             if ((*it)->hitTestFromParent(local, shapeFlag, includeHidden)) return true;
         }
     }
@@ -247,7 +265,8 @@ bool DisplayObject::dispatchEvent(Event& event) {
     return !event.propagationStopped();
 }
 
-void DisplayObject::setStageTree(DisplayObject& top, Stage* stage, std::vector<std::shared_ptr<DisplayObject>>* notify) {
+void DisplayObject::setStageTree(DisplayObject& top, Stage* stage,
+                                 std::vector<std::shared_ptr<DisplayObject>>* notify) {
     const char* type = stage ? Event::ADDED_TO_STAGE : Event::REMOVED_FROM_STAGE;
     uint64_t tick = (stage && stage->runtime()) ? stage->runtime()->tickCount() : 0;
     // Iterative pre-order walk: parents hear the event before their children.
@@ -259,10 +278,12 @@ void DisplayObject::setStageTree(DisplayObject& top, Stage* stage, std::vector<s
         if (stage) o->stageJoinTick_ = tick;
         o->stageChanged();
         if (notify && o->hasEventListener(type)) {
-            if (auto sp = std::static_pointer_cast<DisplayObject>(o->weak_from_this().lock())) notify->push_back(sp);
+            if (auto sp = std::static_pointer_cast<DisplayObject>(o->weak_from_this().lock()))
+                notify->push_back(sp);
         }
         if (auto* c = o->asContainer()) {
-            for (auto it = c->children().rbegin(); it != c->children().rend(); ++it) todo.push_back(it->get());
+            for (auto it = c->children().rbegin(); it != c->children().rend(); ++it)
+                todo.push_back(it->get());
         }
     }
 }
@@ -301,7 +322,8 @@ void DisplayObjectContainer::attach(std::shared_ptr<DisplayObject> child, int in
     if (!child) throw std::invalid_argument("addChild: the child is null");
     for (const DisplayObject* p = this; p; p = p->parent_) {
         if (p == child.get())
-            throw std::invalid_argument("addChild: an object cannot be added as a child of itself or of one of its children");
+            throw std::invalid_argument(
+                "addChild: an object cannot be added as a child of itself or of one of its children");
     }
     if (child->parent_ == this) {
         // Moving within this container: no stage change.
@@ -350,7 +372,8 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::detachAt(int index) {
 }
 
 std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChild(DisplayObject& child) {
-    if (child.parent_ != this) throw std::invalid_argument("removeChild: the object must be a child of the caller");
+    if (child.parent_ != this)
+        throw std::invalid_argument("removeChild: the object must be a child of the caller");
     return detachAt(getChildIndex(child));
 }
 

@@ -53,8 +53,8 @@ public:
     // an object that draws nothing keeps its scale.
     double width() const;
     double height() const;
-    void setWidth(double v);
-    void setHeight(double v);
+    virtual void setWidth(double v);
+    virtual void setHeight(double v);
 
     // The local transform. Setting a matrix keeps it exactly (skew included) and derives
     // x, y, scale and rotation from it; setting one of those afterwards rebuilds the
@@ -139,7 +139,8 @@ private:
     bool hitTestFromParent(const Point& parentPoint, bool shapeFlag, bool includeHidden) const;
     bool hitTestHere(const Point& local, bool shapeFlag, bool includeHidden) const;
     Rectangle boundsThrough(const Matrix& toTarget) const;
-    static void setStageTree(DisplayObject& top, Stage* stage, std::vector<std::shared_ptr<DisplayObject>>* joined);
+    static void setStageTree(DisplayObject& top, Stage* stage,
+                             std::vector<std::shared_ptr<DisplayObject>>* joined);
 
     std::string name_;
     double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0;

@@ -10,6 +10,14 @@ namespace rt {
 
 namespace {
 ListenerId nextListenerId = 1;
+}  // namespace
+
+std::vector<std::shared_ptr<ListenerRecord>>& pendingFrameListeners() {
+    static std::vector<std::shared_ptr<ListenerRecord>> pending;
+    return pending;
+}
+
+namespace {
 
 bool tracks(const EventDispatcher* d, std::weak_ptr<EventDispatcher>& weak) {
     if (!d) {
@@ -35,8 +43,12 @@ void Event::setCurrentTarget(EventDispatcher* t) {
     currentTargetTracked_ = tracks(t, currentTargetWeak_);
 }
 
-DisplayObject* Event::targetObject() const { return dynamic_cast<DisplayObject*>(target()); }
-DisplayObject* Event::currentTargetObject() const { return dynamic_cast<DisplayObject*>(currentTarget()); }
+DisplayObject* Event::targetObject() const {
+    return dynamic_cast<DisplayObject*>(target());
+}
+DisplayObject* Event::currentTargetObject() const {
+    return dynamic_cast<DisplayObject*>(currentTarget());
+}
 
 // ---- MouseEvent ----
 
@@ -80,6 +92,7 @@ void MouseEvent::setRelatedObject(DisplayObject* o) {
 // ---- EventDispatcher ----
 
 EventDispatcher::~EventDispatcher() {
+    for (DispatchFrame* f = frames_; f; f = f->outer) f->destroyed = true;
     for (auto& l : listeners_) {
         l->removed = true;
         l->dispatcher = nullptr;
@@ -99,7 +112,11 @@ ListenerId EventDispatcher::addListenerRecord(const std::string& type, std::func
     // The frame event reaches every listener, on the stage or not, through the runtime's
     // list in subscription order.
     if (type == Event::ENTER_FRAME) {
-        if (auto* rt = Runtime::currentOrNull()) rt->registerFrameListener(rec);
+        if (auto* rt = Runtime::currentOrNull()) {
+            rt->registerFrameListener(rec);
+        } else {
+            pendingFrameListeners().push_back(rec);  // the next runtime made adopts it
+        }
     }
     return rec->id;
 }
@@ -164,14 +181,20 @@ void EventDispatcher::deliverHere(Event& event) {
     // Keep this object alive while its listeners run (one of them may drop it).
     std::shared_ptr<EventDispatcher> keep = weak_from_this().lock();
     event.setCurrentTarget(this);
-    ++dispatchDepth_;
-    const std::size_t n = listeners_.size();  // listeners added meanwhile wait for the next dispatch
-    struct DepthGuard {
+    struct Frame {
         EventDispatcher* d;
-        ~DepthGuard() {
+        DispatchFrame f;
+        explicit Frame(EventDispatcher* self) : d(self), f{false, self->frames_} {
+            d->frames_ = &f;
+            ++d->dispatchDepth_;
+        }
+        ~Frame() {
+            if (f.destroyed) return;
+            d->frames_ = f.outer;
             if (--d->dispatchDepth_ == 0 && d->needsCompact_) d->compact();
         }
-    } guard{this};
+    } frame(this);
+    const std::size_t n = listeners_.size();  // listeners added meanwhile wait for the next dispatch
     for (std::size_t i = 0; i < n && i < listeners_.size(); ++i) {
         std::shared_ptr<ListenerRecord> rec = listeners_[i];
         if (rec->type != event.type()) continue;
@@ -188,7 +211,7 @@ void EventDispatcher::deliverHere(Event& event) {
             }
         }
         rec->fn(event);
-        if (event.immediatePropagationStopped()) break;
+        if (frame.f.destroyed || event.immediatePropagationStopped()) break;
     }
 }
 

@@ -238,10 +238,21 @@ private:
                                  std::weak_ptr<const void> owner, bool weak);
     void compact();
 
+    // Deliveries in progress on this object, innermost first, so that an object destroyed
+    // by one of its own listeners (one not held by a shared pointer) is never touched again.
+    struct DispatchFrame {
+        bool destroyed = false;
+        DispatchFrame* outer = nullptr;
+    };
+
     std::vector<std::shared_ptr<ListenerRecord>> listeners_;
+    DispatchFrame* frames_ = nullptr;
     int dispatchDepth_ = 0;
     bool needsCompact_ = false;
 };
+
+// Frame-event listeners added while no runtime existed; the next Runtime takes them over.
+std::vector<std::shared_ptr<ListenerRecord>>& pendingFrameListeners();
 
 // Shared and weak pointers to an object from its raw pointer (for `this` in game classes).
 template <class T>

@@ -16,7 +16,9 @@ struct Char {
     const TextStyle* style;
 };
 
-bool isSpace(char32_t c) { return c == U' ' || c == U'\t' || c == U'\u3000'; }
+bool isSpace(char32_t c) {
+    return c == U' ' || c == U'\t' || c == U'\u3000';
+}
 
 // Characters of the scripts that break between any two letters (kana, kanji, hangul,
 // full-width forms).
@@ -34,7 +36,8 @@ TextLayoutResult FixedTextLayout::layout(const TextLayoutRequest& request) {
     for (std::size_t r = 0; r < request.runs.size(); ++r) {
         const auto& run = request.runs[r];
         for (const auto& u : decodeUtf8(run.text)) {
-            if (u.code != U'\n' || request.multiline) chars.push_back(Char{u.code, r, u.byte, index, &run.style});
+            if (u.code != U'\n' || request.multiline)
+                chars.push_back(Char{u.code, r, u.byte, index, &run.style});
             ++index;
         }
     }

@@ -8,7 +8,9 @@ namespace rt {
 
 namespace {
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -18,9 +20,15 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
-bool isAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
+}
+bool isAlpha(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
@@ -35,7 +43,9 @@ int hexValue(char c) {
     return -1;
 }
 
-bool validCodePoint(uint32_t c) { return c != 0 && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF); }
+bool validCodePoint(uint32_t c) {
+    return c != 0 && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
+}
 
 // A character reference starting at text[pos] == '&': the decoded text and its length in the
 // source, or nothing when it is not one we know (the '&' is then plain text).
@@ -178,9 +188,12 @@ std::optional<TextAlign> parseAlign(std::string_view text) {
 
 const char* alignName(TextAlign a) {
     switch (a) {
-        case TextAlign::Center: return "CENTER";
-        case TextAlign::Right: return "RIGHT";
-        case TextAlign::Left: break;
+        case TextAlign::Center:
+            return "CENTER";
+        case TextAlign::Right:
+            return "RIGHT";
+        case TextAlign::Left:
+            break;
     }
     return "LEFT";
 }
@@ -220,7 +233,8 @@ public:
                 continue;
             }
             std::size_t start = i++;
-            while (i < text.size() && text[i] != '<' && text[i] != '&' && text[i] != '\r' && text[i] != '\n') ++i;
+            while (i < text.size() && text[i] != '<' && text[i] != '&' && text[i] != '\r' && text[i] != '\n')
+                ++i;
             addText(text.substr(start, i - start));
         }
         normalizeRuns(result_.runs);
@@ -330,21 +344,26 @@ void writeFontOpen(std::string& out, const TextStyle& style, const TextStyle* ag
 
 }  // namespace
 
-HtmlText parseHtmlText(std::string_view markup, const TextStyle& base) { return Reader(base).read(markup); }
+HtmlText parseHtmlText(std::string_view markup, const TextStyle& base) {
+    return Reader(base).read(markup);
+}
 
-std::string writeHtmlText(const std::vector<TextRun>& runs, const TextStyle& base, std::optional<TextAlign> align) {
+std::string writeHtmlText(const std::vector<TextRun>& runs, const TextStyle& base,
+                          std::optional<TextAlign> align) {
     std::string out;
     if (align) out += std::string("<P ALIGN=\"") + alignName(*align) + "\">";
     writeFontOpen(out, base, nullptr);
     for (const auto& run : runs) {
         if (run.text.empty()) continue;
-        bool font = run.style.font != base.font || run.style.size != base.size || run.style.color != base.color;
+        bool font =
+            run.style.font != base.font || run.style.size != base.size || run.style.color != base.color;
         if (font) writeFontOpen(out, run.style, &base);
         if (run.style.bold) out += "<B>";
         std::size_t start = 0;
         while (true) {
             std::size_t nl = run.text.find('\n', start);
-            out += escapeHtml(std::string_view(run.text).substr(start, nl == std::string::npos ? nl : nl - start));
+            out += escapeHtml(
+                std::string_view(run.text).substr(start, nl == std::string::npos ? nl : nl - start));
             if (nl == std::string::npos) break;
             out += "<BR>";
             start = nl + 1;
@@ -400,16 +419,23 @@ std::string escapeHtml(std::string_view text, bool attribute) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
             case '"':
                 if (attribute) {
                     out += "&quot;";
                     break;
                 }
                 [[fallthrough]];
-            default: out += c;
+            default:
+                out += c;
         }
     }
     return out;
@@ -454,7 +480,11 @@ std::vector<Utf8Char> decodeUtf8(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
         auto b = static_cast<unsigned char>(text[i]);
-        std::size_t length = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+        std::size_t length = b < 0x80           ? 1
+                             : (b >> 5) == 0x6  ? 2
+                             : (b >> 4) == 0xE  ? 3
+                             : (b >> 3) == 0x1E ? 4
+                                                : 0;
         char32_t code = 0xFFFD;
         if (length == 1) {
             code = b;
@@ -484,7 +514,9 @@ std::vector<Utf8Char> decodeUtf8(std::string_view text) {
     return out;
 }
 
-std::size_t utf8Length(std::string_view text) { return decodeUtf8(text).size(); }
+std::size_t utf8Length(std::string_view text) {
+    return decodeUtf8(text).size();
+}
 
 void appendUtf8(std::string& out, char32_t code) {
     auto c = static_cast<uint32_t>(code);

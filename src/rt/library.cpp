@@ -37,14 +37,22 @@ LibraryError::LibraryError(std::string file, std::string symbol, std::string fie
 double ease(Easing easing, double t) {
     t = std::clamp(t, 0.0, 1.0);
     switch (easing) {
-        case Easing::None: return 0;
-        case Easing::Linear: return t;
-        case Easing::QuadIn: return t * t;
-        case Easing::QuadOut: return 1 - (1 - t) * (1 - t);
-        case Easing::QuadInOut: return t < 0.5 ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2) / 2;
-        case Easing::CubicIn: return t * t * t;
-        case Easing::CubicOut: return 1 - std::pow(1 - t, 3);
-        case Easing::CubicInOut: return t < 0.5 ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3) / 2;
+        case Easing::None:
+            return 0;
+        case Easing::Linear:
+            return t;
+        case Easing::QuadIn:
+            return t * t;
+        case Easing::QuadOut:
+            return 1 - (1 - t) * (1 - t);
+        case Easing::QuadInOut:
+            return t < 0.5 ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2) / 2;
+        case Easing::CubicIn:
+            return t * t * t;
+        case Easing::CubicOut:
+            return 1 - std::pow(1 - t, 3);
+        case Easing::CubicInOut:
+            return t < 0.5 ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3) / 2;
         case Easing::BackOut: {
             const double c1 = 1.70158, c3 = c1 + 1;
             return 1 + c3 * std::pow(t - 1, 3) + c1 * std::pow(t - 1, 2);
@@ -53,7 +61,8 @@ double ease(Easing easing, double t) {
             if (t == 0 || t == 1) return t;
             return std::pow(2, -10 * t) * std::sin((t * 10 - 0.75) * (2 * kPi / 3)) + 1;
         }
-        case Easing::SineInOut: return -(std::cos(kPi * t) - 1) / 2;
+        case Easing::SineInOut:
+            return -(std::cos(kPi * t) - 1) / 2;
         case Easing::BounceOut: {
             const double n1 = 7.5625, d1 = 2.75;
             if (t < 1 / d1) return n1 * t * t;
@@ -74,10 +83,12 @@ double ease(Easing easing, double t) {
 
 std::optional<Easing> easingFromName(std::string_view name) {
     static const std::pair<std::string_view, Easing> names[] = {
-        {"none", Easing::None},           {"linear", Easing::Linear},         {"quadIn", Easing::QuadIn},
-        {"quadOut", Easing::QuadOut},     {"quadInOut", Easing::QuadInOut},   {"cubicIn", Easing::CubicIn},
-        {"cubicOut", Easing::CubicOut},   {"cubicInOut", Easing::CubicInOut}, {"backOut", Easing::BackOut},
-        {"elasticOut", Easing::ElasticOut}, {"sineInOut", Easing::SineInOut}, {"bounceOut", Easing::BounceOut}};
+        {"none", Easing::None},           {"linear", Easing::Linear},
+        {"quadIn", Easing::QuadIn},       {"quadOut", Easing::QuadOut},
+        {"quadInOut", Easing::QuadInOut}, {"cubicIn", Easing::CubicIn},
+        {"cubicOut", Easing::CubicOut},   {"cubicInOut", Easing::CubicInOut},
+        {"backOut", Easing::BackOut},     {"elasticOut", Easing::ElasticOut},
+        {"sineInOut", Easing::SineInOut}, {"bounceOut", Easing::BounceOut}};
     for (const auto& [n, e] : names) {
         if (n == name) return e;
     }
@@ -88,8 +99,10 @@ Rectangle clip::Primitive::bounds() const {
     switch (type) {
         case Type::Rect:
         case Type::RoundRect:
-        case Type::Ellipse: return {x, y, width, height};
-        case Type::Circle: return {x - radius, y - radius, 2 * radius, 2 * radius};
+        case Type::Ellipse:
+            return {x, y, width, height};
+        case Type::Circle:
+            return {x - radius, y - radius, 2 * radius, 2 * radius};
         case Type::Path: {
             if (path.empty()) return {};
             double l = path[0].v[0], t = path[0].v[1], r = l, b = t;
@@ -119,13 +132,14 @@ struct LayerState {
     ColorTransform color;
 };
 
-enum Controlled : unsigned {
-    kX = 1, kY = 2, kScaleX = 4, kScaleY = 8, kRotation = 16, kAlpha = 32, kVisible = 64, kColor = 128
-};
+// Which properties a layer's keys name (bits).
+constexpr unsigned kX = 1, kY = 2, kScaleX = 4, kScaleY = 8, kRotation = 16, kAlpha = 32, kVisible = 64,
+                   kColor = 128;
 
 unsigned controlledBy(const clip::Properties& p) {
-    return (p.x ? kX : 0) | (p.y ? kY : 0) | (p.scaleX ? kScaleX : 0) | (p.scaleY ? kScaleY : 0) |
-           (p.rotation ? kRotation : 0) | (p.alpha ? kAlpha : 0) | (p.visible ? kVisible : 0) | (p.color ? kColor : 0);
+    return (p.x ? kX : 0u) | (p.y ? kY : 0u) | (p.scaleX ? kScaleX : 0u) | (p.scaleY ? kScaleY : 0u) |
+           (p.rotation ? kRotation : 0u) | (p.alpha ? kAlpha : 0u) | (p.visible ? kVisible : 0u) |
+           (p.color ? kColor : 0u);
 }
 
 void merge(LayerState& s, const clip::Properties& p) {
@@ -139,7 +153,9 @@ void merge(LayerState& s, const clip::Properties& p) {
     if (p.color) s.color = *p.color;
 }
 
-double lerp(double a, double b, double t) { return a + (b - a) * t; }
+double lerp(double a, double b, double t) {
+    return a + (b - a) * t;
+}
 
 LayerState stateAt(const clip::Layer& layer, int frame) {
     LayerState s;
@@ -151,7 +167,8 @@ LayerState stateAt(const clip::Layer& layer, int frame) {
     }
     if (k < 0) return s;
     const clip::Key& key = layer.keys[static_cast<std::size_t>(k)];
-    if (key.ease == Easing::None || static_cast<std::size_t>(k) + 1 >= layer.keys.size() || frame <= key.at) return s;
+    if (key.ease == Easing::None || static_cast<std::size_t>(k) + 1 >= layer.keys.size() || frame <= key.at)
+        return s;
     const clip::Key& next = layer.keys[static_cast<std::size_t>(k) + 1];
     LayerState to = s;
     merge(to, next.values);
@@ -177,8 +194,8 @@ LayerState stateAt(const clip::Layer& layer, int frame) {
 
 bool sameColor(const ColorTransform& a, const ColorTransform& b) {
     return a.redMultiplier == b.redMultiplier && a.greenMultiplier == b.greenMultiplier &&
-           a.blueMultiplier == b.blueMultiplier && a.redOffset == b.redOffset && a.greenOffset == b.greenOffset &&
-           a.blueOffset == b.blueOffset && a.alphaOffset == b.alphaOffset;
+           a.blueMultiplier == b.blueMultiplier && a.redOffset == b.redOffset &&
+           a.greenOffset == b.greenOffset && a.blueOffset == b.blueOffset && a.alphaOffset == b.alphaOffset;
 }
 
 int frameOf(MovieClip& nested, const clip::FrameRef& f) {
@@ -255,7 +272,9 @@ public:
                 LayerState s = stateAt(layer, frame);
                 const LayerState& was = slot.last;
                 const bool all = !slot.written;
-                auto changed = [&](unsigned bit, bool differs) { return (slot.controlled & bit) && (all || differs); };
+                auto changed = [&](unsigned bit, bool differs) {
+                    return (slot.controlled & bit) && (all || differs);
+                };
                 if (changed(kX, s.x != was.x)) child.setX(s.x);
                 if (changed(kY, s.y != was.y)) child.setY(s.y);
                 if (changed(kScaleX, s.scaleX != was.scaleX)) child.setScaleX(s.scaleX);
@@ -288,10 +307,12 @@ private:
     // one below, else on top.
     int insertionIndex(MovieClip& clip, std::size_t layer) const {
         for (std::size_t j = layer + 1; j < slots_.size(); ++j) {
-            if (slots_[j].present && slots_[j].child->parent() == &clip) return clip.getChildIndex(*slots_[j].child);
+            if (slots_[j].present && slots_[j].child->parent() == &clip)
+                return clip.getChildIndex(*slots_[j].child);
         }
         for (std::size_t j = layer; j-- > 0;) {
-            if (slots_[j].present && slots_[j].child->parent() == &clip) return clip.getChildIndex(*slots_[j].child) + 1;
+            if (slots_[j].present && slots_[j].child->parent() == &clip)
+                return clip.getChildIndex(*slots_[j].child) + 1;
         }
         return clip.numChildren();
     }
@@ -312,23 +333,38 @@ void drawPrimitive(Graphics& g, const clip::Primitive& p) {
         const clip::Fill& f = *p.fill;
         if (f.gradient) {
             Rectangle box = f.box.value_or(p.bounds());
-            Matrix m = GradientStyle::createGradientBox(box.width, box.height, f.rotation * kPi / 180, box.x, box.y);
+            Matrix m =
+                GradientStyle::createGradientBox(box.width, box.height, f.rotation * kPi / 180, box.x, box.y);
             g.beginGradientFill(f.type, f.colors, f.alphas, f.ratios, m, f.focalPointRatio);
         } else {
             g.beginFill(f.color, f.alpha);
         }
     }
     switch (p.type) {
-        case Type::Rect: g.drawRect(p.x, p.y, p.width, p.height); break;
-        case Type::RoundRect: g.drawRoundRect(p.x, p.y, p.width, p.height, p.ellipseWidth, p.ellipseHeight); break;
-        case Type::Circle: g.drawCircle(p.x, p.y, p.radius); break;
-        case Type::Ellipse: g.drawEllipse(p.x, p.y, p.width, p.height); break;
+        case Type::Rect:
+            g.drawRect(p.x, p.y, p.width, p.height);
+            break;
+        case Type::RoundRect:
+            g.drawRoundRect(p.x, p.y, p.width, p.height, p.ellipseWidth, p.ellipseHeight);
+            break;
+        case Type::Circle:
+            g.drawCircle(p.x, p.y, p.radius);
+            break;
+        case Type::Ellipse:
+            g.drawEllipse(p.x, p.y, p.width, p.height);
+            break;
         case Type::Path:
             for (const auto& c : p.path) {
                 switch (c.op) {
-                    case clip::PathCommand::Op::Move: g.moveTo(c.v[0], c.v[1]); break;
-                    case clip::PathCommand::Op::Line: g.lineTo(c.v[0], c.v[1]); break;
-                    case clip::PathCommand::Op::Curve: g.curveTo(c.v[0], c.v[1], c.v[2], c.v[3]); break;
+                    case clip::PathCommand::Op::Move:
+                        g.moveTo(c.v[0], c.v[1]);
+                        break;
+                    case clip::PathCommand::Op::Line:
+                        g.lineTo(c.v[0], c.v[1]);
+                        break;
+                    case clip::PathCommand::Op::Curve:
+                        g.curveTo(c.v[0], c.v[1], c.v[2], c.v[3]);
+                        break;
                     case clip::PathCommand::Op::Cubic:
                         g.cubicCurveTo(c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], c.v[5]);
                         break;
@@ -396,7 +432,8 @@ struct Library::Impl {
         }
     }
 
-    std::shared_ptr<DisplayObject> makeChild(Library& library, const clip::Symbol& s, const clip::Layer& layer) {
+    std::shared_ptr<DisplayObject> makeChild(Library& library, const clip::Symbol& s,
+                                             const clip::Layer& layer) {
         using Kind = clip::Layer::Kind;
         switch (layer.kind) {
             case Kind::Shape: {
@@ -404,8 +441,10 @@ struct Library::Impl {
                 for (const auto& p : layer.shapes) drawPrimitive(shape->graphics(), p);
                 return shape;
             }
-            case Kind::Text: return makeText(layer.text);
-            case Kind::Bitmap: return std::make_shared<Bitmap>(library.bitmap(layer.bitmap), layer.smoothing);
+            case Kind::Text:
+                return makeText(layer.text);
+            case Kind::Bitmap:
+                return std::make_shared<Bitmap>(library.bitmap(layer.bitmap), layer.smoothing);
             case Kind::Symbol: {
                 auto nested = library.create(layer.symbol);
                 if (!nested) {
@@ -414,8 +453,9 @@ struct Library::Impl {
                 }
                 auto checkLabel = [&](const clip::Properties& p, const std::string& where) {
                     if (p.frame && p.frame->label.size() && nested->frameOfLabel(p.frame->label) == 0) {
-                        throw LibraryError(s.file, s.name, where + ".frame",
-                                           "\"" + layer.symbol + "\" has no label \"" + p.frame->label + "\"");
+                        throw LibraryError(
+                            s.file, s.name, where + ".frame",
+                            "\"" + layer.symbol + "\" has no label \"" + p.frame->label + "\"");
                     }
                 };
                 checkLabel(layer.base, layer.field);
@@ -427,12 +467,14 @@ struct Library::Impl {
             case Kind::HitBox: {
                 auto box = std::make_shared<Sprite>();
                 box->graphics().beginFill(0x000000, 0);
-                box->graphics().drawRect(layer.hitBox.x, layer.hitBox.y, layer.hitBox.width, layer.hitBox.height);
+                box->graphics().drawRect(layer.hitBox.x, layer.hitBox.y, layer.hitBox.width,
+                                         layer.hitBox.height);
                 box->graphics().endFill();
                 box->setVisible(false);
                 return box;
             }
-            case Kind::Empty: return std::make_shared<Sprite>();
+            case Kind::Empty:
+                return std::make_shared<Sprite>();
         }
         return std::make_shared<Sprite>();
     }
@@ -471,7 +513,8 @@ void Library::loadFolder(const std::string& folder) {
     if (!fs::is_directory(folder, ec)) throw LibraryError(folder, "", "", "no such folder");
     std::vector<std::string> files;
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path().string());
+        if (entry.is_regular_file() && entry.path().extension() == ".json")
+            files.push_back(entry.path().string());
     }
     if (ec) throw LibraryError(folder, "", "", "cannot be listed: " + ec.message());
     std::sort(files.begin(), files.end());
@@ -491,14 +534,16 @@ void Library::loadString(std::string_view json, const std::string& source) {
     for (const auto& s : parsed) {
         auto it = impl_->symbols.find(s.name);
         if (it != impl_->symbols.end()) {
-            throw LibraryError(source, s.name, s.field,
-                               "the symbol is already defined in " + it->second->file + " at " + it->second->field);
+            throw LibraryError(
+                source, s.name, s.field,
+                "the symbol is already defined in " + it->second->file + " at " + it->second->field);
         }
     }
     std::vector<std::string> added;
     for (auto& s : parsed) {
-        added.push_back(s.name);
-        impl_->symbols.emplace(s.name, std::make_shared<const clip::Symbol>(std::move(s)));
+        std::string name = s.name;
+        added.push_back(name);
+        impl_->symbols.emplace(std::move(name), std::make_shared<const clip::Symbol>(std::move(s)));
     }
     try {
         impl_->checkNesting();
@@ -508,10 +553,16 @@ void Library::loadString(std::string_view json, const std::string& source) {
     }
 }
 
-void Library::registerClass(const std::string& name, Factory factory) { impl_->classes[name] = std::move(factory); }
+void Library::registerClass(const std::string& name, Factory factory) {
+    impl_->classes[name] = std::move(factory);
+}
 
-bool Library::hasSymbol(const std::string& name) const { return impl_->symbols.count(name) > 0; }
-bool Library::hasClass(const std::string& name) const { return impl_->classes.count(name) > 0; }
+bool Library::hasSymbol(const std::string& name) const {
+    return impl_->symbols.count(name) > 0;
+}
+bool Library::hasClass(const std::string& name) const {
+    return impl_->classes.count(name) > 0;
+}
 
 const clip::Symbol* Library::symbol(const std::string& name) const {
     auto it = impl_->symbols.find(name);
@@ -544,7 +595,8 @@ std::shared_ptr<MovieClip> Library::create(const std::string& name) {
         ~Pop() { v.pop_back(); }
     } pop{impl_->making};
 
-    std::shared_ptr<MovieClip> clip = cit != impl_->classes.end() ? cit->second() : std::make_shared<MovieClip>();
+    std::shared_ptr<MovieClip> clip =
+        cit != impl_->classes.end() ? cit->second() : std::make_shared<MovieClip>();
     if (!clip) return nullptr;
     if (sit != impl_->symbols.end()) impl_->fill(*this, *clip, sit->second);
     clip->runInitialFrame();
@@ -556,7 +608,9 @@ std::shared_ptr<MovieClip> Library::create(const std::string& name) {
     return clip;
 }
 
-void Library::setBitmapSource(BitmapSource source) { impl_->bitmapSource = std::move(source); }
+void Library::setBitmapSource(BitmapSource source) {
+    impl_->bitmapSource = std::move(source);
+}
 
 std::shared_ptr<BitmapData> Library::bitmap(const std::string& name) {
     auto it = impl_->bitmaps.find(name);

@@ -105,7 +105,7 @@ struct Primitive {
 struct Text {
     std::string content;  // plain text or mark-up
     bool html = false;
-    TextFormat format;    // font, size, color, bold, align, leading as given
+    TextFormat format;  // font, size, color, bold, align, leading as given
     double width = 100, height = 100;
     bool wrap = false;
     bool multiline = true;

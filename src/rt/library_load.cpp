@@ -49,8 +49,12 @@ void checkObject(const Where& w, const json& j, const std::string& path,
     }
 }
 
-std::string join(const std::string& path, const std::string& key) { return path.empty() ? key : path + "." + key; }
-std::string index(const std::string& path, std::size_t i) { return path + "[" + std::to_string(i) + "]"; }
+std::string join(const std::string& path, const std::string& key) {
+    return path.empty() ? key : path + "." + key;
+}
+std::string index(const std::string& path, std::size_t i) {
+    return path + "[" + std::to_string(i) + "]";
+}
 
 double number(const Where& w, const json& j, const std::string& path) {
     if (!j.is_number()) w.fail(path, "must be a number, not " + describe(j));
@@ -62,7 +66,8 @@ double number(const Where& w, const json& j, const std::string& path) {
 double number(const Where& w, const json& j, const std::string& path, double low, double high) {
     double v = number(w, j, path);
     if (v < low || v > high) {
-        w.fail(path, "must be from " + formatTextSize(low) + " to " + formatTextSize(high) + ", not " + describe(j));
+        w.fail(path, "must be from " + formatTextSize(low) + " to " + formatTextSize(high) + ", not " +
+                         describe(j));
     }
     return v;
 }
@@ -71,7 +76,8 @@ int integer(const Where& w, const json& j, const std::string& path, int low, int
     double v = number(w, j, path);
     if (v != std::floor(v)) w.fail(path, "must be a whole number, not " + describe(j));
     if (v < low || v > high) {
-        w.fail(path, "must be from " + std::to_string(low) + " to " + std::to_string(high) + ", not " + describe(j));
+        w.fail(path, "must be from " + std::to_string(low) + " to " + std::to_string(high) + ", not " +
+                         describe(j));
     }
     return static_cast<int>(v);
 }
@@ -112,8 +118,8 @@ ColorTransform colorTransform(const Where& w, const json& j, const std::string& 
     }
     checkObject(w, j, path,
                 {{"tint", "amount", "brightness"},
-                 {"redMultiplier", "greenMultiplier", "blueMultiplier", "redOffset", "greenOffset", "blueOffset",
-                  "alphaOffset"}});
+                 {"redMultiplier", "greenMultiplier", "blueMultiplier", "redOffset", "greenOffset",
+                  "blueOffset", "alphaOffset"}});
     bool tint = j.contains("tint") || j.contains("amount");
     bool brightness = j.contains("brightness");
     bool channels = false;
@@ -155,9 +161,8 @@ ColorTransform colorTransform(const Where& w, const json& j, const std::string& 
 
 // ---- Properties of a layer's child ----
 
-constexpr std::initializer_list<const char*> kPropertyNames = {"x",     "y",       "scaleX", "scaleY", "scale",
-                                                               "rotation", "alpha", "visible", "color", "frame",
-                                                               "play"};
+constexpr std::initializer_list<const char*> kPropertyNames = {
+    "x", "y", "scaleX", "scaleY", "scale", "rotation", "alpha", "visible", "color", "frame", "play"};
 
 void properties(const Where& w, const json& j, const std::string& path, Properties& p) {
     auto num = [&](const char* k, std::optional<double>& target) {
@@ -166,7 +171,8 @@ void properties(const Where& w, const json& j, const std::string& path, Properti
     num("x", p.x);
     num("y", p.y);
     if (const json* v = member(j, "scale")) {
-        if (j.contains("scaleX") || j.contains("scaleY")) w.fail(join(path, "scale"), "give scale or scaleX/scaleY");
+        if (j.contains("scaleX") || j.contains("scaleY"))
+            w.fail(join(path, "scale"), "give scale or scaleX/scaleY");
         p.scaleX = p.scaleY = number(w, *v, join(path, "scale"));
     }
     num("scaleX", p.scaleX);
@@ -193,7 +199,8 @@ std::vector<PathCommand> parsePath(const Where& w, const std::string& d, const s
     std::vector<PathCommand> out;
     std::size_t i = 0;
     auto skip = [&] {
-        while (i < d.size() && (d[i] == ' ' || d[i] == ',' || d[i] == '\t' || d[i] == '\n' || d[i] == '\r')) ++i;
+        while (i < d.size() && (d[i] == ' ' || d[i] == ',' || d[i] == '\t' || d[i] == '\n' || d[i] == '\r'))
+            ++i;
     };
     auto bad = [&](const std::string& what) {
         w.fail(path, what + " at character " + std::to_string(i + 1) + " of the path");
@@ -211,7 +218,8 @@ std::vector<PathCommand> parsePath(const Where& w, const std::string& d, const s
     };
     auto numberAhead = [&] {
         skip();
-        return i < d.size() && (std::isdigit(static_cast<unsigned char>(d[i])) || d[i] == '-' || d[i] == '+' || d[i] == '.');
+        return i < d.size() &&
+               (std::isdigit(static_cast<unsigned char>(d[i])) || d[i] == '-' || d[i] == '+' || d[i] == '.');
     };
     double cx = 0, cy = 0, sx = 0, sy = 0;
     bool started = false;
@@ -238,7 +246,9 @@ std::vector<PathCommand> parsePath(const Where& w, const std::string& d, const s
                 op = rel ? 'l' : 'L';  // further pairs are lines
                 break;
             }
-            case 'L': case 'H': case 'V': {
+            case 'L':
+            case 'H':
+            case 'V': {
                 double x = cx, y = cy;
                 if (upper == 'L') {
                     x = readNumber() + ox;
@@ -278,11 +288,14 @@ std::vector<PathCommand> parsePath(const Where& w, const std::string& d, const s
                 op = 0;
                 break;
             }
-            default: --i; bad(std::string("unknown command '") + op + "'");
+            default:
+                --i;
+                bad(std::string("unknown command '") + op + "'");
         }
         if (!started) bad("the path must start with M");
         out.push_back(c);
-        if (upper != 'Z' && !numberAhead() && i < d.size() && !std::isalpha(static_cast<unsigned char>(d[i]))) {
+        if (upper != 'Z' && !numberAhead() && i < d.size() &&
+            !std::isalpha(static_cast<unsigned char>(d[i]))) {
             bad("unexpected character");
         }
     }
@@ -296,7 +309,8 @@ Fill fill(const Where& w, const json& j, const std::string& path) {
         f.color = color(w, j, path);
         return f;
     }
-    checkObject(w, j, path, {{"color", "alpha"}, {"gradient", "colors", "alphas", "ratios", "box", "rotation", "focal"}});
+    checkObject(w, j, path,
+                {{"color", "alpha"}, {"gradient", "colors", "alphas", "ratios", "box", "rotation", "focal"}});
     if (!j.contains("gradient")) {
         const json* c = member(j, "color");
         if (!c) w.fail(join(path, "color"), "missing");
@@ -321,11 +335,13 @@ Fill fill(const Where& w, const json& j, const std::string& path) {
     if (!colors || !colors->is_array() || colors->size() < 2) {
         w.fail(join(path, "colors"), "must list two colours or more");
     }
-    for (std::size_t i = 0; i < colors->size(); ++i) f.colors.push_back(color(w, (*colors)[i], index(join(path, "colors"), i)));
+    for (std::size_t i = 0; i < colors->size(); ++i)
+        f.colors.push_back(color(w, (*colors)[i], index(join(path, "colors"), i)));
     const std::size_t n = f.colors.size();
     if (const json* a = member(j, "alphas")) {
         if (!a->is_array() || a->size() != n) w.fail(join(path, "alphas"), "must list one alpha per colour");
-        for (std::size_t i = 0; i < n; ++i) f.alphas.push_back(number(w, (*a)[i], index(join(path, "alphas"), i), 0, 1));
+        for (std::size_t i = 0; i < n; ++i)
+            f.alphas.push_back(number(w, (*a)[i], index(join(path, "alphas"), i), 0, 1));
     } else {
         f.alphas.assign(n, 1.0);
     }
@@ -333,7 +349,8 @@ Fill fill(const Where& w, const json& j, const std::string& path) {
         if (!r->is_array() || r->size() != n) w.fail(join(path, "ratios"), "must list one ratio per colour");
         for (std::size_t i = 0; i < n; ++i) {
             double v = number(w, (*r)[i], index(join(path, "ratios"), i), 0, 255);
-            if (i > 0 && v < f.ratios.back()) w.fail(index(join(path, "ratios"), i), "ratios must not go down");
+            if (i > 0 && v < f.ratios.back())
+                w.fail(index(join(path, "ratios"), i), "ratios must not go down");
             f.ratios.push_back(v);
         }
     } else {
@@ -368,7 +385,8 @@ Line line(const Where& w, const json& j, const std::string& path) {
 
 Primitive primitive(const Where& w, const json& j, const std::string& path) {
     checkObject(w, j, path,
-                {{"type", "x", "y", "width", "height", "radius", "ellipseWidth", "ellipseHeight", "d", "fill", "line"}});
+                {{"type", "x", "y", "width", "height", "radius", "ellipseWidth", "ellipseHeight", "d", "fill",
+                  "line"}});
     Primitive p;
     const json* t = member(j, "type");
     if (!t) w.fail(join(path, "type"), "missing (rect, roundRect, circle, ellipse or path)");
@@ -423,7 +441,8 @@ Primitive primitive(const Where& w, const json& j, const std::string& path) {
         p.ellipseHeight = p.ellipseWidth;
         num("ellipseHeight", p.ellipseHeight, 0, 1e6);
     }
-    if (p.type == Primitive::Type::Path) p.path = parsePath(w, string(w, j["d"], join(path, "d")), join(path, "d"));
+    if (p.type == Primitive::Type::Path)
+        p.path = parsePath(w, string(w, j["d"], join(path, "d")), join(path, "d"));
     if (const json* f = member(j, "fill")) p.fill = fill(w, *f, join(path, "fill"));
     if (const json* l = member(j, "line")) p.line = line(w, *l, join(path, "line"));
     if (!p.fill && !p.line) w.fail(path, "draws nothing: give a fill or a line");
@@ -463,7 +482,8 @@ Text text(const Where& w, const json& j, const std::string& path) {
             w.fail(join(path, "align"), "must be left, center or right, not \"" + a + "\"");
         }
     }
-    if (const json* v = member(j, "leading")) t.format.leading = number(w, *v, join(path, "leading"), -1000, 1000);
+    if (const json* v = member(j, "leading"))
+        t.format.leading = number(w, *v, join(path, "leading"), -1000, 1000);
     if (const json* v = member(j, "width")) t.width = number(w, *v, join(path, "width"), 0, 1e6);
     if (const json* v = member(j, "height")) t.height = number(w, *v, join(path, "height"), 0, 1e6);
     if (const json* v = member(j, "wrap")) t.wrap = boolean(w, *v, join(path, "wrap"));
@@ -483,16 +503,18 @@ Text text(const Where& w, const json& j, const std::string& path) {
         }
     }
     if (const json* v = member(j, "selectable")) t.selectable = boolean(w, *v, join(path, "selectable"));
-    if (const json* v = member(j, "mouseEnabled")) t.mouseEnabled = boolean(w, *v, join(path, "mouseEnabled"));
+    if (const json* v = member(j, "mouseEnabled"))
+        t.mouseEnabled = boolean(w, *v, join(path, "mouseEnabled"));
     return t;
 }
 
 // ---- Layers and symbols ----
 
 Layer layer(const Where& w, const json& j, const std::string& path, int frames) {
-    checkObject(w, j, path,
-                {{"name", "from", "to", "shape", "text", "bitmap", "symbol", "hitBox", "empty", "mask", "keys"},
-                 kPropertyNames});
+    checkObject(
+        w, j, path,
+        {{"name", "from", "to", "shape", "text", "bitmap", "symbol", "hitBox", "empty", "mask", "keys"},
+         kPropertyNames});
     Layer l;
     l.field = path;
     if (const json* v = member(j, "name")) l.name = string(w, *v, join(path, "name"));
@@ -502,13 +524,15 @@ Layer layer(const Where& w, const json& j, const std::string& path, int frames) 
     if (l.to < l.from) w.fail(join(path, "to"), "comes before from (" + std::to_string(l.from) + ")");
 
     int kinds = 0;
-    for (const char* k : {"shape", "text", "bitmap", "symbol", "hitBox", "empty"}) kinds += j.contains(k) ? 1 : 0;
+    for (const char* k : {"shape", "text", "bitmap", "symbol", "hitBox", "empty"})
+        kinds += j.contains(k) ? 1 : 0;
     if (kinds != 1) w.fail(path, "needs exactly one of shape, text, bitmap, symbol, hitBox or empty");
     if (const json* v = member(j, "shape")) {
         l.kind = Layer::Kind::Shape;
         if (v->is_array()) {
             if (v->empty()) w.fail(join(path, "shape"), "must not be empty");
-            for (std::size_t i = 0; i < v->size(); ++i) l.shapes.push_back(primitive(w, (*v)[i], index(join(path, "shape"), i)));
+            for (std::size_t i = 0; i < v->size(); ++i)
+                l.shapes.push_back(primitive(w, (*v)[i], index(join(path, "shape"), i)));
         } else {
             l.shapes.push_back(primitive(w, *v, join(path, "shape")));
         }
@@ -551,7 +575,8 @@ Layer layer(const Where& w, const json& j, const std::string& path, int frames) 
     properties(w, j, path, l.base);
     auto checkClipProperties = [&](const Properties& p, const std::string& where) {
         if (l.kind != Layer::Kind::Symbol && (p.frame || p.play)) {
-            w.fail(join(where, p.frame ? "frame" : "play"), "only a symbol instance has frames to show or play");
+            w.fail(join(where, p.frame ? "frame" : "play"),
+                   "only a symbol instance has frames to show or play");
         }
     };
     checkClipProperties(l.base, path);
@@ -568,7 +593,8 @@ Layer layer(const Where& w, const json& j, const std::string& path, int frames) 
             if (!at) w.fail(join(here, "at"), "missing (the keyframe's frame)");
             k.at = integer(w, *at, join(here, "at"), 1, frames);
             if (!l.keys.empty() && k.at <= l.keys.back().at) {
-                w.fail(join(here, "at"), "keyframes must go forward (after frame " + std::to_string(l.keys.back().at) + ")");
+                w.fail(join(here, "at"),
+                       "keyframes must go forward (after frame " + std::to_string(l.keys.back().at) + ")");
             }
             if (const json* e = member(kj, "ease")) {
                 std::string name = string(w, *e, join(here, "ease"));
@@ -596,7 +622,8 @@ Symbol symbol(const Where& w, const json& j, const std::string& path) {
         if (!labels->is_object()) w.fail(lp, "must map label names to frames");
         for (const auto& item : labels->items()) {
             if (item.key().empty()) w.fail(lp, "a label name must not be empty");
-            s.labels.push_back(FrameLabel{item.key(), integer(w, item.value(), join(lp, item.key()), 1, s.frames)});
+            s.labels.push_back(
+                FrameLabel{item.key(), integer(w, item.value(), join(lp, item.key()), 1, s.frames)});
         }
     }
     if (const json* layers = member(j, "layers")) {
@@ -614,7 +641,8 @@ Symbol symbol(const Where& w, const json& j, const std::string& path) {
     for (const auto& l : s.layers) {
         if (l.mask.empty()) continue;
         if (l.mask == l.name) w.fail(join(l.field, "mask"), "a layer cannot mask itself");
-        bool found = std::any_of(s.layers.begin(), s.layers.end(), [&](const Layer& o) { return o.name == l.mask; });
+        bool found =
+            std::any_of(s.layers.begin(), s.layers.end(), [&](const Layer& o) { return o.name == l.mask; });
         if (!found) w.fail(join(l.field, "mask"), "no layer named \"" + l.mask + "\"");
     }
     return s;
@@ -635,14 +663,18 @@ struct FamilyValue {
     std::string text;
 };
 
-std::string numberText(double v) { return formatTextSize(v); }
+std::string numberText(double v) {
+    return formatTextSize(v);
+}
 
 // Replaces {name} in every text of a template (keys stay); a text that is one placeholder
 // of a number becomes that number. "{{" and "}}" stand for braces.
-json substitute(const Where& w, const json& j, const std::string& path, const std::map<std::string, FamilyValue>& values) {
+json substitute(const Where& w, const json& j, const std::string& path,
+                const std::map<std::string, FamilyValue>& values) {
     if (j.is_object()) {
         json out = json::object();
-        for (const auto& item : j.items()) out[item.key()] = substitute(w, item.value(), join(path, item.key()), values);
+        for (const auto& item : j.items())
+            out[item.key()] = substitute(w, item.value(), join(path, item.key()), values);
         return out;
     }
     if (j.is_array()) {
@@ -698,7 +730,8 @@ void family(const Where& fileWhere, const json& j, const std::string& path, std:
     std::set<int> except;
     if (const json* e = member(j, "except")) {
         if (!e->is_array()) w.fail(join(path, "except"), "must list member numbers");
-        for (std::size_t i = 0; i < e->size(); ++i) except.insert(integer(w, (*e)[i], index(join(path, "except"), i), first, last));
+        for (std::size_t i = 0; i < e->size(); ++i)
+            except.insert(integer(w, (*e)[i], index(join(path, "except"), i), first, last));
     }
     const json* tmpl = member(j, "symbol");
     if (!tmpl) w.fail(join(path, "symbol"), "missing (the template)");
@@ -737,8 +770,10 @@ void family(const Where& fileWhere, const json& j, const std::string& path, std:
                 }
             } else {
                 checkObject(w, item.value(), here, {{"start", "step"}});
-                if (const json* v = member(item.value(), "start")) src.start = number(w, *v, join(here, "start"));
-                if (const json* v = member(item.value(), "step")) src.step = number(w, *v, join(here, "step"));
+                if (const json* v = member(item.value(), "start"))
+                    src.start = number(w, *v, join(here, "start"));
+                if (const json* v = member(item.value(), "step"))
+                    src.step = number(w, *v, join(here, "step"));
             }
             sources[item.key()] = std::move(src);
         }
@@ -787,13 +822,15 @@ std::vector<Symbol> parseLibraryText(std::string_view text, const std::string& s
     }
     if (const json* families = member(root, "families")) {
         if (!families->is_array()) w.fail("families", "must be a list of families");
-        for (std::size_t i = 0; i < families->size(); ++i) family(w, (*families)[i], index("families", i), out);
+        for (std::size_t i = 0; i < families->size(); ++i)
+            family(w, (*families)[i], index("families", i), out);
     }
     std::map<std::string, std::string> seen;
     for (const auto& s : out) {
         auto [it, fresh] = seen.emplace(s.name, s.field);
         if (!fresh) {
-            throw LibraryError(source, s.name, s.field, "the symbol is defined twice (also at " + it->second + ")");
+            throw LibraryError(source, s.name, s.field,
+                               "the symbol is defined twice (also at " + it->second + ")");
         }
     }
     return out;

@@ -18,7 +18,9 @@ void MovieClip::setTotalFrames(int frames) {
     if (currentFrame_ > totalFrames_) currentFrame_ = totalFrames_;
 }
 
-void MovieClip::addLabel(std::string name, int frame) { labels_.push_back({std::move(name), frame}); }
+void MovieClip::addLabel(std::string name, int frame) {
+    labels_.push_back({std::move(name), frame});
+}
 
 std::string MovieClip::currentLabel() const {
     const FrameLabel* best = nullptr;
@@ -62,7 +64,9 @@ bool MovieClip::hasFrameScript(int frame) const {
     return frame >= 1 && std::size_t(frame) < scripts_.size() && bool(scripts_[std::size_t(frame)]);
 }
 
-int MovieClip::clampFrame(int frame) const { return std::clamp(frame, 1, totalFrames_); }
+int MovieClip::clampFrame(int frame) const {
+    return std::clamp(frame, 1, totalFrames_);
+}
 
 void MovieClip::arrive(int frame) {
     initialShown_ = true;
@@ -96,8 +100,12 @@ void MovieClip::gotoAndStop(int frame) {
     if (f != currentFrame_ || !initialShown_) arrive(f);
 }
 
-void MovieClip::gotoAndPlay(const std::string& label) { gotoAndPlay(labelFrameOrThrow(label)); }
-void MovieClip::gotoAndStop(const std::string& label) { gotoAndStop(labelFrameOrThrow(label)); }
+void MovieClip::gotoAndPlay(const std::string& label) {
+    gotoAndPlay(labelFrameOrThrow(label));
+}
+void MovieClip::gotoAndStop(const std::string& label) {
+    gotoAndStop(labelFrameOrThrow(label));
+}
 
 void MovieClip::nextFrame() {
     if (currentFrame_ < totalFrames_) {

@@ -31,12 +31,17 @@ Runtime::Runtime(Services services) : services_(std::move(services)) {
     runtimeStack().push_back(this);
     stage_ = std::make_shared<Stage>(this);
     tickTime_ = services_.clock->nowMs();
+    // Objects made before the runtime may already listen to the frame event.
+    for (auto& rec : pendingFrameListeners()) {
+        if (rec->live() && rec->dispatcher) frameListeners_.push_back(rec);
+    }
+    pendingFrameListeners().clear();
 }
 
 Runtime::~Runtime() {
-    // Tear the display down while this runtime is still reachable: teardown code of the
-    // game may ask for it.
-    stage_->removeChildren();
+    // Tear the display down while this runtime is still current (destructors of the game's
+    // objects may ask for it); no removal events at this point.
+    stage_->runtime_ = nullptr;
     stage_.reset();
     frameListeners_.clear();
     timers_->clear();
@@ -61,9 +66,13 @@ void Runtime::makeCurrent() {
     st.push_back(this);
 }
 
-double Runtime::now() const { return deliveringInput_ ? inputTimeBase_ : services_.clock->nowMs(); }
+double Runtime::now() const {
+    return deliveringInput_ ? inputTimeBase_ : services_.clock->nowMs();
+}
 
-void Runtime::addPollable(std::weak_ptr<Pollable> pollable) { pollables_.push_back(std::move(pollable)); }
+void Runtime::addPollable(std::weak_ptr<Pollable> pollable) {
+    pollables_.push_back(std::move(pollable));
+}
 
 void Runtime::registerFrameListener(const std::shared_ptr<ListenerRecord>& record) {
     frameListeners_.push_back(record);
@@ -76,10 +85,18 @@ void Runtime::queueInput(QueuedInput in) {
     input_.push_back(std::move(in));
 }
 
-void Runtime::pointerDown(double x, double y) { queueInput({QueuedInput::Kind::down, x, y, 0, {}}); }
-void Runtime::pointerMove(double x, double y) { queueInput({QueuedInput::Kind::move, x, y, 0, {}}); }
-void Runtime::pointerUp(double x, double y) { queueInput({QueuedInput::Kind::up, x, y, 0, {}}); }
-void Runtime::pointerLeave() { queueInput({QueuedInput::Kind::leave, 0, 0, 0, {}}); }
+void Runtime::pointerDown(double x, double y) {
+    queueInput({QueuedInput::Kind::down, x, y, 0, {}});
+}
+void Runtime::pointerMove(double x, double y) {
+    queueInput({QueuedInput::Kind::move, x, y, 0, {}});
+}
+void Runtime::pointerUp(double x, double y) {
+    queueInput({QueuedInput::Kind::up, x, y, 0, {}});
+}
+void Runtime::pointerLeave() {
+    queueInput({QueuedInput::Kind::leave, 0, 0, 0, {}});
+}
 void Runtime::postApplicationEvent(const std::string& type) {
     queueInput({QueuedInput::Kind::application, 0, 0, 0, type});
 }
@@ -324,9 +341,8 @@ void Runtime::dispatchFrame() {
         rec->fn(e);
     }
     if (dead) {
-        std::erase_if(frameListeners_, [](const std::shared_ptr<ListenerRecord>& r) {
-            return !r->live() || !r->dispatcher;
-        });
+        std::erase_if(frameListeners_,
+                      [](const std::shared_ptr<ListenerRecord>& r) { return !r->live() || !r->dispatcher; });
     }
 }
 
@@ -376,13 +392,16 @@ void Runtime::step(int n) {
     }
 }
 
-void Runtime::jump(double ms) { virtualClock().jump(ms); }
+void Runtime::jump(double ms) {
+    virtualClock().jump(ms);
+}
 
 void Runtime::tickRealTime() {
     double now = services_.clock->nowMs();
     double interval = frameIntervalMs();
     // Keep the beat; after a stall (a slow frame, a debugger) start a fresh one.
-    nextRealTick_ = (nextRealTick_ <= 0 || now - nextRealTick_ > interval) ? now + interval : nextRealTick_ + interval;
+    nextRealTick_ =
+        (nextRealTick_ <= 0 || now - nextRealTick_ > interval) ? now + interval : nextRealTick_ + interval;
     tick();
 }
 

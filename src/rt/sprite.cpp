@@ -121,7 +121,8 @@ const Graphics::Geometry& Graphics::geometry() const {
         std::visit(
             [&](const auto& c) {
                 using T = std::decay_t<decltype(c)>;
-                if constexpr (std::is_same_v<T, gfx::BeginFill> || std::is_same_v<T, gfx::BeginGradientFill>) {
+                if constexpr (std::is_same_v<T, gfx::BeginFill> ||
+                              std::is_same_v<T, gfx::BeginGradientFill>) {
                     b.flushGroup();
                     b.fillOn = true;
                 } else if constexpr (std::is_same_v<T, gfx::EndFill>) {
@@ -151,7 +152,9 @@ const Graphics::Geometry& Graphics::geometry() const {
                                   w0 * p0.y + w1 * c.c1y + w2 * c.c2y + w3 * c.y});
                     }
                 } else if constexpr (std::is_same_v<T, gfx::Rect>) {
-                    b.closedShape({{c.x, c.y}, {c.x + c.width, c.y}, {c.x + c.width, c.y + c.height},
+                    b.closedShape({{c.x, c.y},
+                                   {c.x + c.width, c.y},
+                                   {c.x + c.width, c.y + c.height},
                                    {c.x, c.y + c.height}});
                 } else if constexpr (std::is_same_v<T, gfx::RoundRect>) {
                     double rx = std::min(std::abs(c.ellipseWidth) / 2, std::abs(c.width) / 2);
@@ -218,7 +221,9 @@ void Graphics::clear() {
     if (owner_) owner_->bumpContentVersion();
 }
 
-void Graphics::beginFill(uint32_t color, double alpha) { push(gfx::BeginFill{color & 0xFFFFFF, alpha}); }
+void Graphics::beginFill(uint32_t color, double alpha) {
+    push(gfx::BeginFill{color & 0xFFFFFF, alpha});
+}
 
 void Graphics::beginGradientFill(GradientType type, std::vector<uint32_t> colors, std::vector<double> alphas,
                                  std::vector<double> ratios, const Matrix& matrix, double focalPointRatio) {
@@ -232,24 +237,38 @@ void Graphics::beginGradientFill(GradientType type, std::vector<uint32_t> colors
     push(gfx::BeginGradientFill{std::move(style)});
 }
 
-void Graphics::endFill() { push(gfx::EndFill{}); }
+void Graphics::endFill() {
+    push(gfx::EndFill{});
+}
 
 void Graphics::lineStyle(double thickness, uint32_t color, double alpha) {
     push(gfx::LineStyle{thickness, color & 0xFFFFFF, alpha, std::isnan(thickness)});
 }
 
-void Graphics::moveTo(double x, double y) { push(gfx::MoveTo{x, y}); }
-void Graphics::lineTo(double x, double y) { push(gfx::LineTo{x, y}); }
-void Graphics::curveTo(double cx, double cy, double x, double y) { push(gfx::CurveTo{cx, cy, x, y}); }
+void Graphics::moveTo(double x, double y) {
+    push(gfx::MoveTo{x, y});
+}
+void Graphics::lineTo(double x, double y) {
+    push(gfx::LineTo{x, y});
+}
+void Graphics::curveTo(double cx, double cy, double x, double y) {
+    push(gfx::CurveTo{cx, cy, x, y});
+}
 void Graphics::cubicCurveTo(double c1x, double c1y, double c2x, double c2y, double x, double y) {
     push(gfx::CubicCurveTo{c1x, c1y, c2x, c2y, x, y});
 }
-void Graphics::drawRect(double x, double y, double w, double h) { push(gfx::Rect{x, y, w, h}); }
+void Graphics::drawRect(double x, double y, double w, double h) {
+    push(gfx::Rect{x, y, w, h});
+}
 void Graphics::drawRoundRect(double x, double y, double w, double h, double ew, double eh) {
     push(gfx::RoundRect{x, y, w, h, ew, std::isnan(eh) ? ew : eh});
 }
-void Graphics::drawCircle(double x, double y, double radius) { push(gfx::Circle{x, y, radius}); }
-void Graphics::drawEllipse(double x, double y, double w, double h) { push(gfx::Ellipse{x, y, w, h}); }
+void Graphics::drawCircle(double x, double y, double radius) {
+    push(gfx::Circle{x, y, radius});
+}
+void Graphics::drawEllipse(double x, double y, double w, double h) {
+    push(gfx::Ellipse{x, y, w, h});
+}
 
 Rectangle Graphics::bounds() const {
     if (commands_.empty()) return {};

@@ -39,6 +39,9 @@ public:
     void setDisplaySize(double width, double height);
     ScaleMode scaleMode() const { return scaleMode_; }
     void setScaleMode(ScaleMode mode) { scaleMode_ = mode; }
+    // Where the stage sits in the display when it does not fill it ("" centres it).
+    const std::string& align() const { return align_; }
+    void setAlign(std::string a) { align_ = std::move(a); }
     // The drawing quality the game asks for ("low", "medium", "high"); the renderer reads it.
     const std::string& quality() const { return quality_; }
     void setQuality(std::string q) { quality_ = std::move(q); }
@@ -59,6 +62,7 @@ public:
     Rectangle localContentBounds() const override { return {}; }
 
 private:
+    friend class Runtime;  // lets go of the stage when it goes
     Runtime* runtime_;
     double stageWidth_ = kDefaultWidth;
     double stageHeight_ = kDefaultHeight;
@@ -67,6 +71,7 @@ private:
     double displayWidth_ = kDefaultWidth;
     double displayHeight_ = kDefaultHeight;
     ScaleMode scaleMode_ = ScaleMode::showAll;
+    std::string align_;
     std::string quality_ = "high";
     double pointerX_ = 0;
     double pointerY_ = 0;

@@ -34,9 +34,13 @@ TextLayout& TextField::layoutService() const {
     return fallback;
 }
 
-std::string TextField::text() const { return runsPlainText(runs_); }
+std::string TextField::text() const {
+    return runsPlainText(runs_);
+}
 
-void TextField::setText(std::string_view text) { replaceRuns(plainTextRuns(text, defaultStyle_), defaultAlign_); }
+void TextField::setText(std::string_view text) {
+    replaceRuns(plainTextRuns(text, defaultStyle_), defaultAlign_);
+}
 
 void TextField::appendText(std::string_view text) {
     for (auto& run : plainTextRuns(text, defaultStyle_)) runs_.push_back(std::move(run));
@@ -254,7 +258,9 @@ void TextField::relayout() {
     bumpContentVersion();
 }
 
-Rectangle TextField::localContentBounds() const { return {0, 0, boxWidth_, boxHeight_}; }
+Rectangle TextField::localContentBounds() const {
+    return {0, 0, boxWidth_, boxHeight_};
+}
 
 bool TextField::hitTestLocalContent(double x, double y, bool) const {
     return localContentBounds().contains(x, y);

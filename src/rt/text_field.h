@@ -103,11 +103,11 @@ public:
     // The box in the field's own units. width()/height() (inherited) read the drawn size,
     // scale included. These setters hide DisplayObject's, which scale: on a text field they
     // resize the box (divided by the scale, so that width() reads the value back) and the
-    // text is laid out again. Called through a DisplayObject they still scale.
+    // text is laid out again. They override the display object's scaling resize.
     double boxWidth() const { return boxWidth_; }
     double boxHeight() const { return boxHeight_; }
-    void setWidth(double v);
-    void setHeight(double v);
+    void setWidth(double v) override;
+    void setHeight(double v) override;
     void setBoxSize(double width, double height);
 
     // Measured text, as of the last change.

@@ -15,8 +15,8 @@ enum class TextAlign { Left, Center, Right };
 
 // The look of one run of text.
 struct TextStyle {
-    std::string font;        // font family; "" is the game's shipped gothic
-    double size = 12;        // points (= stage units)
+    std::string font;           // font family; "" is the game's shipped gothic
+    double size = 12;           // points (= stage units)
     uint32_t color = 0x000000;  // 0xRRGGBB
     bool bold = false;
 
@@ -66,8 +66,8 @@ struct TextLine {
 };
 
 struct TextLayoutResult {
-    double textWidth = 0;   // widest line
-    double textHeight = 0;  // bottom of the last line box
+    double textWidth = 0;         // widest line
+    double textHeight = 0;        // bottom of the last line box
     std::vector<TextLine> lines;  // at least one line, even for an empty text
 
     bool operator==(const TextLayoutResult&) const = default;

@@ -10,7 +10,9 @@ namespace rt {
 namespace {
 // No timer fires sooner than 1 ms after it was started: a zero delay would let a timer
 // that restarts itself spin inside one tick.
-double effectiveDelay(double ms) { return std::max(1.0, ms); }
+double effectiveDelay(double ms) {
+    return std::max(1.0, ms);
+}
 }  // namespace
 
 // ---- TimerQueue ----
@@ -59,7 +61,8 @@ void TimerQueue::clear() {
 // ---- Timer ----
 
 Timer::Timer(double delayMs, int repeatCount) : delay_(delayMs), repeatCount_(repeatCount) {
-    if (!std::isfinite(delayMs) || delayMs < 0) throw std::invalid_argument("Timer: the delay must be 0 or more");
+    if (!std::isfinite(delayMs) || delayMs < 0)
+        throw std::invalid_argument("Timer: the delay must be 0 or more");
 }
 
 Timer::~Timer() {

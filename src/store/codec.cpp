@@ -66,9 +66,9 @@ struct TagInfo {
 };
 // In the order the store has always tested the vector kinds.
 constexpr TagInfo VECTOR_TAGS[] = {
-    {"VI", Value::Kind::VI},     {"VVI", Value::Kind::VVI},   {"VS", Value::Kind::VS},
-    {"VVS", Value::Kind::VVS},   {"VB", Value::Kind::VB},     {"VVB", Value::Kind::VVB},
-    {"VN", Value::Kind::VN},     {"VVN", Value::Kind::VVN},   {"VUI", Value::Kind::VUI},
+    {"VI", Value::Kind::VI},     {"VVI", Value::Kind::VVI}, {"VS", Value::Kind::VS},
+    {"VVS", Value::Kind::VVS},   {"VB", Value::Kind::VB},   {"VVB", Value::Kind::VVB},
+    {"VN", Value::Kind::VN},     {"VVN", Value::Kind::VVN}, {"VUI", Value::Kind::VUI},
     {"VVUI", Value::Kind::VVUI},
 };
 

@@ -80,7 +80,8 @@ void ErrorScreen::layOut() {
     mc->setPosition(corner.x, corner.y);
 }
 
-void ErrorScreen::show(const std::string& message, const std::string& buttonLabel, std::function<void()> action) {
+void ErrorScreen::show(const std::string& message, const std::string& buttonLabel,
+                       std::function<void()> action) {
     // The button only ever runs the action of the screen now shown.
     errLastFunc = nullptr;
 
@@ -108,7 +109,8 @@ void ErrorScreen::show(const std::string& message, const std::string& buttonLabe
         errBtn->setVisible(false);
     }
 
-    if (!shown_) frameListener_ = mc->addEventListener(rt::Event::ENTER_FRAME, [this](rt::Event&) { play_loop(); });
+    if (!shown_)
+        frameListener_ = mc->addEventListener(rt::Event::ENTER_FRAME, [this](rt::Event&) { play_loop(); });
     shown_ = true;
 }
 

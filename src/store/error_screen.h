@@ -35,11 +35,11 @@ public:
     void play_loop();
 
     // The parts, as the store has always named them.
-    std::shared_ptr<rt::Sprite> mc;            // the container
-    std::shared_ptr<rt::Shape> bitmap;         // the backdrop, 0xFAFAD2
-    std::shared_ptr<rt::TextField> textF;      // the message
-    std::shared_ptr<rt::Sprite> errBtn;        // the button
-    std::shared_ptr<rt::Shape> errBtnBitMap;   // its backdrop, 0x66CCFF
+    std::shared_ptr<rt::Sprite> mc;             // the container
+    std::shared_ptr<rt::Shape> bitmap;          // the backdrop, 0xFAFAD2
+    std::shared_ptr<rt::TextField> textF;       // the message
+    std::shared_ptr<rt::Sprite> errBtn;         // the button
+    std::shared_ptr<rt::Shape> errBtnBitMap;    // its backdrop, 0x66CCFF
     std::shared_ptr<rt::TextField> errBtnText;  // its label
 
 private:

@@ -25,12 +25,15 @@ bool changed(const Value& now, const Value& last) {
     return !looselyEqual(now, last);
 }
 
-Value rememberedCopy(const Value& v) { return v.isList() ? deepCopy(v) : v; }
+Value rememberedCopy(const Value& v) {
+    return v.isList() ? deepCopy(v) : v;
+}
 
 // --- the row helpers' statement text
 
 void requireIdentifier(const std::string& name) {
-    if (!isPlainIdentifier(name)) throw std::invalid_argument("save store: not a plain table or column name: " + name);
+    if (!isPlainIdentifier(name))
+        throw std::invalid_argument("save store: not a plain table or column name: " + name);
 }
 
 // A condition of the row helpers: "column op ?" terms joined by AND or OR, nothing else, so
@@ -52,8 +55,8 @@ void requireCondition(const std::string& where) {
             i = j;
         } else {
             size_t j = i;
-            while (j < where.size() && where[j] != ' ' && where[j] != '\t' && where[j] != '?' && where[j] != '=' &&
-                   where[j] != '!' && where[j] != '<' && where[j] != '>')
+            while (j < where.size() && where[j] != ' ' && where[j] != '\t' && where[j] != '?' &&
+                   where[j] != '=' && where[j] != '!' && where[j] != '<' && where[j] != '>')
                 ++j;
             tokens.push_back(where.substr(i, j - i));
             i = j;
@@ -66,8 +69,8 @@ void requireCondition(const std::string& where) {
         return s;
     };
     auto isOperator = [&](const std::string& t) {
-        return t == "=" || t == "==" || t == "!=" || t == "<>" || t == "<" || t == "<=" || t == ">" || t == ">=" ||
-               upper(t) == "LIKE";
+        return t == "=" || t == "==" || t == "!=" || t == "<>" || t == "<" || t == "<=" || t == ">" ||
+               t == ">=" || upper(t) == "LIKE";
     };
     bool ok = !tokens.empty();
     for (size_t t = 0; ok && t < tokens.size(); t += 4) {
@@ -103,7 +106,9 @@ std::shared_ptr<MySqlLite> MySqlLite::getLocal(const std::string& prefix) {
     return store;
 }
 
-std::shared_ptr<MySqlLite> MySqlLite::getInstance() { return stores().first; }
+std::shared_ptr<MySqlLite> MySqlLite::getInstance() {
+    return stores().first;
+}
 
 void MySqlLite::_resetAll() {
     stores().byPrefix.clear();
@@ -196,18 +201,23 @@ void MySqlLite::flush() {
     oneSQL.countStatement();
     if (!c.exec("BEGIN")) return fail(c.lastError());
     for (const Change& ch : changes) {
-        const std::string& sql = ch.op == Op::insert ? insertSql_ : ch.op == Op::update ? updateSql_ : deleteSql_;
+        const std::string& sql = ch.op == Op::insert   ? insertSql_
+                                 : ch.op == Op::update ? updateSql_
+                                                       : deleteSql_;
         sqlite3_stmt* stmt = c.prepared(sql);
         if (!stmt) return fail(c.lastError());
         bool bound = SqlConnection::bind(stmt, sqlite3_bind_parameter_index(stmt, ":key"), Value(ch.key));
         if (ch.op != Op::remove) {
             if (ch.value.isList()) {
                 EncodedList enc = arrayTOcsv(ch.value);
-                bound = bound &&
-                        SqlConnection::bind(stmt, sqlite3_bind_parameter_index(stmt, ":value"), Value(enc.text)) &&
-                        SqlConnection::bind(stmt, sqlite3_bind_parameter_index(stmt, ":type"), Value(enc.tag));
+                bound =
+                    bound &&
+                    SqlConnection::bind(stmt, sqlite3_bind_parameter_index(stmt, ":value"),
+                                        Value(enc.text)) &&
+                    SqlConnection::bind(stmt, sqlite3_bind_parameter_index(stmt, ":type"), Value(enc.tag));
             } else {
-                bound = bound && SqlConnection::bind(stmt, sqlite3_bind_parameter_index(stmt, ":value"), ch.value) &&
+                bound = bound &&
+                        SqlConnection::bind(stmt, sqlite3_bind_parameter_index(stmt, ":value"), ch.value) &&
                         SqlConnection::bind(stmt, sqlite3_bind_parameter_index(stmt, ":type"), Value("P"));
             }
         }

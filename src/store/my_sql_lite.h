@@ -66,7 +66,9 @@ public:
     std::string getMsterDB_PATH() const { return oneSQL.getMsterDB_PATH(); }
     void _open() { oneSQL._open(); }
     void _close() { oneSQL._close(); }
-    bool execute(const std::string& sql, const std::vector<Value>& param = {}) { return oneSQL.execute(sql, param); }
+    bool execute(const std::string& sql, const std::vector<Value>& param = {}) {
+        return oneSQL.execute(sql, param);
+    }
     bool selectAction(const std::string& sql, const std::vector<Value>& param = {}) {
         return oneSQL.selectAction(sql, param);
     }
@@ -84,7 +86,8 @@ public:
     bool insertAction(const std::string& table, const Columns& data);
     bool updateAction(const std::string& table, const Columns& data, const std::string& where,
                       const std::vector<Value>& whereParam = {});
-    bool deleteAction(const std::string& table, const std::string& where, const std::vector<Value>& whereParam = {});
+    bool deleteAction(const std::string& table, const std::string& where,
+                      const std::vector<Value>& whereParam = {});
     static std::string getNow() { return "#datetime('now', 'localtime')#"; }
     static std::string getTime() { return "#strftime('%s', 'now')#"; }
 

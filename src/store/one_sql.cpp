@@ -52,9 +52,13 @@ OneSQL& OneSQL::getInstance(const std::string& prefix) {
     return *slot;
 }
 
-OneSQL* OneSQL::instanceOrNull() { return instanceSlot().get(); }
+OneSQL* OneSQL::instanceOrNull() {
+    return instanceSlot().get();
+}
 
-void OneSQL::_resetInstance() { instanceSlot().reset(); }
+void OneSQL::_resetInstance() {
+    instanceSlot().reset();
+}
 
 OneSQL::OneSQL(std::string prefix, Env env) : appPrefix(std::move(prefix)), env_(std::move(env)) {
     if (!env_.files) throw std::invalid_argument("save store: no file system");
@@ -69,8 +73,8 @@ OneSQL::OneSQL(std::string prefix, Env env) : appPrefix(std::move(prefix)), env_
 
     auto space = getSpaceSIze();
     if (space && *space < STORE_MIN_FREE_SPACE) {
-        disp_err_pop("空き容量が不足しています。<br>50MB 以上の空き容量が必要です<br>残容量：" + groupDigits(*space) +
-                     " byte");
+        disp_err_pop("空き容量が不足しています。<br>50MB 以上の空き容量が必要です<br>残容量：" +
+                     groupDigits(*space) + " byte");
         return;
     }
     // The phones ship the master database with the app; without it the install is broken.
@@ -100,7 +104,8 @@ bool OneSQL::openConnections() {
             ok = connMaster_.open(dbMster_, SqlConnection::Mode::Create);
             // Nothing ever reads the master database; a desktop install folder that cannot
             // take the empty file must not stop the game.
-            if (!ok && !env_.files->exists(dbMster_)) ok = connMaster_.open(":memory:", SqlConnection::Mode::Create);
+            if (!ok && !env_.files->exists(dbMster_))
+                ok = connMaster_.open(":memory:", SqlConnection::Mode::Create);
         } else {
             ok = connMaster_.open(dbMster_, SqlConnection::Mode::ReadOnly);
         }
@@ -132,7 +137,9 @@ void OneSQL::showOpenFailure() {
     std::string m = "<br> エラーコード：" + std::to_string(code) + IDEOGRAPHIC_SPACE;
     const std::string steps12 =
         "<br> 【手順その１】<br>アプリを再起動してください。<br>"
-        "<br> 【手順その２】<br>アプリを再起動してもこのエラーが発生する場合は、<br>端末の電源を再起動し、アプリを起動してください。<br>";
+        "<br> "
+        "【手順その２】<br>アプリを再起動してもこのエラーが発生する場合は、<br>"
+        "端末の電源を再起動し、アプリを起動してください。<br>";
     if (code == 3) {
         m += "マスターデータの読み込みに失敗しました。<br>下記の手順を実施して下さい。<br>" + steps12;
         disp_err_pop(m);
@@ -144,7 +151,9 @@ void OneSQL::showOpenFailure() {
         disp_err_pop(m);
         return;
     }
-    m += "<br> 【手順その3】<br>端末を再起動してもこのエラーが発生する場合は、<br>バックアップデータを使用します。<br>"
+    m += "<br> "
+         "【手順その3】<br>端末を再起動してもこのエラーが発生する場合は、<br>"
+         "バックアップデータを使用します。<br>"
          "バックアップデータを使用するボタンを押してください。<br>バックアップは  【" +
          fileDateToString(dbFileBackup_) +
          "】 までのデータになります。以降のデータは消失します。<br>"
@@ -189,7 +198,8 @@ bool OneSQL::selectAction(const std::string& sql, const std::vector<Value>& para
     return execute_in(conn_, sql, param, nullptr);
 }
 
-bool OneSQL::selectAction(const std::string& sql, const std::vector<Value>& param, std::vector<SqlRow>& rows) {
+bool OneSQL::selectAction(const std::string& sql, const std::vector<Value>& param,
+                          std::vector<SqlRow>& rows) {
     return execute_in(conn_, sql, param, &rows);
 }
 
@@ -202,16 +212,20 @@ std::optional<SqlRow> OneSQL::fetchRow() {
     return result_[static_cast<size_t>(fetchCnt_++)];
 }
 
-std::string OneSQL::freeSpaceText() const { return groupDigits(getSpaceSIze().value_or(0)); }
+std::string OneSQL::freeSpaceText() const {
+    return groupDigits(getSpaceSIze().value_or(0));
+}
 
 void OneSQL::reportStatementFailure(const SqlError& error) {
     if (error.isStorageFailure()) {
-        disp_err_pop("データの書き込みに失敗しました。<br>ストレージの空き容量が不足している可能性があります。<br>残容量：" +
-                     freeSpaceText() + " byte");
+        disp_err_pop(
+            "データの書き込みに失敗しました。<br>ストレージの空き容量が不足している可能性があります。<br>"
+            "残容量：" +
+            freeSpaceText() + " byte");
         return;
     }
-    disp_err_pop("SQLエラー<br>-------------------<br><br>" + std::to_string(error.code) + "<br>" + error.message +
-                 "<br>" + error.detail);
+    disp_err_pop("SQLエラー<br>-------------------<br><br>" + std::to_string(error.code) + "<br>" +
+                 error.message + "<br>" + error.detail);
 }
 
 bool OneSQL::copyToBackup() {
@@ -230,25 +244,13 @@ bool OneSQL::replaceSaveWithBackup() {
     connIns_.close();
     conn_.close();
     connMaster_.close();
-    const std::string tmp = dbFile_ + ".tmp";
-    env_.files->removeFile(tmp);
-    if (!env_.files->copyFile(dbFileBackup_, tmp)) {
-        env_.files->removeFile(tmp);
-        return false;
-    }
     // A journal left beside the damaged save would be played into the restored one.
     for (const char* side : {"-journal", "-wal", "-shm"}) {
         const std::string path = dbFile_ + side;
-        if (env_.files->exists(path) && !env_.files->removeFile(path)) {
-            env_.files->removeFile(tmp);
-            return false;
-        }
+        if (env_.files->exists(path) && !env_.files->removeFile(path)) return false;
     }
-    if (!env_.files->renameFile(tmp, dbFile_)) {
-        env_.files->removeFile(tmp);
-        return false;
-    }
-    return true;
+    // The copy lands beside the save and is renamed over it: never a half-copied save.
+    return env_.files->copyFile(dbFileBackup_, dbFile_);
 }
 
 void OneSQL::backupEXE() {
@@ -274,15 +276,20 @@ void OneSQL::_backup() {
     }
 }
 
-void OneSQL::disp_err_pop(const std::string& message, const std::string& buttonLabel, std::function<void()> action) {
+void OneSQL::disp_err_pop(const std::string& message, const std::string& buttonLabel,
+                          std::function<void()> action) {
     openErrFlg = 4;
     errorMessage_ = message;
     screen_->show(message, buttonLabel, std::move(action));
 }
 
-uint64_t OneSQL::getDBSize() const { return env_.files->size(dbFile_).value_or(0); }
+uint64_t OneSQL::getDBSize() const {
+    return env_.files->size(dbFile_).value_or(0);
+}
 
-std::optional<uint64_t> OneSQL::getSpaceSIze() const { return env_.files->freeSpace(); }
+std::optional<uint64_t> OneSQL::getSpaceSIze() const {
+    return env_.files->freeSpace();
+}
 
 std::string OneSQL::fileDateToString(const std::string& file) const {
     auto ms = env_.files->modificationTimeMs(file);

@@ -11,7 +11,9 @@ bool SqlError::isStorageFailure() const {
     return primary == SQLITE_FULL || primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN;
 }
 
-SqlConnection::~SqlConnection() { close(); }
+SqlConnection::~SqlConnection() {
+    close();
+}
 
 void SqlConnection::setError(int code) {
     lastError_.code = code;
@@ -21,7 +23,8 @@ void SqlConnection::setError(int code) {
 
 bool SqlConnection::open(const std::string& path, Mode mode, bool checkWritable) {
     close();
-    const int flags = mode == Mode::Create ? (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) : SQLITE_OPEN_READONLY;
+    const int flags =
+        mode == Mode::Create ? (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) : SQLITE_OPEN_READONLY;
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
     db_ = db;
@@ -35,13 +38,16 @@ bool SqlConnection::open(const std::string& path, Mode mode, bool checkWritable)
     sqlite3_busy_timeout(db_, 2000);
     path_ = path;
     // Reading the schema reads the header: a damaged file fails now, and a journal left by
-    // a write that never finished is rolled back now.
-    bool ok = exec("SELECT count(*) FROM sqlite_master");
-    // A connection for writing must be able to write: a file the system or the database
-    // header marks read-only fails here, not at the first save.
-    if (ok && checkWritable) {
-        ok = exec("BEGIN IMMEDIATE");
-        if (ok) ok = exec("ROLLBACK");
+    // a write that never finished is rolled back now. A connection for writing reads it
+    // inside a write transaction, so that a file the system or the database header marks
+    // read-only fails here rather than at the first save.
+    bool ok = !checkWritable || exec("BEGIN IMMEDIATE");
+    if (ok) ok = exec("SELECT count(*) FROM sqlite_master");
+    if (sqlite3_get_autocommit(db_) == 0) {
+        const SqlError first = lastError_;
+        const bool rolledBack = exec("ROLLBACK");
+        if (!ok) lastError_ = first;
+        ok = ok && rolledBack;
     }
     if (!ok) {
         SqlError e = lastError_;

@@ -52,7 +52,8 @@ void serializeInto(std::string& out, const Value& v) {
             using H = std::decay_t<decltype(held)>;
             if constexpr (requires { typename H::element_type; }) {
                 using L = typename H::element_type;
-                out += "[" + std::to_string(static_cast<int>(v.kind())) + "#" + std::to_string(held->size()) + ":";
+                out += "[" + std::to_string(static_cast<int>(v.kind())) + "#" + std::to_string(held->size()) +
+                       ":";
                 for (const auto& e : std::as_const(*held)) {
                     using E = std::decay_t<decltype(e)>;
                     if constexpr (std::is_same_v<L, ValueArray>) {
@@ -119,7 +120,9 @@ double Value::number() const {
     }
 }
 
-int32_t Value::toInt32() const { return rt::toInt32(number()); }
+int32_t Value::toInt32() const {
+    return rt::toInt32(number());
+}
 
 std::string Value::text() const {
     switch (kind()) {

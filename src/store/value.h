@@ -56,13 +56,13 @@ public:
     struct NullTag {
         bool operator==(const NullTag&) const = default;
     };
-    using Storage = std::variant<UndefinedTag, NullTag, int32_t, double, std::string, bool,
-                                 std::shared_ptr<ValueArray>, std::shared_ptr<IntVector>,
-                                 std::shared_ptr<UintVector>, std::shared_ptr<NumberVector>,
-                                 std::shared_ptr<TextVector>, std::shared_ptr<BoolVector>,
-                                 std::shared_ptr<IntVectorVector>, std::shared_ptr<UintVectorVector>,
-                                 std::shared_ptr<NumberVectorVector>, std::shared_ptr<TextVectorVector>,
-                                 std::shared_ptr<BoolVectorVector>>;
+    using Storage =
+        std::variant<UndefinedTag, NullTag, int32_t, double, std::string, bool, std::shared_ptr<ValueArray>,
+                     std::shared_ptr<IntVector>, std::shared_ptr<UintVector>, std::shared_ptr<NumberVector>,
+                     std::shared_ptr<TextVector>, std::shared_ptr<BoolVector>,
+                     std::shared_ptr<IntVectorVector>, std::shared_ptr<UintVectorVector>,
+                     std::shared_ptr<NumberVectorVector>, std::shared_ptr<TextVectorVector>,
+                     std::shared_ptr<BoolVectorVector>>;
 
     Value() = default;  // undefined
     Value(int32_t v) : v_(v) {}
@@ -72,8 +72,7 @@ public:
     Value(const char* v) : v_(std::string(v)) {}
     // A list, shared with the caller. A null pointer is the null value.
     template <class L>
-        requires(std::is_constructible_v<Storage, std::shared_ptr<L>>)
-    Value(std::shared_ptr<L> list) {
+    requires(std::is_constructible_v<Storage, std::shared_ptr<L>>) Value(std::shared_ptr<L> list) {
         if (list) {
             v_ = std::move(list);
         } else {

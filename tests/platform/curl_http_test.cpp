@@ -10,6 +10,8 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <functional>
 #include <optional>
 #include <thread>
@@ -30,9 +32,8 @@ public:
             res.status = 404;
             res.set_content("nope", "text/plain");
         });
-        server_.Get("/moved", [](const httplib::Request&, httplib::Response& res) {
-            res.set_redirect("/hello");
-        });
+        server_.Get("/moved",
+                    [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
         server_.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("file:///etc/passwd");
         });
@@ -42,6 +43,14 @@ public:
         server_.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
             std::this_thread::sleep_for(300ms);
             res.set_content("late", "text/plain");
+        });
+        // Holds every request until release(), so several replies can be let go together.
+        server_.Get("/gate", [this](const httplib::Request&, httplib::Response& res) {
+            std::unique_lock lock(gateMutex_);
+            ++arrived_;
+            gateChanged_.notify_all();
+            gateChanged_.wait(lock, [this] { return released_; });
+            res.set_content("through", "text/plain");
         });
         server_.Get("/query", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(req.get_param_value("ram") + "/" + req.get_param_value("os"), "text/plain");
@@ -53,6 +62,7 @@ public:
         while (!server_.is_running()) std::this_thread::sleep_for(1ms);
     }
     ~LoopbackServer() {
+        release();
         server_.stop();
         thread_.join();
     }
@@ -60,8 +70,22 @@ public:
         return "http://127.0.0.1:" + std::to_string(port_) + path;
     }
 
+    int arrived() {
+        std::lock_guard lock(gateMutex_);
+        return arrived_;
+    }
+    void release() {
+        std::lock_guard lock(gateMutex_);
+        released_ = true;
+        gateChanged_.notify_all();
+    }
+
 private:
     httplib::Server server_;
+    std::mutex gateMutex_;
+    std::condition_variable gateChanged_;
+    int arrived_ = 0;
+    bool released_ = false;
     int port_ = 0;
     std::thread thread_;
 };
@@ -219,22 +243,24 @@ TEST_F(CurlHttpTest, ACallbackMayCancelAnotherRequestDueInTheSamePoll) {
     LoopbackServer server;
     std::shared_ptr<rt::HttpRequest> first, second;
     int firstCalls = 0, secondCalls = 0;
-    bool togetherInOnePoll = false;
-    first = client.get(server.url("/hello"), 0, [&](const rt::HttpResponse&) {
-        ++firstCalls;
-        togetherInOnePoll = second->finished();
-        second->cancel();
-    });
-    second = client.get(server.url("/hello"), 0, [&](const rt::HttpResponse&) { ++secondCalls; });
-    // Slow polls move both transfers on in step, so they end in the same poll.
-    for (int i = 0; i < 50 && firstCalls == 0 && secondCalls == 0; ++i) {
-        client.poll();
-        std::this_thread::sleep_for(100ms);
-    }
-    if (!togetherInOnePoll) GTEST_SKIP() << "the two replies did not end in the same poll";
+    auto cancelTheOther = [&](std::shared_ptr<rt::HttpRequest>& other) {
+        return [&](const rt::HttpResponse&) {
+            ++(&other == &second ? firstCalls : secondCalls);
+            other->cancel();
+        };
+    };
+    first = client.get(server.url("/gate"), 0, cancelTheOther(second));
+    second = client.get(server.url("/gate"), 0, cancelTheOther(first));
+    // Both requests reach the server; then both replies are let go and have arrived
+    // before the next poll, which therefore ends both transfers.
+    ASSERT_TRUE(pollUntil([&] { return server.arrived() == 2; }));
+    server.release();
+    std::this_thread::sleep_for(300ms);
     client.poll();
-    EXPECT_EQ(firstCalls, 1);
-    EXPECT_EQ(secondCalls, 0);
+    EXPECT_EQ(firstCalls + secondCalls, 1);  // whichever ran first cancelled the other
+    pollUntil([] { return false; }, 100ms);
+    EXPECT_EQ(firstCalls + secondCalls, 1);
+    EXPECT_EQ(client.activeCount(), 0u);
 }
 
 TEST_F(CurlHttpTest, ACallbackMayStartTheNextRequest) {
@@ -243,7 +269,8 @@ TEST_F(CurlHttpTest, ACallbackMayStartTheNextRequest) {
     client.get(server.url("/missing"), 0, [&](const rt::HttpResponse& r) {
         bodies.push_back(r.body);
         // The game retries a failed request from its failure handler.
-        client.get(server.url("/hello"), 0, [&](const rt::HttpResponse& again) { bodies.push_back(again.body); });
+        client.get(server.url("/hello"), 0,
+                   [&](const rt::HttpResponse& again) { bodies.push_back(again.body); });
     });
     ASSERT_TRUE(pollUntil([&] { return bodies.size() == 2; }));
     EXPECT_EQ(bodies[0], "nope");

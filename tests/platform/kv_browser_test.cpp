@@ -19,7 +19,8 @@ protected:
         dir = fs::temp_directory_path() / ("kinoko-kv-" + std::to_string(::getpid()) + "-" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
-        files = std::make_shared<rt::VirtualFileSystem>((dir / "storage").string(), (dir / "install").string());
+        files =
+            std::make_shared<rt::VirtualFileSystem>((dir / "storage").string(), (dir / "install").string());
         path = (dir / "storage" / "platform_store.txt").string();
     }
     void TearDown() override { fs::remove_all(dir); }

@@ -156,11 +156,9 @@ TEST_F(MixerSoundTest, VolumesScaleTheSamplesAndClipAboveFullScale) {
         double volume;
         int low, high;  // expected loudest output sample
     } cases[] = {
-        {"se_tone", 1.0, 9900, 10100},
-        {"se_tone", 0.5, 4900, 5100},
-        {"se_tone", 2.0, 19800, 20200},
-        {"se_loud", 2.5, 32767, 32767},  // 50000 clipped, not wrapped round
-        {"se_tone", 9.0, 24900, 25100},  // the channel never goes above 2.5
+        {"se_tone", 1.0, 9900, 10100},  {"se_tone", 0.5, 4900, 5100},
+        {"se_tone", 2.0, 19800, 20200}, {"se_loud", 2.5, 32767, 32767},  // 50000 clipped, not wrapped round
+        {"se_tone", 9.0, 24900, 25100},                                  // the channel never goes above 2.5
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.volume));

@@ -84,7 +84,8 @@ TEST_F(RotatedScaled, HitTests) {
         {100, 70, false, true},
     };
     for (const auto& k : cases) {
-        EXPECT_EQ(child->hitTestPoint(k.x, k.y, k.shape), k.expected) << k.x << "," << k.y << " shape " << k.shape;
+        EXPECT_EQ(child->hitTestPoint(k.x, k.y, k.shape), k.expected)
+            << k.x << "," << k.y << " shape " << k.shape;
         EXPECT_EQ(parent->hitTestPoint(k.x, k.y, k.shape), k.expected) << "through the parent";
     }
     child->setVisible(false);
@@ -266,14 +267,13 @@ TEST_F(StageEvents, AddedAndRemovedFromStageReachTheWholeSubtreeParentsFirst) {
     a->setName("a");
     b->setName("b");
     a->addChild(b);
-    for (auto& o : {a, b}) {
+    for (rt::Sprite* o : {a.get(), b.get()}) {
         o->addEventListener(rt::Event::ADDED_TO_STAGE, [&log, o](rt::Event&) {
             log.push_back("added " + o->name());
             EXPECT_TRUE(o->onStage());
         });
-        o->addEventListener(rt::Event::REMOVED_FROM_STAGE, [&log, o](rt::Event&) {
-            log.push_back("removed " + o->name());
-        });
+        o->addEventListener(rt::Event::REMOVED_FROM_STAGE,
+                            [&log, o](rt::Event&) { log.push_back("removed " + o->name()); });
     }
     auto off = std::make_shared<rt::Sprite>();
     off->addChild(a);

@@ -66,7 +66,8 @@ TEST(EventDispatcher, WeakListenerIsSkippedOnceItsOwnerIsGone) {
     rt::EventDispatcher d;
     int calls = 0;
     auto owner = std::make_shared<std::string>("tap wrapper");
-    d.addEventListener("t", [&](rt::Event&) { ++calls; }, owner);
+    d.addEventListener(
+        "t", [&](rt::Event&) { ++calls; }, owner);
     rt::Event e("t");
     d.dispatchEvent(e);
     owner.reset();

@@ -53,9 +53,8 @@ TEST_F(FrameCycle, OneMsTimerFromInputRunsInTheSameTickEvenWhenInputArrivedJustB
     // The real-time driver may tick right after the input came in: the deferral still
     // lands before this tick's timeline step.
     std::vector<std::string> log;
-    stage.addEventListener(rt::MouseEvent::MOUSE_UP, [&](rt::MouseEvent&) {
-        rt::callLater(1, [&] { log.push_back("tap"); });
-    });
+    stage.addEventListener(rt::MouseEvent::MOUSE_UP,
+                           [&](rt::MouseEvent&) { rt::callLater(1, [&] { log.push_back("tap"); }); });
     auto clip = std::make_shared<rt::MovieClip>();
     clip->setTotalFrames(3);
     clip->addFrameScript(2, [&] { log.push_back("timeline"); });
@@ -140,12 +139,13 @@ TEST_F(FrameCycle, FrameListenersRunInSubscriptionOrderAndChangesWaitForTheNextT
     rt::ListenerId second = onStage->addEventListener(rt::Event::ENTER_FRAME, [&](rt::Event& e) {
         log.push_back("on 2");
         EXPECT_EQ(e.currentTarget(), onStage.get());
-        if (!late) late = onStage->addEventListener(rt::Event::ENTER_FRAME, [&](rt::Event&) { log.push_back("late"); });
+        if (!late)
+            late =
+                onStage->addEventListener(rt::Event::ENTER_FRAME, [&](rt::Event&) { log.push_back("late"); });
     });
-    rt::ListenerId third = offStage->addEventListener(rt::Event::ENTER_FRAME, [&](rt::Event&) { log.push_back("off 3"); });
-    offStage->addEventListener(rt::Event::ENTER_FRAME, [&](rt::Event&) {
-        log.push_back("off 4");
-    });
+    rt::ListenerId third =
+        offStage->addEventListener(rt::Event::ENTER_FRAME, [&](rt::Event&) { log.push_back("off 3"); });
+    offStage->addEventListener(rt::Event::ENTER_FRAME, [&](rt::Event&) { log.push_back("off 4"); });
     offStage->removeEventListener(third);
     rt.step(1);
     EXPECT_EQ(log, (std::vector<std::string>{"off 1", "on 2", "off 4"}));
@@ -172,7 +172,8 @@ TEST_F(FrameCycle, WeaklyHeldFrameHandlerOfAGoneOwnerIsSkipped) {
     int calls = 0;
     auto owner = std::make_shared<int>(7);
     auto s = std::make_shared<rt::Sprite>();
-    s->addEventListener(rt::Event::ENTER_FRAME, [&](rt::Event&) { ++calls; }, owner);
+    s->addEventListener(
+        rt::Event::ENTER_FRAME, [&](rt::Event&) { ++calls; }, owner);
     rt.step(1);
     EXPECT_EQ(calls, 1);
     owner.reset();
@@ -283,6 +284,17 @@ TEST(RuntimeServices, PartlyEmptyServicesGetARealClockAndASeededRandom) {
     EXPECT_EQ(r.tickCount(), 1u);
     EXPECT_GT(r.msUntilNextTick(), 0);
     EXPECT_LE(r.msUntilNextTick(), 1000.0 / 24);
+}
+
+TEST(RuntimeServices, FrameListenersAddedBeforeTheRuntimeExistsAreAdopted) {
+    int calls = 0;
+    auto early = std::make_shared<rt::Sprite>();
+    early->addEventListener(rt::Event::ENTER_FRAME, [&](rt::Event&) { ++calls; });
+    rt::Services s;
+    s.clock = std::make_shared<rt::VirtualClock>(0);
+    rt::Runtime r(s);
+    r.step(2);
+    EXPECT_EQ(calls, 2);
 }
 
 TEST(RuntimeServices, TheNewestRuntimeIsCurrentUntilItGoes) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,13 +28,20 @@ TextStyle styled(double size, uint32_t color, bool bold = false, std::string fon
     return s;
 }
 
-TextRun run(std::string text, TextStyle style = base()) { return TextRun{std::move(text), std::move(style)}; }
+TextRun run(std::string text, TextStyle style = base()) {
+    return TextRun{std::move(text), std::move(style)};
+}
 
 struct ParseCase {
     const char* name;
     std::string markup;
     std::vector<TextRun> runs;
 };
+
+// Cases print by name (their padding bytes are not a value).
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HtmlParse : public ::testing::TestWithParam<ParseCase> {};
 
@@ -49,40 +57,53 @@ TEST_P(HtmlParse, GivesRunsAndReadsBackToTheSameRuns) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, HtmlParse,
     ::testing::Values(
-        ParseCase{"plain", "abc", {run("abc")}},
-        ParseCase{"empty", "", {}},
-        ParseCase{"upperFont", "<FONT COLOR=\"#FF0000\">red</FONT>x", {run("red", styled(12, 0xFF0000)), run("x")}},
-        ParseCase{"lowerSingleQuotes", "<font color='#00ff00' size='20'>g</font>", {run("g", styled(20, 0x00FF00))}},
-        ParseCase{"mixedCaseUnquoted", "<Font Color=#0000fF SiZe=18>b</fOnT>", {run("b", styled(18, 0x0000FF))}},
+        ParseCase{"plain", "abc", {run("abc")}}, ParseCase{"empty", "", {}},
+        ParseCase{
+            "upperFont", "<FONT COLOR=\"#FF0000\">red</FONT>x", {run("red", styled(12, 0xFF0000)), run("x")}},
+        ParseCase{"lowerSingleQuotes",
+                  "<font color='#00ff00' size='20'>g</font>",
+                  {run("g", styled(20, 0x00FF00))}},
+        ParseCase{
+            "mixedCaseUnquoted", "<Font Color=#0000fF SiZe=18>b</fOnT>", {run("b", styled(18, 0x0000FF))}},
         ParseCase{"nested",
                   "<FONT SIZE=\"20\">a<FONT COLOR=\"#FF0000\">b</FONT>c</FONT>",
                   {run("a", styled(20, 0)), run("b", styled(20, 0xFF0000)), run("c", styled(20, 0))}},
-        ParseCase{"relativeSize", "<FONT SIZE=\"+4\">a<FONT SIZE=\"-6\">b</FONT></FONT>",
+        ParseCase{"relativeSize",
+                  "<FONT SIZE=\"+4\">a<FONT SIZE=\"-6\">b</FONT></FONT>",
                   {run("a", styled(16, 0)), run("b", styled(10, 0))}},
         ParseCase{"breaks", "a<br>b<BR/>c<br />d", {run("a\nb\nc\nd")}},
         ParseCase{"lineEndsInMarkup", "a\r\nb\rc\nd", {run("a\nb\nc\nd")}},
         ParseCase{"bold", "<b>x</b>y", {run("x", styled(12, 0, true)), run("y")}},
-        ParseCase{"boldInsideFont", "<FONT COLOR=\"#123456\"><B>x</B></FONT>", {run("x", styled(12, 0x123456, true))}},
+        ParseCase{"boldInsideFont",
+                  "<FONT COLOR=\"#123456\"><B>x</B></FONT>",
+                  {run("x", styled(12, 0x123456, true))}},
         ParseCase{"entities", "&amp;&lt;&gt;&quot;&apos;&AMP;", {run("&<>\"'&")}},
         ParseCase{"numericEntities", "&#12354;&#x3044;", {run("あい")}},
-        ParseCase{"entityInAttribute", "<FONT FACE=\"A&amp;B\">x</FONT>", {run("x", styled(12, 0, false, "A&B"))}},
+        ParseCase{
+            "entityInAttribute", "<FONT FACE=\"A&amp;B\">x</FONT>", {run("x", styled(12, 0, false, "A&B"))}},
         ParseCase{"unknownEntityIsText", "&foo; & &#0; &#xZZ;", {run("&foo; & &#0; &#xZZ;")}},
         ParseCase{"loneLessThan", "a < b <3 <", {run("a < b <3 <")}},
         ParseCase{"unterminatedTagIsText", "<FONT COLOR=\"#FF0000\" x", {run("<FONT COLOR=\"#FF0000\" x")}},
         ParseCase{"unclosedQuoteIsText", "<FONT COLOR=\"#FF0000>x", {run("<FONT COLOR=\"#FF0000>x")}},
         ParseCase{"unclosedTagLasts", "<FONT COLOR=\"#FF0000\">x", {run("x", styled(12, 0xFF0000))}},
         ParseCase{"strayCloseDropped", "</FONT></B>x", {run("x")}},
-        ParseCase{"crossedTagsCloseInner", "<B><FONT COLOR=\"#FF0000\">x</B>y</FONT>z",
+        ParseCase{"crossedTagsCloseInner",
+                  "<B><FONT COLOR=\"#FF0000\">x</B>y</FONT>z",
                   {run("x", styled(12, 0xFF0000, true)), run("yz")}},
-        ParseCase{"unknownTagsKeepContent", "<I>x</I><U>y</U><TEXTFORMAT LEADING=\"2\">z</TEXTFORMAT>", {run("xyz")}},
-        ParseCase{"badAttributesIgnored", "<FONT COLOR=\"red\" SIZE=\"0\">a</FONT><FONT SIZE=\"big\">b</FONT>",
+        ParseCase{"unknownTagsKeepContent",
+                  "<I>x</I><U>y</U><TEXTFORMAT LEADING=\"2\">z</TEXTFORMAT>",
+                  {run("xyz")}},
+        ParseCase{"badAttributesIgnored",
+                  "<FONT COLOR=\"red\" SIZE=\"0\">a</FONT><FONT SIZE=\"big\">b</FONT>",
                   {run("ab")}},
         ParseCase{"shortColour", "<FONT COLOR=\"#F00\">a</FONT>", {run("a", styled(12, 0xFF0000))}},
         ParseCase{"paragraphs", "<P ALIGN=\"CENTER\">a</P><P>b</P>", {run("a\nb")}},
         ParseCase{"paragraphAfterText", "a<p>b</p>", {run("a\nb")}},
         ParseCase{"comment", "<!-- <B>not</B> -->y<!-- open", {run("y")}},
         ParseCase{"stylesOfBreaks", "<FONT SIZE=\"30\">a<BR></FONT>b", {run("a\n", styled(30, 0)), run("b")}},
-        ParseCase{"multibyteText", "<FONT COLOR=\"#FF0000\">きのこ</FONT>Θ", {run("きのこ", styled(12, 0xFF0000)), run("Θ")}}),
+        ParseCase{"multibyteText",
+                  "<FONT COLOR=\"#FF0000\">きのこ</FONT>Θ",
+                  {run("きのこ", styled(12, 0xFF0000)), run("Θ")}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HtmlParse, ReportsTheFirstParagraphAlignment) {
@@ -93,7 +114,8 @@ TEST(HtmlParse, ReportsTheFirstParagraphAlignment) {
 }
 
 TEST(HtmlParse, UnmarkedTextTakesTheBase) {
-    auto parsed = rt::parseHtmlText("a<FONT COLOR=\"#FF0000\">b</FONT>", styled(24, 0x336699, true, "Gothic"));
+    auto parsed =
+        rt::parseHtmlText("a<FONT COLOR=\"#FF0000\">b</FONT>", styled(24, 0x336699, true, "Gothic"));
     ASSERT_EQ(parsed.runs.size(), 2u);
     EXPECT_EQ(parsed.runs[0].style, styled(24, 0x336699, true, "Gothic"));
     EXPECT_EQ(parsed.runs[1].style, styled(24, 0xFF0000, true, "Gothic"));
@@ -102,11 +124,10 @@ TEST(HtmlParse, UnmarkedTextTakesTheBase) {
 // Whatever the bytes, reading never fails, and what it reads writes out to mark-up that
 // reads back the same.
 TEST(HtmlParse, GarbledMarkupNeverBreaksTheRoundTrip) {
-    const std::vector<std::string> pieces = {"<",        ">",     "/",    "FONT", " COLOR=", "\"#FF0000\"", "'",
-                                             "SIZE=\"+", "30",    "<B>",  "</B>", "<br",     "&",          "&amp;",
-                                             ";",        "#x41",  "\r",   "\n",   "<P ",     "ALIGN=right", "</P>",
-                                             "あ",       "\xE3",  "\xFF", "<!--", "-->",     "=",          "x",
-                                             "&#13;"};
+    const std::vector<std::string> pieces = {
+        "<",    ">",   "/",    "FONT",  " COLOR=", "\"#FF0000\"", "'",  "SIZE=\"+", "30",   "<B>",
+        "</B>", "<br", "&",    "&amp;", ";",       "#x41",        "\r", "\n",       "<P ",  "ALIGN=right",
+        "</P>", "あ",  "\xE3", "\xFF",  "<!--",    "-->",         "=",  "x",        "&#13;"};
     uint32_t state = 12345;
     for (int round = 0; round < 2000; ++round) {
         std::string markup;
@@ -132,6 +153,11 @@ struct WriteCase {
     std::string expected;
 };
 
+// Cases print by name (their padding bytes are not a value).
+void PrintTo(const WriteCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class HtmlWrite : public ::testing::TestWithParam<WriteCase> {};
 
 TEST_P(HtmlWrite, WritesTheNormalForm) {
@@ -144,23 +170,41 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, HtmlWrite,
     ::testing::Values(
         WriteCase{"empty", {}, base(), std::nullopt, "<FONT SIZE=\"12\" COLOR=\"#000000\"></FONT>"},
-        WriteCase{"oneCharacter", {run("あ", styled(24, 0))}, styled(24, 0), std::nullopt,
+        WriteCase{"oneCharacter",
+                  {run("あ", styled(24, 0))},
+                  styled(24, 0),
+                  std::nullopt,
                   "<FONT SIZE=\"24\" COLOR=\"#000000\">あ</FONT>"},
         WriteCase{"differentColourAndSize",
                   {run("a"), run("b", styled(12, 0xFF0000)), run("c", styled(30, 0xFF0000))},
-                  base(), std::nullopt,
+                  base(),
+                  std::nullopt,
                   "<FONT SIZE=\"12\" COLOR=\"#000000\">a<FONT COLOR=\"#FF0000\">b</FONT>"
                   "<FONT SIZE=\"30\" COLOR=\"#FF0000\">c</FONT></FONT>"},
-        WriteCase{"boldAndBreaks", {run("a\nb"), run("c\n", styled(12, 0, true))}, base(), std::nullopt,
+        WriteCase{"boldAndBreaks",
+                  {run("a\nb"), run("c\n", styled(12, 0, true))},
+                  base(),
+                  std::nullopt,
                   "<FONT SIZE=\"12\" COLOR=\"#000000\">a<BR>b<B>c<BR></B></FONT>"},
-        WriteCase{"escapes", {run("1<2 & 3>\"")}, base(), std::nullopt,
+        WriteCase{"escapes",
+                  {run("1<2 & 3>\"")},
+                  base(),
+                  std::nullopt,
                   "<FONT SIZE=\"12\" COLOR=\"#000000\">1&lt;2 &amp; 3&gt;\"</FONT>"},
-        WriteCase{"faceAndFractionalSize", {run("x", styled(10.5, 0xABCDEF, false, "Mono\"1"))},
-                  styled(10.5, 0xABCDEF, false, "Mono\"1"), std::nullopt,
+        WriteCase{"faceAndFractionalSize",
+                  {run("x", styled(10.5, 0xABCDEF, false, "Mono\"1"))},
+                  styled(10.5, 0xABCDEF, false, "Mono\"1"),
+                  std::nullopt,
                   "<FONT FACE=\"Mono&quot;1\" SIZE=\"10.5\" COLOR=\"#ABCDEF\">x</FONT>"},
-        WriteCase{"faceOfOneRun", {run("x", styled(12, 0, false, "Serif"))}, base(), std::nullopt,
+        WriteCase{"faceOfOneRun",
+                  {run("x", styled(12, 0, false, "Serif"))},
+                  base(),
+                  std::nullopt,
                   "<FONT SIZE=\"12\" COLOR=\"#000000\"><FONT FACE=\"Serif\">x</FONT></FONT>"},
-        WriteCase{"aligned", {run("x")}, base(), rt::TextAlign::Center,
+        WriteCase{"aligned",
+                  {run("x")},
+                  base(),
+                  rt::TextAlign::Center,
                   "<P ALIGN=\"CENTER\"><FONT SIZE=\"12\" COLOR=\"#000000\">x</FONT></P>"}),
     [](const auto& info) { return std::string(info.param.name); });
 

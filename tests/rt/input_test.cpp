@@ -48,9 +48,8 @@ protected:
     void logEvents(std::vector<std::shared_ptr<rt::DisplayObject>> objects, std::vector<const char*> types) {
         for (auto& o : objects) {
             for (const char* t : types) {
-                o->addEventListener(t, [this, name = o->name()](rt::MouseEvent& e) {
-                    log.push_back(e.type() + " " + name);
-                });
+                o->addEventListener(
+                    t, [this, name = o->name()](rt::MouseEvent& e) { log.push_back(e.type() + " " + name); });
             }
         }
     }
@@ -61,8 +60,9 @@ protected:
 
 TEST_F(Input, PressBubblesFromTheTargetThroughEachAncestor) {
     std::vector<std::string> seen;
-    for (rt::DisplayObject* o : {static_cast<rt::DisplayObject*>(button.get()), static_cast<rt::DisplayObject*>(panel.get()),
-                                 static_cast<rt::DisplayObject*>(screen.get()), static_cast<rt::DisplayObject*>(&stage)}) {
+    for (rt::DisplayObject* o :
+         {static_cast<rt::DisplayObject*>(button.get()), static_cast<rt::DisplayObject*>(panel.get()),
+          static_cast<rt::DisplayObject*>(screen.get()), static_cast<rt::DisplayObject*>(&stage)}) {
         o->addEventListener(rt::MouseEvent::MOUSE_DOWN, [&seen, o](rt::MouseEvent& e) {
             EXPECT_EQ(e.currentTarget(), o);
             EXPECT_EQ(e.targetObject()->name(), "button");
@@ -93,9 +93,10 @@ TEST_F(Input, InnermostTargetThatTakesInput) {
         {"button outside its icon", [](Tree&) {}, 190, 190, "button"},
         {"panel around the button", [](Tree&) {}, 120, 120, "panel"},
         {"nothing drawn there", [](Tree& t) { t.screen->graphics().clear(); }, 500, 900, "stage"},
-        {"button not enabled passes to the panel", [](Tree& t) { t.button->setMouseEnabled(false); }, 160, 160,
+        {"button not enabled passes to the panel", [](Tree& t) { t.button->setMouseEnabled(false); }, 160,
+         160, "panel"},
+        {"panel takes its children's touches", [](Tree& t) { t.panel->setMouseChildren(false); }, 160, 160,
          "panel"},
-        {"panel takes its children's touches", [](Tree& t) { t.panel->setMouseChildren(false); }, 160, 160, "panel"},
         {"panel insensitive altogether",
          [](Tree& t) {
              t.panel->setMouseChildren(false);
@@ -111,8 +112,8 @@ TEST_F(Input, InnermostTargetThatTakesInput) {
              t.screen->addChild(overlay);
          },
          160, 160, "button"},
-        {"a sensitive overlay takes it",
-         [](Tree& t) { t.screen->addChild(box("overlay", 0, 0, 640, 1120)); }, 160, 160, "overlay"},
+        {"a sensitive overlay takes it", [](Tree& t) { t.screen->addChild(box("overlay", 0, 0, 640, 1120)); },
+         160, 160, "overlay"},
         {"outside a mask",
          [](Tree& t) {
              auto m = box("mask", 100, 100, 55, 55);
@@ -189,8 +190,8 @@ TEST_F(Input, RollOutAndOverFollowTheObjectTogetherWithItsChildren) {
     rt.pointerMove(160, 160);
     rt.pointerLeave();
     rt.step(1);
-    EXPECT_EQ(log, (std::vector<std::string>{"rollOver panel", "rollOver button", "rollOut button", "rollOut panel",
-                                             "rollOut screen"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"rollOver panel", "rollOver button", "rollOut button",
+                                             "rollOut panel", "rollOut screen"}));
 }
 
 TEST_F(Input, ObjectTakenAwayUnderAStillPointerRollsOut) {
@@ -207,7 +208,8 @@ TEST_F(Input, ClickNeedsPressAndReleaseOnTheSameObject) {
     rt.pointerDown(160, 160);
     rt.pointerUp(160, 160);
     rt.step(1);
-    EXPECT_EQ(log, (std::vector<std::string>{"mouseUp button", "mouseUp panel", "click button", "click panel"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"mouseUp button", "mouseUp panel", "click button", "click panel"}));
 
     log.clear();
     rt.pointerDown(160, 160);

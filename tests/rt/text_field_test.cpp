@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "rt/fixed_text_layout.h"
@@ -34,6 +35,11 @@ struct MeasureCase {
     double textWidth;
     double textHeight;
 };
+
+// Cases print by name (their padding bytes are not a value).
+void PrintTo(const MeasureCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TextFieldMeasure : public ::testing::TestWithParam<MeasureCase> {};
 
@@ -97,6 +103,11 @@ struct AutoSizeCase {
     TextFieldAutoSize mode;
     double x;  // where the box ends up when its text shrinks from 100 to 34 wide
 };
+
+// Cases print by name (their padding bytes are not a value).
+void PrintTo(const AutoSizeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TextFieldAutoSizeTest : public ::testing::TestWithParam<AutoSizeCase> {};
 
@@ -176,7 +187,8 @@ TEST(TextField, ReadsBackItsMarkupInTheDefaultFormat) {
 TEST(TextField, MarkupRoundTripKeepsRuns) {
     auto f = field();
     f->setHtmlText(
-        "<p align=\"center\">a<font color='#ff0000'>b<b>c</b></font><br><FONT SIZE=\"30\">d &amp; e</FONT></p>");
+        "<p align=\"center\">a<font color='#ff0000'>b<b>c</b></font><br><FONT SIZE=\"30\">d &amp; "
+        "e</FONT></p>");
     auto runs = f->runs();
     auto html = f->htmlText();
     EXPECT_EQ(html,
@@ -204,7 +216,8 @@ TEST(TextField, SetTextFormatRestylesARange) {
     rt::TextFormat red;
     red.color = 0xFF0000;
     f->setTextFormat(red, 1, 3);
-    EXPECT_EQ(f->htmlText(), "<FONT SIZE=\"10\" COLOR=\"#000000\">き<FONT COLOR=\"#FF0000\">のこ</FONT>山</FONT>");
+    EXPECT_EQ(f->htmlText(),
+              "<FONT SIZE=\"10\" COLOR=\"#000000\">き<FONT COLOR=\"#FF0000\">のこ</FONT>山</FONT>");
     EXPECT_EQ(f->getTextFormat(1, 3).color, 0xFF0000u);
     EXPECT_FALSE(f->getTextFormat(0, 3).color.has_value());
     EXPECT_EQ(f->getTextFormat(0, 3).size, 10.0);

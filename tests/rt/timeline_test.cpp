@@ -198,7 +198,8 @@ TEST_F(Timeline, ContentIsAppliedBeforeTheFrameScript) {
     stage.addChild(c);
     rt.step(2);
     c->gotoAndStop(1);
-    EXPECT_EQ(log, (std::vector<std::string>{"content 1", "content 2", "script 2", "content 3", "content 1"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"content 1", "content 2", "script 2", "content 3", "content 1"}));
 }
 
 TEST_F(Timeline, OnlyClipsOnTheStageAdvanceAndHiddenOnesToo) {

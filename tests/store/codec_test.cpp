@@ -18,7 +18,9 @@ Value list(L l) {
     return Value(std::make_shared<L>(std::move(l)));
 }
 
-Value arr(ValueArray a) { return list(std::move(a)); }
+Value arr(ValueArray a) {
+    return list(std::move(a));
+}
 
 std::string repeat(const std::string& s, int n) {
     std::string out;
@@ -48,41 +50,77 @@ TEST_P(Encode, WritesTheRowText) {
 INSTANTIATE_TEST_SUITE_P(
     Lists, Encode,
     ::testing::Values(
-        EncodeCase{"NoValuesBecomeEmptyLines",
-                   [] { return arr({Value(), Value(NaN), Value("undefined"), Value::null(), Value(0), Value("")}); },
-                   "\n\n\nnull\n0\n\n", "A"},
+        EncodeCase{
+            "NoValuesBecomeEmptyLines",
+            [] {
+                return arr({Value(), Value(NaN), Value("undefined"), Value::null(), Value(0), Value("")});
+            },
+            "\n\n\nnull\n0\n\n", "A"},
         EncodeCase{"BoardOfZeros", [] { return list(IntVector(26, 0)); }, repeat("0\n", 26), "VI"},
         EncodeCase{"EmptyArray", [] { return arr({}); }, "", "A"},
         EncodeCase{"EmptyVectorKeepsItsTag", [] { return list(TextVectorVector{}); }, "", "VVS"},
-        EncodeCase{"NestedRows", [] { return arr({arr({Value(1), Value(true)}), arr({})}); }, "1\ttrue\t\n\n", "AA"},
-        EncodeCase{"PlainElementAmongRows", [] { return arr({Value("x"), arr({Value(1)})}); }, "x\n1\t\n", "AA"},
+        EncodeCase{"NestedRows",
+                   [] {
+                       return arr({arr({Value(1), Value(true)}), arr({})});
+                   },
+                   "1\ttrue\t\n\n", "AA"},
+        EncodeCase{"PlainElementAmongRows",
+                   [] {
+                       return arr({Value("x"), arr({Value(1)})});
+                   },
+                   "x\n1\t\n", "AA"},
         EncodeCase{"NumberTexts",
                    [] {
-                       return arr({Value(26), Value(-3.0), Value(0.5), Value(1e21), Value(1e-7), Value(123456789012.0),
-                                   Value(0.1 + 0.2)});
+                       return arr({Value(26), Value(-3.0), Value(0.5), Value(1e21), Value(1e-7),
+                                   Value(123456789012.0), Value(0.1 + 0.2)});
                    },
                    "26\n-3\n0.5\n1e+21\n1e-7\n123456789012\n0.30000000000000004\n", "A"},
-        EncodeCase{"TextsAndBooleans", [] { return arr({Value(true), Value(false), Value("a b")}); },
+        EncodeCase{"TextsAndBooleans",
+                   [] {
+                       return arr({Value(true), Value(false), Value("a b")});
+                   },
                    "true\nfalse\na b\n", "A"},
-        EncodeCase{"RealsTurnNaNIntoZero", [] { return list(NumberVector{1.5, NaN, 1e21, -0.0}); },
+        EncodeCase{"RealsTurnNaNIntoZero",
+                   [] {
+                       return list(NumberVector{1.5, NaN, 1e21, -0.0});
+                   },
                    "1.5\n0\n1e+21\n0\n", "VN"},
-        EncodeCase{"TextVector", [] { return list(TextVector{"a", std::nullopt, "undefined", "null"}); },
+        EncodeCase{"TextVector",
+                   [] {
+                       return list(TextVector{"a", std::nullopt, "undefined", "null"});
+                   },
                    "a\nnull\n\nnull\n", "VS"},
-        EncodeCase{"BoolVector", [] { return list(BoolVector{true, false}); }, "true\nfalse\n", "VB"},
-        EncodeCase{"UnsignedVector", [] { return list(UintVector{0, 4294967295u}); }, "0\n4294967295\n", "VUI"},
+        EncodeCase{"BoolVector",
+                   [] {
+                       return list(BoolVector{true, false});
+                   },
+                   "true\nfalse\n", "VB"},
+        EncodeCase{"UnsignedVector",
+                   [] {
+                       return list(UintVector{0, 4294967295u});
+                   },
+                   "0\n4294967295\n", "VUI"},
         EncodeCase{"VectorOfVectors",
                    [] {
                        return list(IntVectorVector{std::make_shared<IntVector>(IntVector{1, -2}),
                                                    std::make_shared<IntVector>(), nullptr});
                    },
                    "1\t-2\t\n\nnull\n", "VVI"},
-        EncodeCase{"VectorOfRealVectors",
-                   [] { return list(NumberVectorVector{std::make_shared<NumberVector>(NumberVector{NaN, 2.5})}); },
-                   "0\t2.5\t\n", "VVN"},
+        EncodeCase{
+            "VectorOfRealVectors",
+            [] {
+                return list(NumberVectorVector{std::make_shared<NumberVector>(NumberVector{NaN, 2.5})});
+            },
+            "0\t2.5\t\n", "VVN"},
         EncodeCase{"RowOfTypedVectorInArray",
-                   [] { return arr({list(BoolVector{true}), list(TextVector{std::nullopt, "undefined"})}); },
+                   [] {
+                       return arr({list(BoolVector{true}), list(TextVector{std::nullopt, "undefined"})});
+                   },
                    "true\t\nnull\t\t\n", "AA"},
-        EncodeCase{"CellsOfNoValueInRows", [] { return arr({arr({Value(), Value(NaN), Value("undefined"), Value::null()})}); },
+        EncodeCase{"CellsOfNoValueInRows",
+                   [] {
+                       return arr({arr({Value(), Value(NaN), Value("undefined"), Value::null()})});
+                   },
                    "\t\t\tnull\t\n", "AA"}),
     [](const ::testing::TestParamInfo<EncodeCase>& info) { return std::string(info.param.name); });
 
@@ -107,34 +145,68 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Numbers, "null" and the empty texts all come back as texts in a plain array.
         DecodeCase{"ArrayCellsAreTexts", "\n\n\nnull\n0\n\n", "A",
-                   [] { return arr({Value(""), Value(""), Value(""), Value("null"), Value("0"), Value("")}); }},
+                   [] {
+                       return arr({Value(""), Value(""), Value(""), Value("null"), Value("0"), Value("")});
+                   }},
         DecodeCase{"ArrayBooleans", "true\nfalse\nTrue\n", "A",
-                   [] { return arr({Value(true), Value(false), Value("True")}); }},
+                   [] {
+                       return arr({Value(true), Value(false), Value("True")});
+                   }},
         DecodeCase{"EmptyArray", "", "A", [] { return arr({}); }},
         DecodeCase{"EmptyVector", "", "VN", [] { return list(NumberVector{}); }},
         DecodeCase{"EmptyVectorOfVectors", "", "VVB", [] { return list(BoolVectorVector{}); }},
-        DecodeCase{"Rows", "1\ttrue\t\n\n", "AA", [] { return arr({arr({Value("1"), Value(true)}), arr({})}); }},
+        DecodeCase{"Rows", "1\ttrue\t\n\n", "AA",
+                   [] {
+                       return arr({arr({Value("1"), Value(true)}), arr({})});
+                   }},
         // A plain element among rows does not survive: it has no tab.
-        DecodeCase{"PlainElementAmongRowsIsLost", "x\n1\t\n", "AA", [] { return arr({arr({}), arr({Value("1")})}); }},
-        DecodeCase{"LineFeedInsideTextSplits", "a\nb\n", "A", [] { return arr({Value("a"), Value("b")}); }},
-        DecodeCase{"TabInsideCellSplits", "a\tb\t\n", "AA", [] { return arr({arr({Value("a"), Value("b")})}); }},
-        DecodeCase{"WindowsLineEnds", "1\r\n2\r\n", "VI", [] { return list(IntVector{1, 2}); }},
+        DecodeCase{"PlainElementAmongRowsIsLost", "x\n1\t\n", "AA",
+                   [] {
+                       return arr({arr({}), arr({Value("1")})});
+                   }},
+        DecodeCase{"LineFeedInsideTextSplits", "a\nb\n", "A",
+                   [] {
+                       return arr({Value("a"), Value("b")});
+                   }},
+        DecodeCase{"TabInsideCellSplits", "a\tb\t\n", "AA",
+                   [] {
+                       return arr({arr({Value("a"), Value("b")})});
+                   }},
+        DecodeCase{"WindowsLineEnds", "1\r\n2\r\n", "VI",
+                   [] {
+                       return list(IntVector{1, 2});
+                   }},
         DecodeCase{"LastPieceDropped", "1\n2", "VI", [] { return list(IntVector{1}); }},
         DecodeCase{"IntegersTruncateAndWrap", "3.9\n-3.9\nabc\nInfinity\n4294967297\n\n0x10\n 7 \n", "VI",
-                   [] { return list(IntVector{3, -3, 0, 0, 1, 0, 16, 7}); }},
-        DecodeCase{"UnsignedWrap", "-1\n4294967296\n", "VUI", [] { return list(UintVector{4294967295u, 0}); }},
-        DecodeCase{"Reals", "\nabc\n2.5\n1e+21\n", "VN", [] { return list(NumberVector{0, NaN, 2.5, 1e21}); }},
+                   [] {
+                       return list(IntVector{3, -3, 0, 0, 1, 0, 16, 7});
+                   }},
+        DecodeCase{"UnsignedWrap", "-1\n4294967296\n", "VUI",
+                   [] {
+                       return list(UintVector{4294967295u, 0});
+                   }},
+        DecodeCase{"Reals", "\nabc\n2.5\n1e+21\n", "VN",
+                   [] {
+                       return list(NumberVector{0, NaN, 2.5, 1e21});
+                   }},
         DecodeCase{"TextVectorNulls", "null\nundefined\n\nx\n", "VS",
-                   [] { return list(TextVector{std::nullopt, std::nullopt, "", "x"}); }},
+                   [] {
+                       return list(TextVector{std::nullopt, std::nullopt, "", "x"});
+                   }},
         DecodeCase{"BoolVectorReadsMostAsTrue", "true\nfalse\nnull\nundefined\n\nyes\n0\n", "VB",
-                   [] { return list(BoolVector{true, false, false, false, false, true, true}); }},
+                   [] {
+                       return list(BoolVector{true, false, false, false, false, true, true});
+                   }},
         DecodeCase{"VectorOfVectorsLineWithoutTabIsEmpty", "1\t2\t\nnull\n", "VVI",
                    [] {
                        return list(IntVectorVector{std::make_shared<IntVector>(IntVector{1, 2}),
                                                    std::make_shared<IntVector>()});
                    }},
-        DecodeCase{"VectorOfTextVectors", "a\tnull\t\n", "VVS",
-                   [] { return list(TextVectorVector{std::make_shared<TextVector>(TextVector{"a", std::nullopt})}); }}),
+        DecodeCase{
+            "VectorOfTextVectors", "a\tnull\t\n", "VVS",
+            [] {
+                return list(TextVectorVector{std::make_shared<TextVector>(TextVector{"a", std::nullopt})});
+            }}),
     [](const ::testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
 
 TEST(Decode, UnknownTagIsNoList) {
@@ -151,7 +223,8 @@ TEST(Encode, EveryVectorKindRoundTrips) {
         list(NumberVector{0.1, -2.5e-9, 1e300}),
         list(TextVector{"みず", std::nullopt, "x y"}),
         list(BoolVector{true, false, true}),
-        list(IntVectorVector{std::make_shared<IntVector>(IntVector{1}), std::make_shared<IntVector>(IntVector{2, 3})}),
+        list(IntVectorVector{std::make_shared<IntVector>(IntVector{1}),
+                             std::make_shared<IntVector>(IntVector{2, 3})}),
         list(UintVectorVector{std::make_shared<UintVector>(UintVector{9})}),
         list(NumberVectorVector{std::make_shared<NumberVector>(NumberVector{0.5, 3})}),
         list(TextVectorVector{std::make_shared<TextVector>(TextVector{"a", "b"})}),

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "game_state.h"
 #include "store/codec.h"
 #include "store_fixture.h"
 
@@ -43,6 +44,29 @@ TEST_F(Flush, NothingChangedRunsNoStatementAndLeavesNoMark) {
     // Loaded values compare equal to themselves after a restart too.
     reopen();
     EXPECT_EQ(flushCounting(), 0u);
+}
+
+TEST_F(Flush, WholeSavedGameUnchangedRunsNoSql) {
+    open();
+    store_test::putGameState(store->data, 1);
+    store->flush();
+    const auto written = rows();
+    ASSERT_EQ(written.size(), 63u);
+    EXPECT_EQ(written.at("kinokoUsed").type, "VI");
+    EXPECT_EQ(written.at("money").type, "P");
+
+    // After a restart every value is back as text; the same game saved again writes nothing.
+    reopen();
+    sqlite3* db = owner->writeConnection().handle();
+    EXPECT_EQ(flushCounting(), 0u);
+    store_test::putGameState(store->data, 1);
+    EXPECT_EQ(flushCounting(), 0u);
+    EXPECT_EQ(sqlite3_total_changes(db), 0);
+    EXPECT_EQ(owner->backUpupdFlg, 0);
+    EXPECT_EQ(rows(), written);
+
+    store_test::putGameState(store->data, 2);
+    EXPECT_EQ(flushCounting(), 65u);  // begin, 63 updates, commit
 }
 
 TEST_F(Flush, NewKeyIsInsertedOnceWithItsText) {
@@ -199,8 +223,8 @@ TEST_F(Flush, EmptyListsKeepTheirKind) {
 
 TEST_F(Flush, LoadedDataIsACopyOfWhatTheStoreRemembers) {
     open();
-    store->data.set("rows", Value(std::make_shared<ValueArray>(
-                                ValueArray{Value(std::make_shared<ValueArray>(ValueArray{Value(1), Value(true)}))})));
+    store->data.set("rows", Value(std::make_shared<ValueArray>(ValueArray{
+                                Value(std::make_shared<ValueArray>(ValueArray{Value(1), Value(true)}))})));
     store->flush();
     reopen();
     auto rowsValue = store->data.get("rows").array();
@@ -249,11 +273,13 @@ TEST_F(Flush, TableIsCreatedAsAlwaysWritten) {
     open();
     sqlite3* db = owner->writeConnection().handle();
     sqlite3_stmt* st = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master WHERE name = 'etc_data_tavi'", -1, &st, nullptr),
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master WHERE name = 'etc_data_tavi'", -1, &st,
+                                 nullptr),
               SQLITE_OK);
     ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
-    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
-                 "CREATE TABLE etc_data_tavi (key  TEXT NOT NULL, value  TEXT, type  TEXT, PRIMARY KEY (key ASC))");
+    EXPECT_STREQ(
+        reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+        "CREATE TABLE etc_data_tavi (key  TEXT NOT NULL, value  TEXT, type  TEXT, PRIMARY KEY (key ASC))");
     sqlite3_finalize(st);
 }
 
@@ -282,7 +308,8 @@ TEST_F(FlushFailure, RollsBackKeepsTheOldValuesAndStopsTheStore) {
 
     EXPECT_EQ(owner->flushFlg, 0);
     EXPECT_TRUE(owner->dead());
-    EXPECT_EQ(owner->errorMessage().rfind("SQLエラー<br>-------------------<br><br>", 0), 0u) << owner->errorMessage();
+    EXPECT_EQ(owner->errorMessage().rfind("SQLエラー<br>-------------------<br><br>", 0), 0u)
+        << owner->errorMessage();
     EXPECT_NE(owner->errorMessage().find("refused"), std::string::npos);
     // Nothing of the failed flush reached the file: "a" was rolled back with the rest.
     EXPECT_EQ(rows()["a"], (Row{"1", "P"}));
@@ -312,8 +339,9 @@ TEST_F(FlushFailure, FullStorageShowsTheWriteFailure) {
 }
 
 TEST_F(FlushFailure, FailedFlushIsWrittenByTheNextRunWhenTheGameSavesAgain) {
-    store_test::execOn(dbPath(),
-                       "CREATE TRIGGER refuse BEFORE UPDATE ON etc_data_tavi BEGIN SELECT RAISE(ABORT, 'no'); END");
+    store_test::execOn(
+        dbPath(),
+        "CREATE TRIGGER refuse BEFORE UPDATE ON etc_data_tavi BEGIN SELECT RAISE(ABORT, 'no'); END");
     store->data.set("a", Value(5));
     store->flush();
     ASSERT_TRUE(owner->dead());
@@ -331,8 +359,10 @@ class RowHelpers : public Flush {};
 TEST_F(RowHelpers, BindEveryValue) {
     open();
     ASSERT_TRUE(store->execute("CREATE TABLE t (a TEXT, b TEXT, c TEXT)"));
-    ASSERT_TRUE(store->insertAction("t", {{"a", Value("x'); DROP TABLE t; --")}, {"b", Value(2)}, {"c", Value(MySqlLite::getTime())}}));
-    ASSERT_TRUE(store->updateAction("t", {{"b", Value("3")}}, "a = ? AND b = ?", {Value("x'); DROP TABLE t; --"), Value("2")}));
+    ASSERT_TRUE(store->insertAction(
+        "t", {{"a", Value("x'); DROP TABLE t; --")}, {"b", Value(2)}, {"c", Value(MySqlLite::getTime())}}));
+    ASSERT_TRUE(store->updateAction("t", {{"b", Value("3")}}, "a = ? AND b = ?",
+                                    {Value("x'); DROP TABLE t; --"), Value("2")}));
     ASSERT_TRUE(store->selectAction("SELECT a, b, c FROM t"));
     ASSERT_EQ(store->getResultLength(), 1);
     auto row = store->fetchRow();
@@ -379,7 +409,8 @@ TEST_F(RowHelpers, FailingStatementShowsTheSqlError) {
     open();
     EXPECT_FALSE(store->selectAction("SELECT * FROM missing_table"));
     EXPECT_TRUE(owner->dead());
-    EXPECT_NE(owner->errorMessage().find("no such table: missing_table"), std::string::npos) << owner->errorMessage();
+    EXPECT_NE(owner->errorMessage().find("no such table: missing_table"), std::string::npos)
+        << owner->errorMessage();
 }
 
 }  // namespace

@@ -31,7 +31,8 @@ struct Row {
 };
 
 // Every row of a store's table, read with a connection of the test's own.
-inline std::map<std::string, Row> readRows(const std::string& dbPath, const std::string& table = "etc_data_tavi") {
+inline std::map<std::string, Row> readRows(const std::string& dbPath,
+                                           const std::string& table = "etc_data_tavi") {
     std::map<std::string, Row> rows;
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(dbPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
@@ -58,7 +59,8 @@ inline std::map<std::string, Row> readRows(const std::string& dbPath, const std:
 // Runs statements on a database file with a connection of the test's own.
 inline void execOn(const std::string& dbPath, const std::string& sql) {
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(dbPath.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open_v2(dbPath.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+              SQLITE_OK);
     char* err = nullptr;
     const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
     EXPECT_EQ(rc, SQLITE_OK) << (err ? err : "");

@@ -8,11 +8,11 @@ namespace art {
 void drawFace(cairo_t* cr, const Face& m, double x, double y, double s, Rgb ink) {
     const double ex = m.eyeGap * s;
     // Blush first, so the eyes sit on top of it.
-    if (m.blushAlpha > 0)
     for (int side : {-1, 1}) {
+        if (m.blushAlpha <= 0) break;
         cairo_save(cr);
         cairo_translate(cr, x + side * (ex + 6.5 * s), y + 4.8 * s);
-        cairo_scale(cr, 4.6 * s, 2.7 * s);
+        cairo_scale(cr, 4.6 * s * m.blushSize, 2.7 * s * m.blushSize);
         cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
         cairo_restore(cr);
         setColor(cr, m.blush, m.blushAlpha);
@@ -52,6 +52,14 @@ void drawFace(cairo_t* cr, const Face& m, double x, double y, double s, Rgb ink)
             case Eyes::Shiny: openEye(cx, 4.4 * s, 5.6 * s, 2); break;
             case Eyes::Oval: openEye(cx, 2.9 * s, 5.3 * s, 1); break;
             case Eyes::Happy: happyEye(cx); break;
+            case Eyes::Sleepy:
+                // Closed, drooping lids.
+                cairo_new_path(cr);
+                cairo_arc_negative(cr, cx, y - 1.5 * s, 3.8 * s, M_PI * 0.85, M_PI * 0.15);
+                setColor(cr, ink);
+                cairo_set_line_width(cr, 2.3 * s);
+                cairo_stroke(cr);
+                break;
             case Eyes::Wink:
                 if (side < 0)
                     openEye(cx, 3.8 * s, 4.9 * s, 1);

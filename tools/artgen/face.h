@@ -5,7 +5,7 @@
 
 namespace art {
 
-enum class Eyes { Dot, Shiny, Happy, Wink, Oval, Star };
+enum class Eyes { Dot, Shiny, Happy, Wink, Oval, Star, Sleepy };
 enum class Mouth { Smile, Open, Cat, Tiny, Tongue };
 
 struct Face {
@@ -14,6 +14,7 @@ struct Face {
     bool brows = false;
     Rgb blush = hex(0xFF7F9F);
     double blushAlpha = 0.55;  // 0 = no blush
+    double blushSize = 1;      // puffed-up cheeks are bigger
     double eyeGap = 10.5;      // half the distance between the eyes, before scaling
 };
 

@@ -25,8 +25,8 @@ int main(int argc, char** argv) {
     // A table made and dropped leaves a written header and an empty schema (a file of zero
     // bytes would open too, but is no database file of its own).
     char* err = nullptr;
-    if (sqlite3_exec(db, "CREATE TABLE master_stub (x); DROP TABLE master_stub; VACUUM;", nullptr, nullptr, &err) !=
-        SQLITE_OK) {
+    if (sqlite3_exec(db, "CREATE TABLE master_stub (x); DROP TABLE master_stub; VACUUM;", nullptr, nullptr,
+                     &err) != SQLITE_OK) {
         std::fprintf(stderr, "masterdb: %s\n", err ? err : "write failed");
         sqlite3_free(err);
         sqlite3_close(db);

@@ -17,7 +17,9 @@ std::function<std::vector<Mono>()> mono(Mono (*fn)()) {
     return [fn] { return std::vector<Mono>{fn()}; };
 }
 
-std::function<std::vector<Mono>()> stereo(std::vector<Mono> (*fn)()) { return fn; }
+std::function<std::vector<Mono>()> stereo(std::vector<Mono> (*fn)()) {
+    return fn;
+}
 
 // A loop whose passes start `lead` samples in: the head of the file crossfades from the loop's
 // own start into its last `lead` samples, so the end flows into the offset (where every pass
@@ -28,7 +30,8 @@ Mono with_loop_lead_in(const Mono& loop, size_t lead) {
     Mono out(lead + loop.size());
     const size_t n = loop.size();
     for (size_t i = 0; i < lead; ++i) {
-        const double w = 0.5 - 0.5 * std::cos(kPi * (static_cast<double>(i) + 0.5) / static_cast<double>(lead));
+        const double w =
+            0.5 - 0.5 * std::cos(kPi * (static_cast<double>(i) + 0.5) / static_cast<double>(lead));
         out[i] = (1.0 - w) * loop[i] + w * loop[n - lead + i];
     }
     std::copy(loop.begin(), loop.end(), out.begin() + static_cast<std::ptrdiff_t>(lead));

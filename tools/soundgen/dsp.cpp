@@ -6,13 +6,21 @@
 
 namespace soundgen {
 
-size_t to_samples(double seconds) { return static_cast<size_t>(std::llround(std::max(0.0, seconds) * kRate)); }
+size_t to_samples(double seconds) {
+    return static_cast<size_t>(std::llround(std::max(0.0, seconds) * kRate));
+}
 
-double db_gain(double decibels) { return std::pow(10.0, decibels / 20.0); }
+double db_gain(double decibels) {
+    return std::pow(10.0, decibels / 20.0);
+}
 
-double gain_db(double gain) { return gain > 0.0 ? 20.0 * std::log10(gain) : -200.0; }
+double gain_db(double gain) {
+    return gain > 0.0 ? 20.0 * std::log10(gain) : -200.0;
+}
 
-double midi_hz(double midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0); }
+double midi_hz(double midi) {
+    return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0);
+}
 
 Rng::Rng(uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 0x2545F4914F6CDD1Dull) {
     if (state_ == 0) state_ = 1;
@@ -26,9 +34,13 @@ uint64_t Rng::next() {
     return state_ * 0x2545F4914F6CDD1Dull;
 }
 
-double Rng::uniform() { return static_cast<double>(next() >> 11) * (1.0 / 9007199254740992.0); }
+double Rng::uniform() {
+    return static_cast<double>(next() >> 11) * (1.0 / 9007199254740992.0);
+}
 
-double Rng::bipolar() { return 2.0 * uniform() - 1.0; }
+double Rng::bipolar() {
+    return 2.0 * uniform() - 1.0;
+}
 
 Svf::Out Svf::tick(double x, double cutoff_hz, double q) {
     const double fc = std::clamp(cutoff_hz, 10.0, 0.45 * kRate);
@@ -56,7 +68,8 @@ Reverb::Reverb(double room, double damp) : feedback_(0.7 + 0.28 * room), damp_(0
     for (int side = 0; side < 2; ++side) {
         const size_t spread = side == 0 ? 0 : kStereoSpread;
         for (size_t len : kCombTuning) combs_[side].push_back(Comb{std::vector<double>(len + spread, 0.0)});
-        for (size_t len : kAllpassTuning) allpasses_[side].push_back(Allpass{std::vector<double>(len + spread, 0.0)});
+        for (size_t len : kAllpassTuning)
+            allpasses_[side].push_back(Allpass{std::vector<double>(len + spread, 0.0)});
     }
 }
 

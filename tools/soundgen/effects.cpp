@@ -14,11 +14,13 @@ Mono note(Instrument inst, double midi, double dur, double vel, uint64_t seed = 
 }
 
 // Notes one after another, the last one held longer: arpeggios and runs.
-Mono run(Instrument inst, const std::vector<double>& midis, double spacing, double dur, double last_dur, double vel) {
+Mono run(Instrument inst, const std::vector<double>& midis, double spacing, double dur, double last_dur,
+         double vel) {
     Mono out;
     for (size_t i = 0; i < midis.size(); ++i) {
         const bool last = i + 1 == midis.size();
-        mix_into(out, note(inst, midis[i], last ? last_dur : dur, vel, i + 1), spacing * static_cast<double>(i));
+        mix_into(out, note(inst, midis[i], last ? last_dur : dur, vel, i + 1),
+                 spacing * static_cast<double>(i));
     }
     return out;
 }
@@ -35,7 +37,8 @@ Mono sparkle(uint64_t seed, int count, double span, int lo_midi, int hi_midi, do
     static const int kPentatonic[] = {0, 2, 4, 7, 9};
     std::vector<int> pool;
     for (int m = lo_midi; m <= hi_midi; ++m) {
-        if (std::find(std::begin(kPentatonic), std::end(kPentatonic), m % 12) != std::end(kPentatonic)) pool.push_back(m);
+        if (std::find(std::begin(kPentatonic), std::end(kPentatonic), m % 12) != std::end(kPentatonic))
+            pool.push_back(m);
     }
     Rng rng(seed);
     Mono out;
@@ -53,7 +56,9 @@ Mono blip(double dur, const Curve& hz, double attack, double decay, double octav
     auto amp = [=](double t) { return perc(t, attack, decay); };
     Mono out = sine(dur, hz, amp);
     if (octave > 0.0) {
-        mix_into(out, sine(dur, [&](double t) { return 2.0 * hz(t); }, [&](double t) { return octave * amp(t); }));
+        mix_into(out,
+                 sine(
+                     dur, [&](double t) { return 2.0 * hz(t); }, [&](double t) { return octave * amp(t); }));
     }
     return out;
 }
@@ -91,7 +96,8 @@ Mono coin(double midi, uint64_t seed) {
 // A piece is picked up: a quick upward pop.
 Mono se_shikkeRankUp() {
     Mono out = blip(0.22, sweep(260.0, 820.0, 0.07), 0.002, 0.045, 0.2);
-    mix_into(out, noise(0.02, 3, Pass::kBand, constant(2500.0), 0.8, [](double t) { return 0.25 * perc(t, 0.0005, 0.004); }));
+    mix_into(out, noise(0.02, 3, Pass::kBand, constant(2500.0), 0.8,
+                        [](double t) { return 0.25 * perc(t, 0.0005, 0.004); }));
     return out;
 }
 
@@ -122,8 +128,10 @@ Mono se_kirifukiEmpty() {
         for (const auto& p : puffs) a += p[1] * perc(t - p[0], 0.005, 0.04);
         return 1.6 * a;
     });
-    mix_into(out, buzz(0.5, sweep(880.0, 330.0, 0.35), constant(2500.0), [](double t) { return adsr(t, 0.3, 0.01, 0.2, 0.7, 0.15); },
-                       6, 0.7),
+    mix_into(out,
+             buzz(
+                 0.5, sweep(880.0, 330.0, 0.35), constant(2500.0),
+                 [](double t) { return adsr(t, 0.3, 0.01, 0.2, 0.7, 0.15); }, 6, 0.7),
              0.3, 0.7);
     add_room(out, 0.2, 0.4, 0.3);
     return out;
@@ -145,7 +153,9 @@ Mono se_bookRankUp() {
 
 // The recovered water leaves its jar: a rising, swirling whoosh.
 Mono se_kirifukiKaifukuEnsyutsu() {
-    auto swirl = [](double t) { return 350.0 * std::pow(4.0, std::min(t / 0.6, 1.0)) * (1.0 + 0.03 * std::sin(kTwoPi * 8.0 * t)); };
+    auto swirl = [](double t) {
+        return 350.0 * std::pow(4.0, std::min(t / 0.6, 1.0)) * (1.0 + 0.03 * std::sin(kTwoPi * 8.0 * t));
+    };
     auto env = [](double t) { return adsr(t, 0.5, 0.06, 0.3, 0.8, 0.2); };
     Mono out = sine(0.72, swirl, env);
     for (double& v : out) v *= 0.35;
@@ -164,9 +174,11 @@ Mono se_suiteki() {
 
 // The water splashes into the sprayer button, which chimes full again.
 Mono se_kirifukiKaifukuButton() {
-    Mono out = noise(0.3, 51, Pass::kBand, glide(2600.0, 1400.0, 0.08), 0.6, [](double t) { return 1.5 * perc(t, 0.003, 0.09); });
+    Mono out = noise(0.3, 51, Pass::kBand, glide(2600.0, 1400.0, 0.08), 0.6,
+                     [](double t) { return 1.5 * perc(t, 0.003, 0.09); });
     Rng rng(52);
-    for (int i = 0; i < 4; ++i) mix_into(out, droplet(rng.range(450.0, 900.0), 0.03), rng.range(0.02, 0.2), 0.5);
+    for (int i = 0; i < 4; ++i)
+        mix_into(out, droplet(rng.range(450.0, 900.0), 0.03), rng.range(0.02, 0.2), 0.5);
     mix_into(out, note(Instrument::kGlock, 91.0, 0.1, 0.6), 0.08, 0.6);
     mix_into(out, note(Instrument::kGlock, 98.0, 0.3, 0.7), 0.16, 0.6);
     add_room(out, 0.25, 0.5, 0.4);
@@ -186,7 +198,8 @@ Mono se_houchiBonus() {
 
 // The desk is purified: a rising airy wash and a cascade of bells as the moss fades.
 Mono se_jouka() {
-    Mono out = noise(1.6, 71, Pass::kBand, sweep(600.0, 6000.0, 1.2), 1.0, [](double t) { return adsr(t, 1.0, 0.3, 0.6, 0.8, 0.6); });
+    Mono out = noise(1.6, 71, Pass::kBand, sweep(600.0, 6000.0, 1.2), 1.0,
+                     [](double t) { return adsr(t, 1.0, 0.3, 0.6, 0.8, 0.6); });
     for (double& v : out) v *= 0.6;
     std::vector<double> rise;
     for (double m : {84.0, 86.0, 88.0, 91.0, 93.0, 96.0, 98.0, 100.0, 103.0, 105.0, 108.0}) rise.push_back(m);
@@ -200,7 +213,8 @@ Mono se_jouka() {
 // An order's reward reaches the money display: one bright coin.
 Mono se_kaisyuu() {
     Mono out = coin(91.0, 81);
-    mix_into(out, noise(0.05, 82, Pass::kHigh, constant(7000.0), 0.7, [](double t) { return 0.3 * perc(t, 0.0005, 0.008); }));
+    mix_into(out, noise(0.05, 82, Pass::kHigh, constant(7000.0), 0.7,
+                        [](double t) { return 0.3 * perc(t, 0.0005, 0.008); }));
     return out;
 }
 
@@ -208,7 +222,10 @@ Mono se_kaisyuu() {
 Mono se_kago() {
     Mono out = note(Instrument::kMarimba, 67.0, 0.08, 0.9);
     mix_into(out, blip(0.2, glide(180.0, 110.0, 0.03), 0.001, 0.05), 0.0, 0.7);
-    mix_into(out, noise(0.12, 91, Pass::kBand, constant(2200.0), 0.9, [](double t) { return 0.5 * perc(t, 0.004, 0.03); }), 0.015);
+    mix_into(out,
+             noise(0.12, 91, Pass::kBand, constant(2200.0), 0.9,
+                   [](double t) { return 0.5 * perc(t, 0.004, 0.03); }),
+             0.015);
     return out;
 }
 
@@ -237,7 +254,8 @@ Mono se_openingGakkari() {
         const double hz = midi_hz(n[0]), len = n[2];
         const bool last = n[0] == 64.0;
         auto pitch = [=](double t) {
-            const double droop = last ? 1.0 - 0.06 * std::max(0.0, (t - 0.25) / (len - 0.25)) : 1.0 - 0.02 * (t / len);
+            const double droop =
+                last ? 1.0 - 0.06 * std::max(0.0, (t - 0.25) / (len - 0.25)) : 1.0 - 0.02 * (t / len);
             return hz * droop * (1.0 + (last ? 0.012 * std::sin(kTwoPi * 5.0 * t) : 0.0));
         };
         // The mute opens and closes on each note: the "wah".
@@ -253,10 +271,13 @@ Mono se_openingGakkari() {
 Mono se_openingCry() {
     Mono out;
     auto voice = [](double dur, double f0, double f1, double vib) {
-        auto pitch = [=](double t) { return f0 * std::pow(f1 / f0, t / dur) * (1.0 + vib * std::sin(kTwoPi * 7.0 * t)); };
+        auto pitch = [=](double t) {
+            return f0 * std::pow(f1 / f0, t / dur) * (1.0 + vib * std::sin(kTwoPi * 7.0 * t));
+        };
         auto amp = [=](double t) { return adsr(t, dur - 0.04, 0.015, 0.2, 0.7, 0.04); };
         Mono v = buzz(dur, pitch, constant(2200.0), amp, 6, 0.9);
-        mix_into(v, noise(dur, 101, Pass::kBand, constant(1500.0), 1.2, [=](double t) { return 0.25 * amp(t); }));
+        mix_into(
+            v, noise(dur, 101, Pass::kBand, constant(1500.0), 1.2, [=](double t) { return 0.25 * amp(t); }));
         return v;
     };
     mix_into(out, voice(0.12, 950.0, 780.0, 0.0), 0.0);
@@ -276,13 +297,16 @@ Mono se_kirifukiTicket() {
 }
 
 // A character hops: a cute springy "pyon".
-Mono se_chara() { return blip(0.25, sweep(420.0, 980.0, 0.09), 0.003, 0.06, 0.3); }
+Mono se_chara() {
+    return blip(0.25, sweep(420.0, 980.0, 0.09), 0.003, 0.06, 0.3);
+}
 
 // Pieces merge: a warm chime in a cloud of glitter.
 Mono se_kirakira() {
     Mono out = note(Instrument::kEPiano, 84.0, 0.25, 0.6);
     mix_into(out, sparkle(121, 7, 0.18, 96, 110, 0.6), 0.0, 0.8);
-    mix_into(out, noise(0.5, 122, Pass::kHigh, constant(8000.0), 0.7, [](double t) { return 0.15 * perc(t, 0.01, 0.15); }));
+    mix_into(out, noise(0.5, 122, Pass::kHigh, constant(8000.0), 0.7,
+                        [](double t) { return 0.15 * perc(t, 0.01, 0.15); }));
     add_room(out, 0.3, 0.5, 0.5);
     return out;
 }
@@ -322,15 +346,17 @@ Mono se_newKinoko() {
     return out;
 }
 
-// A merge makes a new best kind: a swelling rush that bursts into a shining chord.
+// A merge makes a new best kind: a glint at the merge, a swelling rush, then a shining chord.
 Mono se_newKinokoNarisou() {
     const double rise = 1.3;
     auto swell = [=](double t) { return t < rise ? std::pow(t / rise, 2.0) : 0.0; };
-    Mono out = noise(rise, 141, Pass::kBand, sweep(400.0, 7000.0, rise), 1.1, swell);
-    mix_into(out, sine(rise, sweep(220.0, 1760.0, rise), [=](double t) {
-        return 0.25 * swell(t) * (0.7 + 0.3 * std::sin(kTwoPi * (6.0 + 10.0 * t) * t));
-    }));
-    fade_edges(out, 0.0, 0.01);
+    Mono out = chord(Instrument::kGlock, {88.0, 95.0}, 0.1, 0.5);
+    Mono rush = noise(rise, 141, Pass::kBand, sweep(400.0, 7000.0, rise), 1.1, swell);
+    mix_into(rush, sine(rise, sweep(220.0, 1760.0, rise), [=](double t) {
+                 return 0.25 * swell(t) * (0.7 + 0.3 * std::sin(kTwoPi * (6.0 + 10.0 * t) * t));
+             }));
+    fade_edges(rush, 0.0, 0.01);
+    mix_into(out, rush);
     mix_into(out, chord(Instrument::kGlock, {96.0, 100.0, 103.0}, 0.8, 0.8), rise, 0.6);
     mix_into(out, chord(Instrument::kEPiano, {72.0, 76.0, 79.0, 84.0}, 0.8, 0.8), rise, 0.45);
     mix_into(out, play(Instrument::kCrash, 0.0, 0.1, 0.6, 142), rise, 0.5);
@@ -343,7 +369,8 @@ Mono se_newKinokoNarisou() {
 Mono se_newKinokoMoji() {
     Mono out = blip(0.3, glide(320.0, 180.0, 0.03), 0.001, 0.07);
     mix_into(out, note(Instrument::kMarimba, 84.0, 0.08, 0.5), 0.0, 0.6);
-    mix_into(out, noise(0.02, 151, Pass::kHigh, constant(5000.0), 0.7, [](double t) { return 0.3 * perc(t, 0.0005, 0.003); }));
+    mix_into(out, noise(0.02, 151, Pass::kHigh, constant(5000.0), 0.7,
+                        [](double t) { return 0.3 * perc(t, 0.0005, 0.003); }));
     return out;
 }
 
@@ -352,7 +379,9 @@ Mono se_gomi() {
     Mono out;
     for (int i = 0; i < 3; ++i) {
         const double at = 0.14 * i;
-        mix_into(out, noise(0.12, 161 + i, Pass::kBand, constant(900.0 + 150.0 * i), 1.2, [](double t) { return 2.2 * perc(t, 0.004, 0.035); }),
+        mix_into(out,
+                 noise(0.12, 161 + i, Pass::kBand, constant(900.0 + 150.0 * i), 1.2,
+                       [](double t) { return 2.2 * perc(t, 0.004, 0.035); }),
                  at);
         mix_into(out, blip(0.12, glide(260.0, 140.0, 0.03), 0.002, 0.04), at, 0.6);
     }
@@ -373,7 +402,7 @@ Mono se_titleMoji() {
 Mono se_windowKey() {
     const double hit = 0.25;
     Mono out = noise(hit + 0.02, 171, Pass::kBand, sweep(1000.0, 8000.0, hit), 1.0,
-                     [=](double t) { return 1.2 * std::pow(std::min(t / hit, 1.0), 1.5); });
+                     [=](double t) { return 1.2 * (0.3 + 0.7 * std::pow(std::min(t / hit, 1.0), 1.5)); });
     fade_edges(out, 0.0, 0.01);
     mix_into(out, chord(Instrument::kGlock, {93.0, 100.0, 105.0}, 0.6, 0.9), hit, 0.55);
     mix_into(out, play(Instrument::kTambourine, 0.0, 0.1, 1.0, 172), hit, 0.6);
@@ -400,7 +429,8 @@ Mono se_page() {
 // An action button: a soft rounded tick.
 Mono se_button() {
     Mono out = blip(0.12, glide(1500.0, 950.0, 0.012), 0.001, 0.018, 0.15);
-    mix_into(out, noise(0.01, 201, Pass::kHigh, constant(4000.0), 0.7, [](double t) { return 0.2 * perc(t, 0.0003, 0.0015); }));
+    mix_into(out, noise(0.01, 201, Pass::kHigh, constant(4000.0), 0.7,
+                        [](double t) { return 0.2 * perc(t, 0.0003, 0.0015); }));
     return out;
 }
 

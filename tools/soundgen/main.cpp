@@ -1,10 +1,10 @@
 // soundgen: synthesises every packaged sound of the game into <out>/<asset>.wav.
 //
-//   soundgen --out DIR [--expect NAME...] [--only NAME...] [--report] [--parts]
+//   soundgen --out DIR [--expect NAME...] [--only NAME...] [--report] [--layers]
 //
 // --expect lists the assets the build declares; soundgen fails unless its catalogue holds exactly
 // those, so the build's outputs and the catalogue cannot drift apart. --only makes a few assets.
-// --report prints each asset's length and levels; --parts also each music part's levels.
+// --report prints each asset's length and levels; --layers also each music layer's levels.
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -24,9 +24,8 @@
 namespace {
 
 using soundgen::Asset;
+using soundgen::gain_db;
 using soundgen::Pcm;
-
-double db(double v) { return v > 0.0 ? 20.0 * std::log10(v) : -200.0; }
 
 // One line of the report: duration, asset peak, loudness after the offset, the peak as heard at
 // the game's channel volume and, for loops, the seam against a typical large sample step.
@@ -42,9 +41,10 @@ std::string describe(const Asset& a, const Pcm& pcm) {
     }
     const double rms = std::sqrt(sum / static_cast<double>((frames - lead) * ch));
     char line[256];
-    std::snprintf(line, sizeof line, "%-28s %s %5.2f s  peak %6.1f dBFS  rms %6.1f dBFS  heard peak %6.1f dBFS",
-                  a.name.c_str(), ch == 2 ? "st" : "mo", static_cast<double>(frames) / pcm.rate, db(top), db(rms),
-                  db(top * a.volume));
+    std::snprintf(line, sizeof line,
+                  "%-28s %s %5.2f s  peak %6.1f dBFS  rms %6.1f dBFS  heard peak %6.1f dBFS", a.name.c_str(),
+                  ch == 2 ? "st" : "mo", static_cast<double>(frames) / pcm.rate, gain_db(top), gain_db(rms),
+                  gain_db(top * a.volume));
     std::string out = line;
     if (a.loops) {
         int seam = 0, seam_head = 0;
@@ -86,16 +86,17 @@ int main(int argc, char** argv) {
             only = names_after(i, argc, argv);
         } else if (arg == "--report") {
             report = true;
-        } else if (arg == "--parts") {
+        } else if (arg == "--layers") {
             report = true;
-            soundgen::set_part_report(true);
+            soundgen::set_layer_report(true);
         } else {
             std::fprintf(stderr, "soundgen: unknown argument %s\n", arg.c_str());
             return 2;
         }
     }
     if (out_dir.empty()) {
-        std::fprintf(stderr, "usage: soundgen --out DIR [--expect NAME...] [--only NAME...] [--report] [--parts]\n");
+        std::fprintf(stderr,
+                     "usage: soundgen --out DIR [--expect NAME...] [--only NAME...] [--report] [--layers]\n");
         return 2;
     }
 
@@ -105,9 +106,11 @@ int main(int argc, char** argv) {
         for (const Asset& a : assets) made.insert(a.name);
         if (declared != made) {
             for (const auto& n : declared)
-                if (!made.count(n)) std::fprintf(stderr, "soundgen: the build declares %s, which is not made\n", n.c_str());
+                if (!made.count(n))
+                    std::fprintf(stderr, "soundgen: the build declares %s, which is not made\n", n.c_str());
             for (const auto& n : made)
-                if (!declared.count(n)) std::fprintf(stderr, "soundgen: %s is made but not declared\n", n.c_str());
+                if (!declared.count(n))
+                    std::fprintf(stderr, "soundgen: %s is made but not declared\n", n.c_str());
             return 1;
         }
     }
@@ -123,7 +126,7 @@ int main(int argc, char** argv) {
     }
 
     std::filesystem::create_directories(out_dir);
-    // Part levels are printed as they are rendered, so keep to one worker when asked for them.
+    // Layer levels are printed as they are rendered, so keep to one worker when asked for them.
     const unsigned workers =
         report && only.size() == 1 ? 1u : std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
     std::vector<std::string> lines(todo.size());

@@ -12,17 +12,20 @@ namespace soundgen {
 namespace {
 
 constexpr int kStepsPerBar = 16;
-bool g_part_report = false;
+bool g_layer_report = false;
 
 [[noreturn]] void bad_score(const std::string& what, const std::string& where) {
     throw std::invalid_argument("score: " + what + " in \"" + where + "\"");
 }
 
-int mod12(int v) { return ((v % 12) + 12) % 12; }
+int mod12(int v) {
+    return ((v % 12) + 12) % 12;
+}
 
 // "C", "F#", "Bb" at the start of `s`; advances `pos` past it.
 int read_pitch_class(const std::string& s, size_t& pos) {
-    static const std::map<char, int> kNatural = {{'C', 0}, {'D', 2}, {'E', 4}, {'F', 5}, {'G', 7}, {'A', 9}, {'B', 11}};
+    static const std::map<char, int> kNatural = {{'C', 0}, {'D', 2}, {'E', 4}, {'F', 5},
+                                                 {'G', 7}, {'A', 9}, {'B', 11}};
     if (pos >= s.size()) bad_score("missing pitch", s);
     const auto it = kNatural.find(static_cast<char>(std::toupper(static_cast<unsigned char>(s[pos]))));
     if (it == kNatural.end()) bad_score("bad pitch", s);
@@ -64,9 +67,9 @@ struct Chord {
 
 std::vector<int> chord_intervals(const std::string& quality, const std::string& symbol) {
     static const std::map<std::string, std::vector<int>> kQualities = {
-        {"", {0, 4, 7}},          {"m", {0, 3, 7}},         {"7", {0, 4, 7, 10}},   {"maj7", {0, 4, 7, 11}},
-        {"m7", {0, 3, 7, 10}},    {"sus4", {0, 5, 7}},      {"sus2", {0, 2, 7}},    {"add9", {0, 4, 7, 14}},
-        {"6", {0, 4, 7, 9}},      {"dim", {0, 3, 6}},       {"m9", {0, 3, 7, 10, 14}}};
+        {"", {0, 4, 7}},       {"m", {0, 3, 7}},    {"7", {0, 4, 7, 10}},     {"maj7", {0, 4, 7, 11}},
+        {"m7", {0, 3, 7, 10}}, {"sus4", {0, 5, 7}}, {"sus2", {0, 2, 7}},      {"add9", {0, 4, 7, 14}},
+        {"6", {0, 4, 7, 9}},   {"dim", {0, 3, 6}},  {"m9", {0, 3, 7, 10, 14}}};
     const auto it = kQualities.find(quality);
     if (it == kQualities.end()) bad_score("unknown chord", symbol);
     return it->second;
@@ -83,7 +86,8 @@ std::vector<Chord> parse_chords(const std::string& chart, int total_steps) {
         Chord c{};
         c.root = read_pitch_class(symbol, pos);
         const size_t slash = symbol.find('/', pos);
-        c.intervals = chord_intervals(symbol.substr(pos, slash == std::string::npos ? std::string::npos : slash - pos), symbol);
+        c.intervals = chord_intervals(
+            symbol.substr(pos, slash == std::string::npos ? std::string::npos : slash - pos), symbol);
         c.bass = c.root;
         if (slash != std::string::npos) {
             size_t bpos = slash + 1;
@@ -111,7 +115,9 @@ struct NoteEvent {
     double vel;
 };
 
-double beat_accent(int step) { return step % kStepsPerBar == 0 ? 1.0 : step % 4 == 0 ? 0.9 : 0.8; }
+double beat_accent(int step) {
+    return step % kStepsPerBar == 0 ? 1.0 : step % 4 == 0 ? 0.9 : 0.8;
+}
 
 std::vector<NoteEvent> parse_melody(const std::string& text, int total_steps) {
     std::vector<NoteEvent> out;
@@ -146,7 +152,8 @@ std::string expand_bars(const std::string& pattern, int bars) {
     std::string bar;
     for (char ch : pattern + "|") {
         if (ch == '|') {
-            if (bar.size() != kStepsPerBar) bad_score("pattern bar of " + std::to_string(bar.size()) + " steps", pattern);
+            if (bar.size() != kStepsPerBar)
+                bad_score("pattern bar of " + std::to_string(bar.size()) + " steps", pattern);
             cycle.push_back(bar);
             bar.clear();
         } else if (ch != ' ') {
@@ -164,37 +171,46 @@ int held_steps(const std::string& steps, size_t at) {
     return static_cast<int>(end - at);
 }
 
-std::vector<NoteEvent> pattern_events(const Part& part, const std::vector<Chord>& chords, int bars) {
-    const std::string steps = expand_bars(part.pattern, bars);
+std::vector<NoteEvent> pattern_events(const Layer& layer, const std::vector<Chord>& chords, int bars) {
+    const std::string steps = expand_bars(layer.pattern, bars);
     std::vector<NoteEvent> out;
     for (size_t i = 0; i < steps.size(); ++i) {
         const char ch = steps[i];
         if (ch == '.' || ch == '-') continue;
         const int step = static_cast<int>(i);
         const int len = held_steps(steps, i);
-        if (part.role == Role::kDrum) {
+        if (layer.role == Role::kDrum) {
             const double vel = ch == 'X' ? 1.0 : ch == 'x' ? 0.75 : ch == 'o' ? 0.42 : -1.0;
-            if (vel < 0.0) bad_score(std::string("drum step '") + ch + "'", part.pattern);
+            if (vel < 0.0) bad_score(std::string("drum step '") + ch + "'", layer.pattern);
             out.push_back({step, len, -1, vel});
             continue;
         }
         const Chord& c = chord_at(chords, step);
         const double vel = 0.8 * (step % 4 == 0 ? 1.0 : 0.88);
-        if (part.role == Role::kBass) {
-            const int root = part.low + mod12(c.bass - part.low);
+        if (layer.role == Role::kBass) {
+            const int root = layer.low + mod12(c.bass - layer.low);
             int midi = 0;
             switch (ch) {
-                case 'R': midi = root; break;
-                case '3': midi = root + c.intervals[1]; break;
-                case '5': midi = root + 7; break;
-                case 'O': midi = root + 12; break;
-                default: bad_score(std::string("bass step '") + ch + "'", part.pattern);
+                case 'R':
+                    midi = root;
+                    break;
+                case '3':
+                    midi = root + c.intervals[1];
+                    break;
+                case '5':
+                    midi = root + 7;
+                    break;
+                case 'O':
+                    midi = root + 12;
+                    break;
+                default:
+                    bad_score(std::string("bass step '") + ch + "'", layer.pattern);
             }
             out.push_back({step, len, midi, vel});
             continue;
         }
         std::vector<int> tones;
-        for (int iv : c.intervals) tones.push_back(part.low + mod12(c.root + iv - part.low));
+        for (int iv : c.intervals) tones.push_back(layer.low + mod12(c.root + iv - layer.low));
         std::sort(tones.begin(), tones.end());
         tones.erase(std::unique(tones.begin(), tones.end()), tones.end());
         const int n = static_cast<int>(tones.size());
@@ -204,7 +220,7 @@ std::vector<NoteEvent> pattern_events(const Part& part, const std::vector<Chord>
             const int k = ch - '0';
             out.push_back({step, len, tones[k % n] + 12 * (k / n), vel});
         } else {
-            bad_score(std::string("chord step '") + ch + "'", part.pattern);
+            bad_score(std::string("chord step '") + ch + "'", layer.pattern);
         }
     }
     return out;
@@ -230,7 +246,9 @@ std::string every_bars(int bars, const std::string& first) {
 
 }  // namespace
 
-void set_part_report(bool on) { g_part_report = on; }
+void set_layer_report(bool on) {
+    g_layer_report = on;
+}
 
 std::vector<Mono> render_song(const Song& song) {
     const int total = song.bars * kStepsPerBar;
@@ -240,29 +258,31 @@ std::vector<Mono> render_song(const Song& song) {
     const std::vector<Chord> chords = parse_chords(song.chords, total);
 
     Bus dry(2, length, song.loop), send(2, length, song.loop);
-    for (size_t p = 0; p < song.parts.size(); ++p) {
-        const Part& part = song.parts[p];
-        const std::vector<NoteEvent> events =
-            part.role == Role::kMelody ? parse_melody(part.pattern, total) : pattern_events(part, chords, song.bars);
+    for (size_t p = 0; p < song.layers.size(); ++p) {
+        const Layer& layer = song.layers[p];
+        const std::vector<NoteEvent> events = layer.role == Role::kMelody
+                                                  ? parse_melody(layer.pattern, total)
+                                                  : pattern_events(layer, chords, song.bars);
         Bus mine(2, length, song.loop);
         for (size_t e = 0; e < events.size(); ++e) {
             const NoteEvent& ev = events[e];
-            const double hz = ev.midi < 0 ? part.hz : midi_hz(ev.midi + part.transpose);
+            const double hz = ev.midi < 0 ? layer.hz : midi_hz(ev.midi + layer.transpose);
             const uint64_t seed = song.seed * 1000003ull + p * 7919ull + e;
-            const Mono note = play(part.inst, hz, ev.len * step_s * part.legato, ev.vel, seed);
-            mine.mix(note, to_samples(ev.step * step_s), part.gain, part.pan);
+            const Mono note = play(layer.inst, hz, ev.len * step_s * layer.legato, ev.vel, seed);
+            mine.mix(note, to_samples(ev.step * step_s), layer.gain, layer.pan);
         }
         if (!song.loop) {
             for (Mono& c : mine.data()) c.resize(length, 0.0);
         }
-        if (g_part_report) {
-            std::fprintf(stderr, "    part %zu: rms %6.1f dB, peak %6.1f dB\n", p, gain_db(rms_of(mine.data())),
+        if (g_layer_report) {
+            std::fprintf(stderr, "    layer %zu: rms %6.1f dB, peak %6.1f dB\n", p,
+                         gain_db(rms_of(mine.data())),
                          gain_db(std::max(peak(mine.data()[0]), peak(mine.data()[1]))));
         }
         for (int c = 0; c < 2; ++c) {
             for (size_t i = 0; i < length; ++i) {
                 dry.data()[c][i] += mine.data()[c][i];
-                send.data()[c][i] += part.send * mine.data()[c][i];
+                send.data()[c][i] += layer.send * mine.data()[c][i];
             }
         }
     }
@@ -292,12 +312,14 @@ std::vector<Mono> bgm_main1() {
     s.seed = 11;
     s.chords = "F C Dm Bb | F C Bb C | Dm Am Bb F | Gm C Bb C7";
     const std::string melody =
-        "A4:4 C5:2 F5:2 E5:2 C5:2 A4:4 | G4:4 C5:2 E5:2 D5:4 C5:4 | D5:2 F5:2 A5:4 G5:2 F5:2 E5:2 D5:2 |"
-        " F5:6 D5:2 Bb4:4 r:4 | A4:4 C5:2 F5:2 G5:2 A5:2 G5:2 F5:2 | G5:4 E5:2 C5:2 D5:4 E5:4 |"
-        " F5:2 D5:2 Bb4:2 D5:2 F5:4 Bb5:4 | A5:4 G5:8 r:4 | r:2 A4:2 D5:2 F5:2 A5:4 F5:4 | E5:4 C5:2 E5:2 A5:8 |"
-        " Bb5:4 A5:2 G5:2 F5:4 D5:4 | C5:4 F5:4 A5:8 | G5:2 A5:2 Bb5:4 A5:2 G5:2 F5:4 | E5:4 G5:4 C6:8 |"
-        " D6:4 C6:2 Bb5:2 A5:4 F5:4 | G5:6 E5:2 C5:4 E5:4";
-    s.parts = {
+        "A4:4 C5:2 F5:2 E5:2 C5:2 A4:4 | G4:4 C5:2 E5:2 D5:4 C5:4 | "
+        "D5:2 F5:2 A5:4 G5:2 F5:2 E5:2 D5:2 | F5:6 D5:2 Bb4:4 r:4 | "
+        "A4:4 C5:2 F5:2 G5:2 A5:2 G5:2 F5:2 | G5:4 E5:2 C5:2 D5:4 E5:4 | "
+        "F5:2 D5:2 Bb4:2 D5:2 F5:4 Bb5:4 | A5:4 G5:8 r:4 | r:2 A4:2 D5:2 F5:2 A5:4 F5:4 | "
+        "E5:4 C5:2 E5:2 A5:8 | Bb5:4 A5:2 G5:2 F5:4 D5:4 | C5:4 F5:4 A5:8 | "
+        "G5:2 A5:2 Bb5:4 A5:2 G5:2 F5:4 | E5:4 G5:4 C6:8 | D6:4 C6:2 Bb5:2 A5:4 F5:4 | "
+        "G5:6 E5:2 C5:4 E5:4";
+    s.layers = {
         {Role::kMelody, Instrument::kEPiano, melody, 0.55, 0.05, 0.3},
         {Role::kMelody, Instrument::kMusicBox, melody, 0.12, 0.2, 0.5, 0, 12},
         {Role::kChords, Instrument::kPluck, "0-1-2-1-3-1-2-1-", 0.22, -0.4, 0.3, 53},
@@ -318,14 +340,15 @@ std::vector<Mono> bgm_main3() {
     s.seed = 13;
     s.chords = "G D Em C | G D C D | Em C G D | Em C Am7 D7";
     const std::string melody =
-        "G5:2 B5:2 D6:3 B5:1 G5:2 A5:2 B5:4 | A5:2 F#5:2 D5:2 F#5:2 A5:3 G5:1 F#5:4 |"
-        " E5:2 G5:2 B5:2 E6:2 D6:3 B5:1 G5:4 | C6:3 B5:1 A5:2 G5:2 E5:4 r:4 |"
-        " G5:2 B5:2 D6:3 B5:1 G5:2 A5:2 B5:4 | D6:2 C6:2 A5:2 F#5:2 A5:2 D6:2 F#6:4 |"
-        " E6:3 D6:1 C6:2 B5:2 A5:2 G5:2 E5:4 | F#5:4 A5:4 D6:4 r:4 | B5:2 G5:2 E5:2 G5:2 B5:3 C6:1 B5:4 |"
-        " A5:2 G5:2 E5:2 G5:2 C6:4 B5:4 | D6:2 B5:2 G5:2 B5:2 D6:3 E6:1 D6:4 | C6:2 A5:2 F#5:2 A5:2 D6:8 |"
-        " G5:2 B5:2 E6:4 D6:2 B5:2 G5:4 | E5:2 G5:2 C6:4 B5:2 A5:2 G5:4 | A5:3 G5:1 E5:2 G5:2 A5:2 C6:2 E6:4 |"
-        " D6:3 C6:1 A5:2 F#5:2 D5:4 F#5:2 A5:2";
-    s.parts = {
+        "G5:2 B5:2 D6:3 B5:1 G5:2 A5:2 B5:4 | A5:2 F#5:2 D5:2 F#5:2 A5:3 G5:1 F#5:4 | "
+        "E5:2 G5:2 B5:2 E6:2 D6:3 B5:1 G5:4 | C6:3 B5:1 A5:2 G5:2 E5:4 r:4 | "
+        "G5:2 B5:2 D6:3 B5:1 G5:2 A5:2 B5:4 | D6:2 C6:2 A5:2 F#5:2 A5:2 D6:2 F#6:4 | "
+        "E6:3 D6:1 C6:2 B5:2 A5:2 G5:2 E5:4 | F#5:4 A5:4 D6:4 r:4 | "
+        "B5:2 G5:2 E5:2 G5:2 B5:3 C6:1 B5:4 | A5:2 G5:2 E5:2 G5:2 C6:4 B5:4 | "
+        "D6:2 B5:2 G5:2 B5:2 D6:3 E6:1 D6:4 | C6:2 A5:2 F#5:2 A5:2 D6:8 | "
+        "G5:2 B5:2 E6:4 D6:2 B5:2 G5:4 | E5:2 G5:2 C6:4 B5:2 A5:2 G5:4 | "
+        "A5:3 G5:1 E5:2 G5:2 A5:2 C6:2 E6:4 | D6:3 C6:1 A5:2 F#5:2 D5:4 F#5:2 A5:2";
+    s.layers = {
         {Role::kMelody, Instrument::kLead, melody, 0.5, 0.0, 0.2, 0, -12},
         {Role::kMelody, Instrument::kGlock, melody, 0.12, 0.25, 0.35},
         {Role::kChords, Instrument::kPluck, "0.2.1.2.0.2.1.2.", 0.14, -0.45, 0.2, 55},
@@ -348,13 +371,15 @@ std::vector<Mono> bgm_fever() {
     s.seed = 17;
     s.chords = "Am F C G | Am F G E7 | F G Em Am | Dm G C E7";
     const std::string melody =
-        "A5:2 C6:2 E6:2 A5:2 C6:2 E6:2 D6:2 C6:2 | A5:4 F5:2 A5:2 C6:4 A5:4 | G5:2 C6:2 E6:2 G6:2 E6:4 C6:4 |"
-        " D6:3 C6:1 B5:2 G5:2 B5:4 D6:4 | A5:2 C6:2 E6:2 A5:2 C6:2 E6:2 A6:4 | G6:2 F6:2 E6:2 C6:2 A5:4 C6:4 |"
-        " B5:2 D6:2 G6:4 F6:2 E6:2 D6:4 | E6:4 G#5:4 B5:4 D6:4 | C6:2 A5:2 F5:2 A5:2 C6:4 F6:4 |"
-        " D6:2 B5:2 G5:2 B5:2 D6:4 G6:4 | E6:2 B5:2 G5:2 B5:2 E6:3 D6:1 B5:4 | C6:4 A5:4 E5:4 A5:4 |"
-        " F5:2 A5:2 D6:2 F6:2 E6:2 D6:2 A5:4 | B5:2 D6:2 G6:2 F6:2 D6:4 B5:4 | C6:2 E6:2 G6:4 E6:2 C6:2 G5:4 |"
-        " G#5:4 B5:4 D6:4 E6:4";
-    s.parts = {
+        "A5:2 C6:2 E6:2 A5:2 C6:2 E6:2 D6:2 C6:2 | A5:4 F5:2 A5:2 C6:4 A5:4 | "
+        "G5:2 C6:2 E6:2 G6:2 E6:4 C6:4 | D6:3 C6:1 B5:2 G5:2 B5:4 D6:4 | "
+        "A5:2 C6:2 E6:2 A5:2 C6:2 E6:2 A6:4 | G6:2 F6:2 E6:2 C6:2 A5:4 C6:4 | "
+        "B5:2 D6:2 G6:4 F6:2 E6:2 D6:4 | E6:4 G#5:4 B5:4 D6:4 | "
+        "C6:2 A5:2 F5:2 A5:2 C6:4 F6:4 | D6:2 B5:2 G5:2 B5:2 D6:4 G6:4 | "
+        "E6:2 B5:2 G5:2 B5:2 E6:3 D6:1 B5:4 | C6:4 A5:4 E5:4 A5:4 | "
+        "F5:2 A5:2 D6:2 F6:2 E6:2 D6:2 A5:4 | B5:2 D6:2 G6:2 F6:2 D6:4 B5:4 | "
+        "C6:2 E6:2 G6:4 E6:2 C6:2 G5:4 | G#5:4 B5:4 D6:4 E6:4";
+    s.layers = {
         {Role::kMelody, Instrument::kLead, melody, 0.45, 0.0, 0.2, 0, -12},
         {Role::kMelody, Instrument::kPluck, melody, 0.12, -0.3, 0.3},
         {Role::kChords, Instrument::kMarimba, "0212021202120212", 0.11, 0.4, 0.2, 57},
@@ -376,9 +401,9 @@ std::vector<Mono> bgm_houchi() {
     s.seed = 19;
     s.chords = "Cmaj7 Am7 Fmaj7 G | Em7 Am7 Dm7 G7";
     const std::string melody =
-        "E5:4 G5:4 B5:4 G5:4 | C6:6 B5:2 A5:4 E5:4 | F5:4 A5:4 C6:4 E6:4 | D6:8 B5:4 G5:4 |"
-        " G5:4 B5:4 D6:4 B5:4 | C6:4 E6:4 A5:8 | F5:4 A5:4 C6:4 A5:4 | B5:6 A5:2 G5:4 D5:4";
-    s.parts = {
+        "E5:4 G5:4 B5:4 G5:4 | C6:6 B5:2 A5:4 E5:4 | F5:4 A5:4 C6:4 E6:4 | D6:8 B5:4 G5:4 | "
+        "G5:4 B5:4 D6:4 B5:4 | C6:4 E6:4 A5:8 | F5:4 A5:4 C6:4 A5:4 | B5:6 A5:2 G5:4 D5:4";
+    s.layers = {
         {Role::kMelody, Instrument::kMusicBox, melody, 0.5, 0.1, 0.45},
         {Role::kChords, Instrument::kPluck, "0-1-2-3-4-3-2-1-", 0.2, -0.35, 0.4, 48},
         {Role::kChords, Instrument::kPad, "c---------------", 0.11, 0.3, 0.7, 55, 0, 1.0},
@@ -396,11 +421,12 @@ std::vector<Mono> bgm_newKinoko() {
     s.seed = 23;
     s.chords = "C F G Em | Am F G G | C F G7 C";
     const std::string melody =
-        "C5:2 E5:2 G5:2 C6:6 G5:2 E5:2 | F5:2 A5:2 C6:4 A5:2 F5:2 A5:4 | G5:2 B5:2 D6:4 B5:2 G5:2 D6:4 |"
-        " E6:4 D6:2 B5:2 G5:4 B5:4 | A5:2 C6:2 E6:4 D6:2 C6:2 A5:4 | F5:2 A5:2 C6:4 D6:2 C6:2 A5:4 |"
-        " B5:4 D6:4 G6:4 F6:4 | D6:4 B5:4 G5:4 r:4 | E6:2 D6:2 C6:4 G5:4 E5:4 | F5:2 G5:2 A5:4 C6:4 F6:4 |"
-        " E6:2 F6:2 D6:4 B5:4 G5:4 | C6:8 r:8";
-    s.parts = {
+        "C5:2 E5:2 G5:2 C6:6 G5:2 E5:2 | F5:2 A5:2 C6:4 A5:2 F5:2 A5:4 | "
+        "G5:2 B5:2 D6:4 B5:2 G5:2 D6:4 | E6:4 D6:2 B5:2 G5:4 B5:4 | "
+        "A5:2 C6:2 E6:4 D6:2 C6:2 A5:4 | F5:2 A5:2 C6:4 D6:2 C6:2 A5:4 | "
+        "B5:4 D6:4 G6:4 F6:4 | D6:4 B5:4 G5:4 r:4 | E6:2 D6:2 C6:4 G5:4 E5:4 | "
+        "F5:2 G5:2 A5:4 C6:4 F6:4 | E6:2 F6:2 D6:4 B5:4 G5:4 | C6:8 r:8";
+    s.layers = {
         {Role::kMelody, Instrument::kBrass, melody, 0.32, -0.1, 0.25, 0, -12},
         {Role::kMelody, Instrument::kGlock, melody, 0.16, 0.25, 0.4},
         {Role::kChords, Instrument::kEPiano, "c-..c-..c-..c-..", 0.16, 0.3, 0.2, 55},
@@ -422,7 +448,7 @@ std::vector<Mono> bgm_orderStart() {
     s.seed = 29;
     s.chords = "C:6 G:2 C:8";
     const std::string melody = "C5:1 E5:1 G5:1 C6:1 r:2 G5:2 C6:2 E6:2 G6:4";
-    s.parts = {
+    s.layers = {
         {Role::kMelody, Instrument::kBrass, melody, 0.4, -0.1, 0.25, 0, -12},
         {Role::kMelody, Instrument::kGlock, melody, 0.25, 0.25, 0.35},
         {Role::kChords, Instrument::kBrass, "c.....c.c-------", 0.18, 0.2, 0.25, 55},
@@ -440,7 +466,7 @@ std::vector<Mono> bgm_kinokoKaihou() {
     s.seed = 31;
     s.chords = "Cadd9:16";
     const std::string melody = "C6:1 E6:1 G6:1 C7:1 E6:1 G6:1 C7:1 E7:1 G7:8";
-    s.parts = {
+    s.layers = {
         {Role::kMelody, Instrument::kGlock, melody, 0.35, 0.15, 0.45},
         {Role::kChords, Instrument::kPluck, "0123456789......", 0.2, -0.35, 0.4, 60},
         {Role::kChords, Instrument::kPad, "........c-------", 0.2, 0.2, 0.6, 55, 0, 1.0},
@@ -457,7 +483,7 @@ std::vector<Mono> bgm_bookRankUpPop() {
     s.seed = 37;
     s.chords = "C:8 F:4 G:4 | C:16";
     const std::string melody = "G4:2 C5:2 E5:2 G5:6 E5:2 G5:2 | C6:12 r:4";
-    s.parts = {
+    s.layers = {
         {Role::kMelody, Instrument::kBrass, melody, 0.42, 0.0, 0.25},
         {Role::kMelody, Instrument::kGlock, melody, 0.12, 0.3, 0.4, 0, 12},
         {Role::kChords, Instrument::kBrass, "c-..c-..c-.c-.c-|c-----------....", 0.16, -0.3, 0.25, 55},
@@ -475,7 +501,7 @@ std::vector<Mono> bgm_feverResult() {
     s.seed = 41;
     s.chords = "G:8 C:8";
     const std::string melody = "r:8 C5:2 G4:1 C5:1 E5:4";
-    s.parts = {
+    s.layers = {
         {Role::kMelody, Instrument::kBrass, melody, 0.42, 0.0, 0.25},
         {Role::kMelody, Instrument::kGlock, melody, 0.16, 0.3, 0.4, 0, 24},
         {Role::kChords, Instrument::kBrass, "........c...c---", 0.18, -0.3, 0.25, 55},
@@ -494,7 +520,7 @@ std::vector<Mono> bgm_ending() {
     s.seed = 43;
     s.chords = "F:4 G:4 C:8";
     const std::string melody = "A5:2 C6:2 B5:2 D6:2 E6:8";
-    s.parts = {
+    s.layers = {
         {Role::kMelody, Instrument::kMusicBox, melody, 0.4, 0.1, 0.45},
         {Role::kMelody, Instrument::kEPiano, melody, 0.3, -0.1, 0.35, 0, -12},
         {Role::kChords, Instrument::kPluck, "........01234567", 0.16, -0.4, 0.45, 60},

@@ -10,17 +10,17 @@
 
 namespace soundgen {
 
-// How a part reads its pattern.
+// How a layer reads its pattern.
 //   kMelody: notes such as "C5:2 Eb5:4 r:2" (pitch and octave, length in sixteenths; the length
 //            carries over to the next note when left out), with "|" bar lines that are checked.
 //   kChords: one character per sixteenth over the chord of that moment: a digit plays that chord
-//            tone (counting up from the part's low note, wrapping into higher octaves), "c" the whole
+//            tone (counting up from the layer's low note, wrapping into higher octaves), "c" the whole
 //            chord, "-" holds, "." rests. Bars are separated by "|" and cycle over the song.
 //   kBass:   as kChords with "R" root, "3" third, "5" fifth, "O" octave above the root.
 //   kDrum:   "X" accent, "x" hit, "o" ghost note, "." rest; bars cycle as above.
 enum class Role { kMelody, kChords, kBass, kDrum };
 
-struct Part {
+struct Layer {
     Role role;
     Instrument inst;
     std::string pattern;
@@ -36,10 +36,10 @@ struct Part {
 struct Song {
     double bpm = 120.0;
     int bars = 1;
-    bool loop = true;   // a seamless loop; otherwise a one-pass jingle
-    double tail = 0.0;  // seconds a jingle rings on after its last bar
+    bool loop = true;         // a seamless loop; otherwise a one-pass jingle
+    double tail = 0.0;        // seconds a jingle rings on after its last bar
     std::string chords = "";  // "C Am:8 F/A:8 ...": symbol and length in sixteenths (a bar by default)
-    std::vector<Part> parts = {};
+    std::vector<Layer> layers = {};
     double room = 0.75;
     double wet = 0.25;
     uint64_t seed = 1;
@@ -49,8 +49,8 @@ struct Song {
 // ends on silence.
 std::vector<Mono> render_song(const Song& song);
 
-// Per-part loudness printed while rendering (for checking a mix by numbers).
-void set_part_report(bool on);
+// Per-layer loudness printed while rendering (for checking a mix by numbers).
+void set_layer_report(bool on);
 
 std::vector<Mono> bgm_main1();
 std::vector<Mono> bgm_main3();

@@ -18,7 +18,8 @@ public:
         for (int k = 1; k <= harmonics; ++k) {
             const double a = amplitude(k);
             if (a == 0.0) continue;
-            for (size_t i = 0; i < kSize; ++i) table_[i] += a * std::sin(kTwoPi * k * static_cast<double>(i) / kSize);
+            for (size_t i = 0; i < kSize; ++i)
+                table_[i] += a * std::sin(kTwoPi * k * static_cast<double>(i) / kSize);
         }
         table_[kSize] = table_[0];
     }
@@ -47,8 +48,8 @@ double gate(double t, double hold, double release) {
 
 // Struck voices (tines, bars, bells, strings) ring as a sum of decaying partials. They ring on a
 // little after the key is let go and are then damped.
-Mono struck(double hz, double dur, double vel, const std::vector<Partial>& partials, double attack, double ring,
-            double damp) {
+Mono struck(double hz, double dur, double vel, const std::vector<Partial>& partials, double attack,
+            double ring, double damp) {
     const double hold = dur + ring;
     Mono out(to_samples(hold + damp));
     for (const Partial& p : partials) {
@@ -110,7 +111,9 @@ private:
     double phase_ = 0.0;
 };
 
-double saw_harmonic(int k) { return 1.0 / k; }
+double saw_harmonic(int k) {
+    return 1.0 / k;
+}
 
 Mono pad(double hz, double dur, double vel) {
     const double release = 0.45;
@@ -161,7 +164,8 @@ Mono lead(double hz, double dur, double vel) {
     Mono out(to_samples(dur + release));
     for (size_t i = 0; i < out.size(); ++i) {
         const double t = static_cast<double>(i) / kRate;
-        out[i] = vel * 0.7 * adsr(t, dur, 0.008, 0.2, 0.65, release) * svf.tick(table.at(phase.next(t)), 3600.0, 0.7).lp;
+        out[i] = vel * 0.7 * adsr(t, dur, 0.008, 0.2, 0.65, release) *
+                 svf.tick(table.at(phase.next(t)), 3600.0, 0.7).lp;
     }
     return out;
 }
@@ -175,7 +179,8 @@ Mono bass(double hz, double dur, double vel) {
         const double t = static_cast<double>(i) / kRate;
         const double n = static_cast<double>(i);
         const double s = std::sin(w * n) + 0.35 * std::sin(2.0 * w * n) + 0.12 * std::sin(3.0 * w * n);
-        out[i] = vel * adsr(t, dur, 0.006, 0.4, 0.55, release) * std::tanh(drive * 0.7 * s) / std::tanh(drive);
+        out[i] =
+            vel * adsr(t, dur, 0.006, 0.4, 0.55, release) * std::tanh(drive * 0.7 * s) / std::tanh(drive);
     }
     return out;
 }
@@ -184,7 +189,8 @@ Mono bass(double hz, double dur, double vel) {
 
 Mono kick(double vel, uint64_t seed) {
     Mono body = sine(0.45, glide(160.0, 48.0, 0.035), [](double t) { return perc(t, 0.001, 0.2); });
-    Mono click = noise(0.02, seed, Pass::kLow, constant(3000.0), 0.7, [](double t) { return perc(t, 0.0005, 0.004); });
+    Mono click =
+        noise(0.02, seed, Pass::kLow, constant(3000.0), 0.7, [](double t) { return perc(t, 0.0005, 0.004); });
     mix_into(body, click, 0.0, 0.4);
     for (double& v : body) v *= vel;
     fade_edges(body, 0.0, 0.05);
@@ -193,7 +199,8 @@ Mono kick(double vel, uint64_t seed) {
 
 Mono snare(double vel, uint64_t seed) {
     Mono out = sine(0.3, glide(230.0, 185.0, 0.02), [](double t) { return 0.45 * perc(t, 0.001, 0.05); });
-    mix_into(out, noise(0.3, seed, Pass::kBand, constant(2600.0), 0.7, [](double t) { return 1.6 * perc(t, 0.001, 0.1); }));
+    mix_into(out, noise(0.3, seed, Pass::kBand, constant(2600.0), 0.7,
+                        [](double t) { return 1.6 * perc(t, 0.001, 0.1); }));
     for (double& v : out) v *= vel;
     fade_edges(out, 0.0, 0.04);
     return out;
@@ -212,14 +219,16 @@ Mono clap(double vel, uint64_t seed) {
 }
 
 Mono hat(double vel, uint64_t seed, double decay, double dur) {
-    Mono out = noise(dur, seed, Pass::kHigh, constant(7500.0), 0.8, [=](double t) { return perc(t, 0.0008, decay); });
+    Mono out = noise(dur, seed, Pass::kHigh, constant(7500.0), 0.8,
+                     [=](double t) { return perc(t, 0.0008, decay); });
     for (double& v : out) v *= vel;
     fade_edges(out, 0.0, 0.02);
     return out;
 }
 
 Mono shaker(double vel, uint64_t seed) {
-    Mono out = noise(0.13, seed, Pass::kBand, constant(6500.0), 1.0, [](double t) { return 1.5 * perc(t, 0.012, 0.035); });
+    Mono out = noise(0.13, seed, Pass::kBand, constant(6500.0), 1.0,
+                     [](double t) { return 1.5 * perc(t, 0.012, 0.035); });
     for (double& v : out) v *= vel;
     fade_edges(out, 0.0, 0.02);
     return out;
@@ -228,7 +237,8 @@ Mono shaker(double vel, uint64_t seed) {
 Mono rim(double vel, uint64_t seed) {
     Mono out = sine(0.09, constant(1750.0), [](double t) { return 0.5 * perc(t, 0.0005, 0.012); });
     mix_into(out, sine(0.09, constant(830.0), [](double t) { return 0.6 * perc(t, 0.0005, 0.02); }));
-    mix_into(out, noise(0.01, seed, Pass::kHigh, constant(3000.0), 0.7, [](double t) { return perc(t, 0.0003, 0.002); }));
+    mix_into(out, noise(0.01, seed, Pass::kHigh, constant(3000.0), 0.7,
+                        [](double t) { return perc(t, 0.0003, 0.002); }));
     for (double& v : out) v *= vel;
     fade_edges(out, 0.0, 0.02);
     return out;
@@ -249,7 +259,8 @@ Mono tambourine(double vel, uint64_t seed) {
 }
 
 Mono crash(double vel, uint64_t seed) {
-    Mono out = noise(2.2, seed, Pass::kHigh, glide(6000.0, 3500.0, 0.4), 0.6, [](double t) { return perc(t, 0.002, 0.7); });
+    Mono out = noise(2.2, seed, Pass::kHigh, glide(6000.0, 3500.0, 0.4), 0.6,
+                     [](double t) { return perc(t, 0.002, 0.7); });
     mix_into(out, noise(2.2, seed + 1, Pass::kBand, constant(5200.0), 3.0,
                         [](double t) { return 0.8 * perc(t, 0.004, 0.5); }));
     for (double& v : out) v *= 0.8 * vel;
@@ -259,7 +270,8 @@ Mono crash(double vel, uint64_t seed) {
 
 Mono tom(double hz, double vel, uint64_t seed) {
     Mono out = sine(0.8, glide(hz * 1.5, hz, 0.04), [](double t) { return perc(t, 0.001, 0.3); });
-    mix_into(out, noise(0.1, seed, Pass::kBand, constant(hz * 4.0), 0.8, [](double t) { return 0.5 * perc(t, 0.001, 0.02); }));
+    mix_into(out, noise(0.1, seed, Pass::kBand, constant(hz * 4.0), 0.8,
+                        [](double t) { return 0.5 * perc(t, 0.001, 0.02); }));
     for (double& v : out) v *= vel;
     fade_edges(out, 0.0, 0.08);
     return out;
@@ -267,22 +279,23 @@ Mono tom(double hz, double vel, uint64_t seed) {
 
 }  // namespace
 
-bool is_percussion(Instrument inst) { return inst >= Instrument::kKick; }
-
 Mono play(Instrument inst, double hz, double dur, double vel, uint64_t seed) {
     switch (inst) {
         case Instrument::kEPiano:
             return epiano(hz, dur, vel);
         case Instrument::kMusicBox: {
             const double s = std::pow(523.0 / hz, 0.4);
-            return struck(hz, dur, vel, {{1.0, 1.0, 1.4 * s}, {2.0, 0.32, 0.5 * s}, {3.0, 0.12, 0.3 * s}, {5.4, 0.06, 0.12 * s}},
-                          0.0015, 0.5, 0.25);
+            return struck(
+                hz, dur, vel,
+                {{1.0, 1.0, 1.4 * s}, {2.0, 0.32, 0.5 * s}, {3.0, 0.12, 0.3 * s}, {5.4, 0.06, 0.12 * s}},
+                0.0015, 0.5, 0.25);
         }
         case Instrument::kGlock: {
             const double s = std::pow(1046.0 / hz, 0.3);
-            return struck(hz, dur, vel,
-                          {{1.0, 1.0, 1.0 * s}, {2.76, 0.35, 0.35 * s}, {5.40, 0.14, 0.15 * s}, {8.93, 0.06, 0.08 * s}}, 0.001,
-                          0.8, 0.3);
+            return struck(
+                hz, dur, vel,
+                {{1.0, 1.0, 1.0 * s}, {2.76, 0.35, 0.35 * s}, {5.40, 0.14, 0.15 * s}, {8.93, 0.06, 0.08 * s}},
+                0.001, 0.8, 0.3);
         }
         case Instrument::kPluck: {
             std::vector<Partial> partials;
@@ -294,7 +307,8 @@ Mono play(Instrument inst, double hz, double dur, double vel, uint64_t seed) {
         }
         case Instrument::kMarimba: {
             const double tau = 0.45 * std::pow(440.0 / hz, 0.5);
-            return struck(hz, dur, vel, {{1.0, 1.0, tau}, {3.93, 0.25, 0.07}, {9.2, 0.08, 0.02}}, 0.001, 0.2, 0.15);
+            return struck(hz, dur, vel, {{1.0, 1.0, tau}, {3.93, 0.25, 0.07}, {9.2, 0.08, 0.02}}, 0.001, 0.2,
+                          0.15);
         }
         case Instrument::kBass:
             return bass(hz, dur, vel);

@@ -31,8 +31,6 @@ enum class Instrument {
     kTom,  // pitched by hz
 };
 
-bool is_percussion(Instrument inst);
-
 // One note: `dur` is how long the key is held; the result includes the instrument's release
 // and ring, ends on zero, and starts at the note's onset. `vel` is 0..1.
 Mono play(Instrument inst, double hz, double dur, double vel, uint64_t seed);

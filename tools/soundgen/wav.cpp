@@ -18,13 +18,16 @@ void put32(std::vector<uint8_t>& out, uint32_t v) {
     put16(out, v >> 16);
 }
 
-void put_tag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+void put_tag(std::vector<uint8_t>& out, const char* tag) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(tag[i]));
+}
 
 }  // namespace
 
 std::vector<uint8_t> encode_wav(const Pcm& pcm) {
     if (pcm.channels < 1 || pcm.channels > 2) throw std::invalid_argument("wav: one or two channels");
-    if (pcm.samples.size() % static_cast<size_t>(pcm.channels) != 0) throw std::invalid_argument("wav: partial frame");
+    if (pcm.samples.size() % static_cast<size_t>(pcm.channels) != 0)
+        throw std::invalid_argument("wav: partial frame");
     const uint32_t block = 2u * static_cast<uint32_t>(pcm.channels);
     const uint32_t data_bytes = static_cast<uint32_t>(pcm.samples.size() * 2);
     std::vector<uint8_t> out;

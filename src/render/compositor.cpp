@@ -1,0 +1,458 @@
+#include "render/compositor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "render/text_engine.h"
+#include "render/vector_paint.h"
+#include "rt/sprite.h"
+#include "rt/text_field.h"
+
+namespace render {
+
+namespace {
+
+// Cached pictures are dropped after this many frames unused (two seconds of play).
+constexpr uint64_t kKeepPasses = 48;
+// A content raster larger than this (pixels) keeps only the part that can be seen (the
+// screen-sized blocker rectangles behind popups, drawn far past the stage).
+constexpr double kMaxRasterPixels = 4.0 * 1024 * 1024;
+constexpr int kVisibleStep = 256;
+// Masks inside masks inside masks... a tree that masks itself ends here.
+constexpr int kMaxDepth = 256;
+
+cairo_matrix_t toCairo(const rt::Matrix& m) {
+    cairo_matrix_t c;
+    cairo_matrix_init(&c, m.a, m.b, m.c, m.d, m.tx, m.ty);
+    return c;
+}
+
+// A transform Cairo can draw through: finite and not flattened to a line or a point.
+bool drawable(const rt::Matrix& m) {
+    return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
+           std::isfinite(m.tx) && std::isfinite(m.ty) && std::fabs(m.determinant()) > 1e-12;
+}
+
+bool transparent(const rt::ColorTransform& ct) { return !(ct.alphaMultiplier > 0) && !(ct.alphaOffset > 0); }
+
+// The part of a colour transform baked into pixels, and the alpha left for painting.
+struct ColorSplit {
+    rt::ColorTransform pixels;
+    double alpha = 1;
+};
+
+ColorSplit split(const rt::ColorTransform& ct) {
+    ColorSplit s{ct, 1};
+    if (ct.alphaOffset == 0 && ct.alphaMultiplier <= 1) {
+        s.alpha = std::max(0.0, ct.alphaMultiplier);
+        s.pixels.alphaMultiplier = 1;
+    }
+    return s;
+}
+
+// The raster scale for an object shown at scale `s`: the next eighth of an octave up.
+double rasterScale(const rt::Matrix& m) {
+    double s = std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
+    if (!(s > 0) || !std::isfinite(s)) return 1;
+    double step = std::ceil(std::log2(s) * 8 - 1e-4) / 8;
+    return std::exp2(std::clamp(step, -5.0, 4.0));
+}
+
+void applyColor(cairo_surface_t* surface, const rt::ColorTransform& ct) {
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const bool keepClear = !(ct.alphaOffset > 0);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(data + std::ptrdiff_t(y) * stride);
+        for (int x = 0; x < w; ++x) {
+            if (row[x] == 0 && keepClear) continue;
+            row[x] = rt::premultiply(ct.apply(rt::unpremultiply(row[x])));
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+}
+
+SurfacePtr copySurface(const void* pixels, int width, int height) {
+    SurfacePtr s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    cairo_surface_flush(s.get());
+    unsigned char* dst = cairo_image_surface_get_data(s.get());
+    const int stride = cairo_image_surface_get_stride(s.get());
+    const auto* src = static_cast<const unsigned char*>(pixels);
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(dst + std::ptrdiff_t(y) * stride, src + std::ptrdiff_t(y) * width * 4, std::size_t(width) * 4);
+    }
+    cairo_surface_mark_dirty(s.get());
+    return s;
+}
+
+// Paints a surface whose pixel (0, 0) sits at raster pixel (x0, y0) of an object drawn
+// through `m` at raster scale `scale`, and leaves the context's matrix and source clear.
+// The picture's edge is the geometric edge of its rectangle (anti-aliased); inside it the
+// sampling runs on to the edge pixels, so scaled pictures keep solid borders and pictures
+// laid side by side show no seams.
+void paintSurface(cairo_t* cr, cairo_surface_t* surface, const rt::Matrix& m, int x0, int y0, double scale,
+                  double alpha) {
+    cairo_matrix_t cm = toCairo(m);
+    cairo_set_matrix(cr, &cm);
+    if (scale != 1) cairo_scale(cr, 1 / scale, 1 / scale);
+    cairo_set_source_surface(cr, surface, x0, y0);
+    cairo_pattern_t* source = cairo_get_source(cr);
+    cairo_pattern_set_filter(source, CAIRO_FILTER_BILINEAR);
+    cairo_pattern_set_extend(source, CAIRO_EXTEND_PAD);
+    cairo_rectangle(cr, x0, y0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface));
+    if (alpha >= 1) {
+        cairo_fill(cr);
+    } else {
+        cairo_save(cr);
+        cairo_clip(cr);
+        cairo_paint_with_alpha(cr, alpha);
+        cairo_restore(cr);
+    }
+    cairo_set_source_rgba(cr, 0, 0, 0, 0);
+    cairo_identity_matrix(cr);
+}
+
+const rt::Graphics* graphicsOf(const rt::DisplayObject& obj) {
+    if (auto* shape = dynamic_cast<const rt::Shape*>(&obj)) return &shape->graphics();
+    if (auto* sprite = dynamic_cast<const rt::Sprite*>(&obj)) return &sprite->graphics();
+    return nullptr;
+}
+
+bool hasOwnContent(const rt::DisplayObject& obj) {
+    if (auto* bitmap = dynamic_cast<const rt::Bitmap*>(&obj)) {
+        return bitmap->bitmapData() && !bitmap->bitmapData()->disposed();
+    }
+    if (dynamic_cast<const rt::TextField*>(&obj)) return true;
+    const rt::Graphics* g = graphicsOf(obj);
+    return g && !g->empty();
+}
+
+// Drawn things in a sub-tree, counted up to `limit`.
+int countDrawn(const rt::DisplayObject& obj, int limit) {
+    int n = hasOwnContent(obj) ? 1 : 0;
+    if (const rt::DisplayObjectContainer* c = obj.asContainer()) {
+        for (const auto& child : c->children()) {
+            if (n >= limit) break;
+            if (child->visible() && !child->maskedObject()) n += countDrawn(*child, limit - n);
+        }
+    }
+    return n;
+}
+
+const rt::DisplayObject* topOf(const rt::DisplayObject& obj) {
+    const rt::DisplayObject* top = &obj;
+    while (top->parent()) top = top->parent();
+    return top;
+}
+
+// Where a mask is drawn: in its own place when it is in the masked object's tree; a mask
+// that is on no display list stands in the masked object's parent space.
+rt::Matrix maskMatrix(const rt::DisplayObject& obj, const rt::Matrix& m, const rt::Matrix* parentM,
+                      const rt::DisplayObject& mask) {
+    if (mask.parent() && topOf(mask) == topOf(obj)) {
+        rt::Matrix rootToDevice = m * obj.concatenatedMatrix().inverted();
+        return rootToDevice * mask.concatenatedMatrix();
+    }
+    const rt::Matrix base = parentM ? *parentM : m * obj.matrix().inverted();
+    return base * (mask.parent() ? mask.concatenatedMatrix() : mask.matrix());
+}
+
+// The one vector shape a mask is made of, and its place within the mask; false when the
+// mask draws anything else or more than one shape.
+bool soleShape(const rt::DisplayObject& obj, const rt::Matrix& m, bool isRoot, const rt::Graphics*& found,
+               rt::Matrix& foundM) {
+    if (!isRoot && !obj.visible()) return true;
+    if (hasOwnContent(obj)) {
+        const rt::Graphics* g = graphicsOf(obj);
+        if (!g || found) return false;
+        found = g;
+        foundM = m;
+    }
+    if (const rt::DisplayObjectContainer* c = obj.asContainer()) {
+        for (const auto& child : c->children()) {
+            if (!soleShape(*child, m * child->matrix(), false, found, foundM)) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+SurfacePtr wrapBitmap(const rt::BitmapData& bitmap) {
+    auto* pixels = reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(bitmap.pixels().data()));
+    return SurfacePtr(cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, bitmap.width(),
+                                                          bitmap.height(), bitmap.width() * 4));
+}
+
+Compositor::Compositor(std::shared_ptr<PangoTextLayout> text) : text_(std::move(text)) {}
+
+Compositor::~Compositor() = default;
+
+PangoTextLayout& Compositor::text() {
+    if (!text_) text_ = sharedTextLayout();
+    return *text_;
+}
+
+void Compositor::drawTree(cairo_t* cr, const rt::DisplayObject& root, const rt::Matrix& m,
+                          const rt::ColorTransform& ct, const void* targetPixels) {
+    targetPixels_ = targetPixels;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    drawNode(cr, root, m, ct, nullptr);
+    cairo_restore(cr);
+    targetPixels_ = nullptr;
+}
+
+void Compositor::endPass() {
+    ++pass_;
+    for (auto it = rasters_.begin(); it != rasters_.end();) {
+        if (it->second.lastUse + kKeepPasses < pass_ || it->second.owner.expired()) {
+            it = rasters_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = tinted_.begin(); it != tinted_.end();) {
+        auto& list = it->second;
+        std::erase_if(list, [&](const Tinted& t) { return t.lastUse + kKeepPasses < pass_ || t.source.expired(); });
+        it = list.empty() ? tinted_.erase(it) : std::next(it);
+    }
+}
+
+void Compositor::drawChild(cairo_t* cr, const rt::DisplayObject& child, const rt::Matrix& parentM,
+                           const rt::ColorTransform& parentCt) {
+    // A mask is not drawn where it stands; a hidden object (a hit area box too) not at all.
+    if (!child.visible() || child.maskedObject()) return;
+    drawNode(cr, child, parentM * child.matrix(), parentCt.concatInner(child.colorTransform()), &parentM);
+}
+
+void Compositor::drawNode(cairo_t* cr, const rt::DisplayObject& obj, const rt::Matrix& m,
+                          const rt::ColorTransform& ct, const rt::Matrix* parentM) {
+    if (!drawable(m) || transparent(ct) || depth_ >= kMaxDepth) return;
+    const rt::DisplayObject* mask = obj.mask().get();
+
+    rt::ColorTransform inner = ct;
+    double groupAlpha = 1;
+    if (obj.asContainer() && ct.alphaOffset == 0 && ct.alphaMultiplier < 1 && countDrawn(obj, 2) >= 2) {
+        groupAlpha = ct.alphaMultiplier;
+        inner.alphaMultiplier = 1;
+    }
+    if (!mask && groupAlpha == 1) {
+        drawContent(cr, obj, m, inner);
+        return;
+    }
+
+    ++depth_;
+    cairo_save(cr);
+    rt::Matrix maskM;
+    bool pathMask = false;
+    if (mask) {
+        maskM = maskMatrix(obj, m, parentM, *mask);
+        if (!drawable(maskM)) {  // a mask of no size shows nothing
+            cairo_restore(cr);
+            --depth_;
+            return;
+        }
+        pathMask = clipToMaskPath(cr, *mask, maskM);
+    }
+    const bool layer = groupAlpha < 1 || (mask && !pathMask);
+    if (layer) {
+        // The layer covers only what the object (and the mask) can cover.
+        rt::Rectangle area = m.transformRect(obj.getBounds(&obj));
+        if (mask && !pathMask) area = area.intersection(maskM.transformRect(mask->getBounds(mask)));
+        if (area.isEmpty()) {
+            cairo_restore(cr);
+            --depth_;
+            return;
+        }
+        double x0 = std::floor(area.x), y0 = std::floor(area.y);
+        cairo_rectangle(cr, x0, y0, std::ceil(area.right()) - x0, std::ceil(area.bottom()) - y0);
+        cairo_clip(cr);
+        cairo_push_group(cr);
+    }
+    drawContent(cr, obj, m, inner);
+    if (layer) {
+        cairo_pattern_t* content = cairo_pop_group(cr);
+        if (mask && !pathMask) {
+            cairo_push_group_with_content(cr, CAIRO_CONTENT_ALPHA);
+            rt::ColorTransform maskCt;
+            maskCt.alphaMultiplier = groupAlpha;
+            drawNode(cr, *mask, maskM, maskCt, nullptr);
+            cairo_pattern_t* coverage = cairo_pop_group(cr);
+            cairo_set_source(cr, content);
+            cairo_mask(cr, coverage);
+            cairo_pattern_destroy(coverage);
+        } else {
+            cairo_set_source(cr, content);
+            cairo_paint_with_alpha(cr, groupAlpha);
+        }
+        cairo_pattern_destroy(content);
+    }
+    cairo_restore(cr);
+    --depth_;
+}
+
+bool Compositor::clipToMaskPath(cairo_t* cr, const rt::DisplayObject& mask, const rt::Matrix& maskM) {
+    const rt::Graphics* g = nullptr;
+    rt::Matrix gm;
+    if (!soleShape(mask, maskM, true, g, gm)) return false;
+    cairo_new_path(cr);
+    if (g) {
+        if (!drawable(gm)) {
+            g = nullptr;  // flattened: masks everything away
+        } else {
+            cairo_matrix_t cm = toCairo(gm);
+            cairo_set_matrix(cr, &cm);
+            bool single = appendSingleFillPath(cr, *g);
+            cairo_identity_matrix(cr);
+            if (!single) {
+                cairo_new_path(cr);
+                return false;
+            }
+        }
+    }
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_clip(cr);
+    return true;
+}
+
+void Compositor::drawContent(cairo_t* cr, const rt::DisplayObject& obj, const rt::Matrix& m,
+                             const rt::ColorTransform& ct) {
+    if (auto* bitmap = dynamic_cast<const rt::Bitmap*>(&obj)) {
+        drawBitmap(cr, *bitmap, m, ct);
+        return;
+    }
+    if (auto* field = dynamic_cast<const rt::TextField*>(&obj)) {
+        drawRaster(cr, obj, nullptr, field, m, ct);
+        return;
+    }
+    if (const rt::Graphics* g = graphicsOf(obj); g && !g->empty()) drawRaster(cr, obj, g, nullptr, m, ct);
+    if (const rt::DisplayObjectContainer* c = obj.asContainer()) {
+        for (const auto& child : c->children()) drawChild(cr, *child, m, ct);
+    }
+}
+
+void Compositor::drawBitmap(cairo_t* cr, const rt::Bitmap& bitmap, const rt::Matrix& m,
+                            const rt::ColorTransform& ct) {
+    const std::shared_ptr<rt::BitmapData>& data = bitmap.bitmapData();
+    if (!data || data->disposed() || data->width() < 1 || data->height() < 1) return;
+    ColorSplit cs = split(ct);
+    if (!cs.pixels.isIdentity()) {
+        paintSurface(cr, tinted(data, cs.pixels), m, 0, 0, 1, cs.alpha);
+        return;
+    }
+    // A bitmap drawn into itself is read from a copy.
+    SurfacePtr surface = data->pixels().data() == targetPixels_
+                             ? copySurface(data->pixels().data(), data->width(), data->height())
+                             : wrapBitmap(*data);
+    paintSurface(cr, surface.get(), m, 0, 0, 1, cs.alpha);
+}
+
+cairo_surface_t* Compositor::tinted(const std::shared_ptr<rt::BitmapData>& data, const rt::ColorTransform& color) {
+    std::vector<Tinted>& list = tinted_[data.get()];
+    // Entries of an earlier bitmap that lived at the same address go.
+    std::erase_if(list, [&](const Tinted& t) { return t.source.lock() != data; });
+    for (Tinted& t : list) {
+        if (t.color != color) continue;
+        if (t.version != data->version()) {
+            t.surface = copySurface(data->pixels().data(), data->width(), data->height());
+            applyColor(t.surface.get(), color);
+            t.version = data->version();
+            ++rasterizations_;
+        }
+        t.lastUse = pass_;
+        return t.surface.get();
+    }
+    Tinted t;
+    t.source = data;
+    t.version = data->version();
+    t.color = color;
+    t.surface = copySurface(data->pixels().data(), data->width(), data->height());
+    applyColor(t.surface.get(), color);
+    t.lastUse = pass_;
+    ++rasterizations_;
+    list.push_back(std::move(t));
+    return list.back().surface.get();
+}
+
+void Compositor::drawRaster(cairo_t* cr, const rt::DisplayObject& obj, const rt::Graphics* graphics,
+                            const rt::TextField* text, const rt::Matrix& m, const rt::ColorTransform& ct) {
+    const rt::Rectangle bounds = obj.localContentBounds();
+    if (bounds.isEmpty()) return;
+    const ColorSplit cs = split(ct);
+    const double scale = rasterScale(m);
+
+    // The raster pixels the content covers, one spare pixel around for the soft edges.
+    double bx0 = std::floor(bounds.x * scale) - 1, by0 = std::floor(bounds.y * scale) - 1;
+    double bx1 = std::ceil(bounds.right() * scale) + 1, by1 = std::ceil(bounds.bottom() * scale) + 1;
+    if (!std::isfinite(bx0 + by0 + bx1 + by1)) return;
+    if ((bx1 - bx0) * (by1 - by0) > kMaxRasterPixels) {
+        // Only the part inside the current clip, on a coarse grid so that small moves keep it.
+        double cx0, cy0, cx1, cy1;
+        cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
+        rt::Matrix toRaster = rt::Matrix::scaling(scale, scale) * m.inverted();
+        rt::Rectangle seen = toRaster.transformRect({cx0, cy0, cx1 - cx0, cy1 - cy0});
+        bx0 = std::max(bx0, std::floor(seen.x / kVisibleStep) * kVisibleStep);
+        by0 = std::max(by0, std::floor(seen.y / kVisibleStep) * kVisibleStep);
+        bx1 = std::min(bx1, std::ceil(seen.right() / kVisibleStep) * kVisibleStep);
+        by1 = std::min(by1, std::ceil(seen.bottom() / kVisibleStep) * kVisibleStep);
+        if (!(bx1 > bx0) || !(by1 > by0) || (bx1 - bx0) * (by1 - by0) > 4 * kMaxRasterPixels) return;
+    }
+    const int x0 = int(bx0), y0 = int(by0), x1 = int(bx1), y1 = int(by1);
+
+    Raster& r = rasters_[&obj];
+    const bool fresh = r.surface && r.owner.lock().get() == &obj && r.version == obj.contentVersion() &&
+                       r.scale == scale && r.color == cs.pixels && r.x0 == x0 && r.y0 == y0 && r.x1 == x1 &&
+                       r.y1 == y1;
+    if (!fresh) {
+        r.owner = obj.weak_from_this();
+        r.version = obj.contentVersion();
+        r.scale = scale;
+        r.color = cs.pixels;
+        r.x0 = x0, r.y0 = y0, r.x1 = x1, r.y1 = y1;
+        r.surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, x1 - x0, y1 - y0));
+        paintRaster(graphics, text, r.surface.get(), x0, y0, scale);
+        if (!cs.pixels.isIdentity()) applyColor(r.surface.get(), cs.pixels);
+        ++rasterizations_;
+    }
+    r.lastUse = pass_;
+    paintSurface(cr, r.surface.get(), m, x0, y0, scale, cs.alpha);
+}
+
+void Compositor::paintRaster(const rt::Graphics* graphics, const rt::TextField* field, cairo_surface_t* surface,
+                             int x0, int y0, double scale) {
+    cairo_t* rc = cairo_create(surface);
+    cairo_translate(rc, -x0, -y0);
+    cairo_scale(rc, scale, scale);
+    if (graphics) paintGraphics(rc, *graphics, 1 / scale);
+    if (field) {
+        const double w = field->boxWidth(), h = field->boxHeight();
+        if (field->background()) {
+            uint32_t c = field->backgroundColor();
+            cairo_set_source_rgb(rc, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0);
+            cairo_rectangle(rc, 0, 0, w, h);
+            cairo_fill(rc);
+        }
+        // Text shows inside its box only.
+        cairo_save(rc);
+        cairo_rectangle(rc, 0, 0, w, h);
+        cairo_clip(rc);
+        ShapedText shaped = text().impl().shape(field->layoutRequest());
+        PangoTextLayout::Impl::draw(rc, shaped, rt::TextField::kGutter, rt::TextField::kGutter);
+        cairo_restore(rc);
+        if (field->border() && w > 1 && h > 1) {
+            uint32_t c = field->borderColor();
+            cairo_set_source_rgb(rc, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0);
+            cairo_set_line_width(rc, 1);
+            cairo_rectangle(rc, 0.5, 0.5, w - 1, h - 1);
+            cairo_stroke(rc);
+        }
+    }
+    cairo_destroy(rc);
+    cairo_surface_flush(surface);
+}
+
+}  // namespace render

@@ -1,0 +1,101 @@
+#pragma once
+// The compositor: draws a display sub-tree into a Cairo context, keeping rasterised vector
+// shapes, text and colour-transformed bitmaps between frames.
+//
+// Each object is drawn with its transform to the device (pixels) and its colour transform
+// concatenated down the tree. An object's own content (a Graphics, a text field) is
+// rasterised in its local space at a scale close to the one it is shown at (a step of an
+// eighth of an octave, so a tween re-rasterises only now and then and an object at rest
+// never), and is kept until its content version, raster scale or colour transform changes.
+// The colour part of a colour transform (everything but a plain alpha multiplier) is baked
+// into those pixels; for bitmaps into a copy shared by every view of that bitmap with that
+// colour. Plain alpha is applied while painting. A container with alpha and more than one
+// drawn thing inside is painted as one layer, so its insides do not show through one
+// another while it fades. Masks clip: a mask made of one vector fill is a clip path, any
+// other mask is painted as an alpha layer. Sources are sampled bilinearly.
+#include <cairo.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "render/render.h"
+#include "rt/bitmap.h"
+#include "rt/display_object.h"
+#include "rt/geometry.h"
+
+namespace rt {
+class TextField;
+class Graphics;
+}  // namespace rt
+
+namespace render {
+
+struct SurfaceDestroy {
+    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceDestroy>;
+
+// A Cairo surface over a bitmap's own pixels (premultiplied ARGB32 is Cairo's format).
+SurfacePtr wrapBitmap(const rt::BitmapData& bitmap);
+
+class Compositor {
+public:
+    // `text` null: the process's shared text layout, made when text is first drawn.
+    explicit Compositor(std::shared_ptr<PangoTextLayout> text = nullptr);
+    ~Compositor();
+
+    // Draws `root` and its descendants into `cr`, the root through `m` (root space to
+    // device pixels) and with `ct`, in place of its own transform, colour transform and
+    // visibility. `targetPixels` are the pixels `cr` draws into, if they belong to a bitmap
+    // that may appear in the tree (it is then read from a copy).
+    void drawTree(cairo_t* cr, const rt::DisplayObject& root, const rt::Matrix& m, const rt::ColorTransform& ct,
+                  const void* targetPixels = nullptr);
+    // Ends a frame: cached pictures unused for a while, or of objects gone, are dropped.
+    void endPass();
+
+    uint64_t rasterizations() const { return rasterizations_; }
+
+private:
+    struct Raster {
+        std::weak_ptr<const rt::EventDispatcher> owner;
+        uint64_t version = 0;
+        double scale = 1;
+        rt::ColorTransform color;
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // raster pixels covered by the surface
+        SurfacePtr surface;
+        uint64_t lastUse = 0;
+    };
+    struct Tinted {
+        std::weak_ptr<const rt::BitmapData> source;
+        uint64_t version = 0;
+        rt::ColorTransform color;
+        SurfacePtr surface;
+        uint64_t lastUse = 0;
+    };
+
+    void drawChild(cairo_t* cr, const rt::DisplayObject& child, const rt::Matrix& parentM,
+                   const rt::ColorTransform& parentCt);
+    void drawNode(cairo_t* cr, const rt::DisplayObject& obj, const rt::Matrix& m, const rt::ColorTransform& ct,
+                  const rt::Matrix* parentM);
+    void drawContent(cairo_t* cr, const rt::DisplayObject& obj, const rt::Matrix& m, const rt::ColorTransform& ct);
+    void drawBitmap(cairo_t* cr, const rt::Bitmap& bitmap, const rt::Matrix& m, const rt::ColorTransform& ct);
+    void drawRaster(cairo_t* cr, const rt::DisplayObject& obj, const rt::Graphics* graphics,
+                    const rt::TextField* text, const rt::Matrix& m, const rt::ColorTransform& ct);
+    void paintRaster(const rt::Graphics* graphics, const rt::TextField* text, cairo_surface_t* surface, int x0,
+                     int y0, double scale);
+    bool clipToMaskPath(cairo_t* cr, const rt::DisplayObject& mask, const rt::Matrix& maskM);
+    cairo_surface_t* tinted(const std::shared_ptr<rt::BitmapData>& data, const rt::ColorTransform& color);
+    PangoTextLayout& text();
+
+    std::shared_ptr<PangoTextLayout> text_;
+    std::unordered_map<const rt::DisplayObject*, Raster> rasters_;
+    std::unordered_map<const rt::BitmapData*, std::vector<Tinted>> tinted_;
+    uint64_t pass_ = 1;
+    uint64_t rasterizations_ = 0;
+    const void* targetPixels_ = nullptr;
+    int depth_ = 0;
+};
+
+}  // namespace render

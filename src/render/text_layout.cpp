@@ -1,0 +1,242 @@
+#include <pango/pangofc-fontmap.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "render/text_engine.h"
+#include "rt/html_text.h"
+
+namespace render {
+
+namespace {
+
+// The font set is the shipped file alone. Outlines are drawn unhinted and anti-aliased in
+// grey, so a line measures and looks the same on every machine and at every scale; bold is
+// made by emboldening the one regular face (the gothic ships no bold).
+constexpr const char* kFontRules = R"(<?xml version="1.0"?>
+<fontconfig>
+  <match target="font">
+    <edit name="hinting" mode="assign"><bool>false</bool></edit>
+    <edit name="hintstyle" mode="assign"><const>hintnone</const></edit>
+    <edit name="autohint" mode="assign"><bool>false</bool></edit>
+    <edit name="antialias" mode="assign"><bool>true</bool></edit>
+    <edit name="rgba" mode="assign"><const>none</const></edit>
+    <edit name="embeddedbitmap" mode="assign"><bool>false</bool></edit>
+  </match>
+  <match target="font">
+    <test name="weight" compare="less_eq"><const>medium</const></test>
+    <test target="pattern" name="weight" compare="more"><const>medium</const></test>
+    <edit name="embolden" mode="assign"><bool>true</bool></edit>
+    <edit name="weight" mode="assign"><const>bold</const></edit>
+  </match>
+</fontconfig>
+)";
+
+constexpr double kMinSize = 0.5;
+constexpr double kMaxSize = 2000;
+
+double clampSize(double size) { return std::isfinite(size) ? std::clamp(size, kMinSize, kMaxSize) : 12.0; }
+
+bool isSpace(char32_t c) { return c == U' ' || c == U'\t' || c == U'\u3000'; }
+
+// One character of the laid-out text and where it came from in the request.
+struct CharPlace {
+    std::size_t layoutByte;
+    std::size_t run;
+    std::size_t runByte;
+    std::size_t index;  // in characters of the whole text
+    char32_t code;
+};
+
+void addAttribute(PangoAttrList* list, PangoAttribute* attr, std::size_t start, std::size_t end) {
+    attr->start_index = static_cast<guint>(start);
+    attr->end_index = static_cast<guint>(end);
+    pango_attr_list_insert(list, attr);
+}
+
+}  // namespace
+
+PangoTextLayout::Impl::Impl(const std::string& fontFile) {
+    config = FcConfigCreate();
+    if (!config) throw std::runtime_error("text: cannot make a font configuration");
+    if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kFontRules), FcTrue) ||
+        !FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(fontFile.c_str()))) {
+        FcConfigDestroy(config);
+        throw std::runtime_error("text: cannot read the game's font " + fontFile);
+    }
+    FcFontSet* fonts = FcConfigGetFonts(config, FcSetApplication);
+    FcChar8* name = nullptr;
+    if (!fonts || fonts->nfont < 1 || FcPatternGetString(fonts->fonts[0], FC_FAMILY, 0, &name) != FcResultMatch) {
+        FcConfigDestroy(config);
+        throw std::runtime_error("text: the font file holds no font: " + fontFile);
+    }
+    family = reinterpret_cast<const char*>(name);
+
+    fontMap.reset(pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT));
+    if (!fontMap) {
+        FcConfigDestroy(config);
+        throw std::runtime_error("text: cairo has no FreeType font backend");
+    }
+    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap.get()), config);
+    pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(fontMap.get()), 72);
+
+    context.reset(pango_font_map_create_context(fontMap.get()));
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    pango_cairo_context_set_font_options(context.get(), options);
+    cairo_font_options_destroy(options);
+    pango_context_set_round_glyph_positions(context.get(), FALSE);
+}
+
+PangoTextLayout::Impl::~Impl() {
+    context.reset();
+    fontMap.reset();
+    FcConfigDestroy(config);
+}
+
+ShapedText PangoTextLayout::Impl::shape(const rt::TextLayoutRequest& request) const {
+    // The text Pango sees: the runs joined, a single-line field's breaks left out, tabs as
+    // spaces and other control characters dropped (they mean nothing in the game's texts).
+    std::string text;
+    std::vector<CharPlace> places;
+    std::size_t index = 0;
+    PangoAttrList* attrs = pango_attr_list_new();
+    for (std::size_t r = 0; r < request.runs.size(); ++r) {
+        const rt::TextRun& run = request.runs[r];
+        const std::size_t start = text.size();
+        for (const rt::Utf8Char& u : rt::decodeUtf8(run.text)) {
+            char32_t c = u.code;
+            ++index;
+            if (c == U'\n' && !request.multiline) continue;
+            if (c == U'\t') c = U' ';
+            if ((c < 0x20 && c != U'\n') || (c >= 0x7F && c < 0xA0)) continue;
+            places.push_back({text.size(), r, u.byte, index - 1, c});
+            rt::appendUtf8(text, c);
+        }
+        const std::size_t end = text.size();
+        if (end == start) continue;
+        const rt::TextStyle& s = run.style;
+        addAttribute(attrs, pango_attr_size_new_absolute(int(std::lround(clampSize(s.size) * PANGO_SCALE))), start,
+                     end);
+        addAttribute(attrs, pango_attr_weight_new(s.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL), start, end);
+        auto channel = [&](int shift) { return guint16(((s.color >> shift) & 0xFF) * 257); };
+        addAttribute(attrs, pango_attr_foreground_new(channel(16), channel(8), channel(0)), start, end);
+    }
+
+    ShapedText shaped;
+    shaped.layout.reset(pango_layout_new(context.get()));
+    PangoLayout* layout = shaped.layout.get();
+    PangoFontDescription* desc = pango_font_description_new();
+    pango_font_description_set_family(desc, family.c_str());
+    pango_font_description_set_absolute_size(desc, clampSize(request.emptyStyle.size) * PANGO_SCALE);
+    pango_font_description_set_weight(desc, request.emptyStyle.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_layout_set_font_description(layout, desc);
+    pango_font_description_free(desc);
+    pango_layout_set_text(layout, text.data(), int(text.size()));
+    pango_layout_set_attributes(layout, attrs);
+    pango_attr_list_unref(attrs);
+    const bool wrap = request.wordWrap && request.multiline && request.width > 0 && std::isfinite(request.width);
+    if (wrap) {
+        pango_layout_set_width(layout, int(std::min(request.width, 1e6) * PANGO_SCALE));
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    } else {
+        pango_layout_set_width(layout, -1);
+    }
+    pango_layout_set_alignment(layout, PANGO_ALIGN_LEFT);
+
+    // Lines, measured and placed here rather than by Pango, so that the leading, alignment
+    // and trailing-space rules are the game's own and drawing uses the same numbers.
+    rt::TextLayoutResult& result = shaped.result;
+    const double leading = std::isfinite(request.leading) ? request.leading : 0;
+    double y = 0;
+    for (GSList* l = pango_layout_get_lines_readonly(layout); l; l = l->next) {
+        auto* pl = static_cast<PangoLayoutLine*>(l->data);
+        PangoRectangle logical;
+        pango_layout_line_get_extents(pl, nullptr, &logical);
+        rt::TextLine line;
+        line.ascent = -double(logical.y) / PANGO_SCALE;
+        line.descent = double(logical.y + logical.height) / PANGO_SCALE;
+
+        const std::size_t begin = std::size_t(pl->start_index);
+        const std::size_t end = begin + std::size_t(pl->length);
+        auto first = std::lower_bound(places.begin(), places.end(), begin,
+                                      [](const CharPlace& p, std::size_t b) { return p.layoutByte < b; });
+        if (first != places.end()) {
+            line.firstRun = first->run;
+            line.firstByte = first->runByte;
+            line.firstChar = first->index;
+        } else if (!request.runs.empty()) {
+            line.firstRun = request.runs.size() - 1;
+            line.firstByte = request.runs.back().text.size();
+            line.firstChar = index;
+        }
+        for (auto it = std::lower_bound(places.begin(), places.end(), end,
+                                        [](const CharPlace& p, std::size_t b) { return p.layoutByte < b; });
+             it != first;) {
+            --it;
+            if (it->code == U'\n' || isSpace(it->code)) continue;
+            int x = 0;
+            pango_layout_line_index_to_x(pl, int(it->layoutByte), TRUE, &x);
+            line.width = double(x) / PANGO_SCALE;
+            break;
+        }
+        if (!result.lines.empty()) y += leading;
+        line.y = y;
+        y += line.ascent + line.descent;
+        result.textWidth = std::max(result.textWidth, line.width);
+        result.lines.push_back(line);
+        shaped.lines.push_back(pl);
+    }
+    result.textHeight = y;
+    const double alignWidth = request.width > 0 && std::isfinite(request.width) ? request.width : result.textWidth;
+    for (rt::TextLine& line : result.lines) {
+        if (request.align == rt::TextAlign::Center) {
+            line.x = (alignWidth - line.width) / 2;
+        } else if (request.align == rt::TextAlign::Right) {
+            line.x = alignWidth - line.width;
+        }
+    }
+    return shaped;
+}
+
+void PangoTextLayout::Impl::draw(cairo_t* cr, const ShapedText& text, double x, double y) {
+    for (std::size_t i = 0; i < text.lines.size(); ++i) {
+        const rt::TextLine& line = text.result.lines[i];
+        cairo_move_to(cr, x + line.x, y + line.y + line.ascent);
+        pango_cairo_show_layout_line(cr, text.lines[i]);
+    }
+}
+
+PangoTextLayout::PangoTextLayout(const std::string& fontFile) : impl_(std::make_unique<Impl>(fontFile)) {}
+
+PangoTextLayout::~PangoTextLayout() = default;
+
+rt::TextLayoutResult PangoTextLayout::layout(const rt::TextLayoutRequest& request) {
+    return impl_->shape(request).result;
+}
+
+int PangoTextLayout::unknownGlyphs(const rt::TextLayoutRequest& request) {
+    return pango_layout_get_unknown_glyphs_count(impl_->shape(request).layout.get());
+}
+
+std::vector<std::string> PangoTextLayout::fontFamilies(const rt::TextLayoutRequest& request) {
+    ShapedText shaped = impl_->shape(request);
+    std::vector<std::string> families;
+    for (PangoLayoutLine* line : shaped.lines) {
+        for (GSList* r = line->runs; r; r = r->next) {
+            auto* run = static_cast<PangoGlyphItem*>(r->data);
+            PangoFontDescription* d = pango_font_describe(run->item->analysis.font);
+            std::string name = pango_font_description_get_family(d) ? pango_font_description_get_family(d) : "";
+            pango_font_description_free(d);
+            if (std::find(families.begin(), families.end(), name) == families.end()) families.push_back(name);
+        }
+    }
+    return families;
+}
+
+const std::string& PangoTextLayout::family() const { return impl_->family; }
+
+}  // namespace render

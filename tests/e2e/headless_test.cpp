@@ -1,0 +1,144 @@
+// The kinoko binary without a window: the end of --frames through "exiting", screenshots,
+// scripts of taps and suspensions, and refused flags.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+
+#include "process.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+// Width and height from a PNG file's header; nothing when it is not a PNG.
+std::optional<std::pair<uint32_t, uint32_t>> pngSize(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char h[24] = {};
+    if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return std::nullopt;
+    const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (!std::equal(sig, sig + 8, h)) return std::nullopt;
+    auto be = [&](int at) {
+        return uint32_t(h[at]) << 24 | uint32_t(h[at + 1]) << 16 | uint32_t(h[at + 2]) << 8 |
+               uint32_t(h[at + 3]);
+    };
+    return std::make_pair(be(16), be(20));
+}
+
+class HeadlessRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("kinoko-headless-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    e2e::RunResult kinoko(std::vector<std::string> args) {
+        args.insert(args.begin(), {KINOKO_BINARY, "--headless", "--data-dir", (dir / "data").string()});
+        return e2e::run(args, {{"DISPLAY", ""}, {"SDL_AUDIODRIVER", "dummy"}}, 30s);
+    }
+
+    fs::path dir;
+};
+
+TEST_F(HeadlessRun, FramesEndThroughExitingWithAScreenshotOfTheStage) {
+    auto r = kinoko({"--frames", "12", "--print-events", "--screenshot", (dir / "end.png").string()});
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_EQ(r.output, "app exiting\n");
+    auto size = pngSize(dir / "end.png");
+    ASSERT_TRUE(size.has_value());
+    EXPECT_EQ(*size, std::make_pair(640u, 1120u));
+}
+
+TEST_F(HeadlessRun, APhoneProfileShowsTheMarginsAroundTheStage) {
+    auto r = kinoko({"--frames", "1", "--device", "android", "--virtual-time", "--screenshot",
+                     (dir / "android.png").string()});
+    EXPECT_EQ(r.code, 0) << r.output;
+    // 2400 / 1080 x 640, cut toward zero.
+    EXPECT_EQ(pngSize(dir / "android.png"), std::make_pair(640u, 1422u));
+}
+
+TEST_F(HeadlessRun, TheSettingsFileInStorageIsReadAndTheFlagsWinOverIt) {
+    fs::create_directories(dir / "data");
+    {
+        std::ofstream settings(dir / "data" / "settings.txt");
+        settings << "# the player's own settings\ndevice=android\n";
+    }
+    auto fromFile = kinoko({"--frames", "1", "--virtual-time", "--screenshot", (dir / "file.png").string()});
+    EXPECT_EQ(fromFile.code, 0) << fromFile.output;
+    EXPECT_EQ(pngSize(dir / "file.png"), std::make_pair(640u, 1422u));
+    auto flag = kinoko(
+        {"--frames", "1", "--virtual-time", "--device", "ios", "--screenshot", (dir / "flag.png").string()});
+    EXPECT_EQ(flag.code, 0) << flag.output;
+    EXPECT_EQ(pngSize(dir / "flag.png"), std::make_pair(640u, 1387u));
+
+    std::ofstream(dir / "data" / "settings.txt") << "device=nokia\n";
+    EXPECT_EQ(kinoko({"--frames", "1"}).code, 2);
+}
+
+TEST_F(HeadlessRun, ScreenshotsEveryNFramesAreNumberedByFrame) {
+    auto r =
+        kinoko({"--frames", "10", "--virtual-time", "--screenshot-every", "4", (dir / "shots").string()});
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_TRUE(pngSize(dir / "shots" / "frame_000004.png").has_value());
+    EXPECT_TRUE(pngSize(dir / "shots" / "frame_000008.png").has_value());
+    EXPECT_FALSE(fs::exists(dir / "shots" / "frame_000010.png"));
+    EXPECT_FALSE(fs::exists(dir / "shots" / "frame_000012.png"));
+}
+
+TEST_F(HeadlessRun, AScriptTapsDragsSuspendsResumesAndExits) {
+    {
+        std::ofstream script(dir / "demo.txt");
+        script << "# a short demo\n"
+                  "wait 2\n"
+                  "tap 100 200\n"
+                  "drag 10 20 110 220 4   # press, four moves, release\n"
+                  "suspend\n"
+                  "away 900000\n"
+                  "wait 3\n"
+                  "resume\n"
+                  "wait 1\n"
+                  "screenshot after.png\n"
+                  "exit\n"
+                  "tap 1 1\n";  // never reached
+    }
+    auto r = kinoko({"--virtual-time", "--print-events", "--script", (dir / "demo.txt").string()});
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_EQ(r.output,
+              "press 100.0 200.0\n"
+              "press 10.0 20.0\n"
+              "app deactivate\n"
+              "app activate\n"
+              "app exiting\n");
+    EXPECT_TRUE(pngSize(dir / "after.png").has_value());
+}
+
+TEST_F(HeadlessRun, BadFlagsAndScriptsAreRefusedBeforeTheGameStarts) {
+    {
+        std::ofstream script(dir / "bad.txt");
+        script << "wait 2\njump 3\n";
+    }
+    const std::vector<std::vector<std::string>> cases = {
+        {"--frames"},
+        {"--frames", "-3"},
+        {"--screenshot-every", "0", "x"},
+        {"--no-such-flag"},
+        {"--device", "windows-phone"},
+        {"--fps", "0"},
+        {"--script", (dir / "missing.txt").string()},
+        {"--script", (dir / "bad.txt").string()},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));
+        auto r = kinoko(args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.output, "");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+// Demo scripts: what each command does frame by frame, and the lines refused.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/script.h"
+
+namespace {
+
+// Records what a script did, with the frame it did it before.
+class Recorder : public platform::ScriptHost {
+public:
+    int frame = 0;
+    std::vector<std::string> log;
+    bool exited = false;
+
+    void note(const std::string& what) { log.push_back(std::to_string(frame) + " " + what); }
+    void pointerDown(double x, double y) override { note("down " + num(x) + " " + num(y)); }
+    void pointerMove(double x, double y) override { note("move " + num(x) + " " + num(y)); }
+    void pointerUp(double x, double y) override { note("up " + num(x) + " " + num(y)); }
+    void suspend() override { note("suspend"); }
+    void resume() override { note("resume"); }
+    void away(double ms) override { note("away " + num(ms)); }
+    void screenshot(const std::string& path) override { note("shot " + path); }
+    void exit() override {
+        note("exit");
+        exited = true;
+    }
+
+private:
+    static std::string num(double v) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%g", v);
+        return buf;
+    }
+};
+
+std::vector<std::string> runScript(const std::string& text, int maxFrames = 100) {
+    auto parsed = platform::parseScript(text, "/shots");
+    EXPECT_EQ(parsed.error, "");
+    platform::ScriptRunner runner(parsed.commands);
+    Recorder host;
+    while (!runner.finished() && !host.exited && host.frame < maxFrames) {
+        runner.beforeFrame(host);
+        ++host.frame;  // the game's frame runs here
+    }
+    return host.log;
+}
+
+TEST(Script, EachCommandTakesItsFrames) {
+    EXPECT_EQ(runScript("tap 10 20\ntap 30 40\n"),
+              (std::vector<std::string>{"0 down 10 20", "1 up 10 20", "2 down 30 40", "3 up 30 40"}));
+    EXPECT_EQ(runScript("wait 3\npress 1 2\nmove 3 4\nrelease 5 6\n"),
+              (std::vector<std::string>{"3 down 1 2", "4 move 3 4", "5 up 5 6"}));
+    EXPECT_EQ(runScript("drag 0 0 100 200 4\n"),
+              (std::vector<std::string>{"0 down 0 0", "1 move 25 50", "2 move 50 100", "3 move 75 150",
+                                        "4 move 100 200", "5 up 100 200"}));
+    EXPECT_EQ(runScript("wait 0\ntap 1 1\n"), (std::vector<std::string>{"0 down 1 1", "1 up 1 1"}));
+}
+
+TEST(Script, InstantCommandsActBeforeTheNextFrame) {
+    EXPECT_EQ(
+        runScript("wait 2\nsuspend\naway 900000\nwait 1\nresume\nscreenshot a.png\nscreenshot /tmp/b.png\n"
+                  "exit\ntap 1 1\n"),
+        (std::vector<std::string>{"2 suspend", "2 away 900000", "3 resume", "3 shot /shots/a.png",
+                                  "3 shot /tmp/b.png", "3 exit"}));
+}
+
+TEST(Script, CommentsAndBlankLinesAreSkipped) {
+    EXPECT_EQ(runScript("# demo\n\n   \ntap 1.5 2.25  # a comment\n"),
+              (std::vector<std::string>{"0 down 1.5 2.25", "1 up 1.5 2.25"}));
+}
+
+TEST(Script, BadLinesAreRefusedWithTheirNumber) {
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"wait 1\njump 3\n", "line 2: unknown command \"jump\""},
+        {"tap 1\n", "line 1: wrong number of values for tap"},
+        {"tap 1 2 3\n", "line 1: wrong number of values for tap"},
+        {"tap x 2\n", "line 1: not a number: x"},
+        {"tap nan 2\n", "line 1: not a number: nan"},
+        {"wait 1.5\n", "line 1: wait takes a whole number of frames"},
+        {"wait -1\n", "line 1: wait takes a whole number of frames"},
+        {"drag 0 0 1 1 0\n", "line 1: drag takes a whole number of frames from 1"},
+        {"away -5\n", "line 1: away takes a time from 0"},
+        {"screenshot\n", "line 1: wrong number of values for screenshot"},
+        {"exit now\n", "line 1: wrong number of values for exit"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto parsed = platform::parseScript(c.text);
+        EXPECT_EQ(parsed.error, c.error);
+        EXPECT_TRUE(parsed.commands.empty());
+    }
+}
+
+}  // namespace

@@ -12,7 +12,6 @@
 #include "platform/png_file.h"
 #include "rt/bitmap.h"
 #include "rt/events.h"
-#include "rt/rasterizer.h"
 #include "rt/runtime.h"
 #include "rt/stage.h"
 
@@ -105,6 +104,7 @@ void DesktopApp::setUp() {
     if (platform_->sound.silent && options_.audio && !options_.settings.virtualTime)
         std::fprintf(stderr, "kinoko: no audio device, playing silent\n");
 
+    if (hooks_.installServices) hooks_.installServices(platform_->services);
     runtime_ = std::make_unique<rt::Runtime>(platform_->services);
     for (auto& p : platform_->pollables()) runtime_->addPollable(p);
     rt::Stage& stage = runtime_->stage();
@@ -118,7 +118,8 @@ void DesktopApp::setUp() {
     } else {
         stage.setDisplaySize(device.screenWidth, device.screenHeight);
     }
-    frame_ = std::make_unique<rt::BitmapData>(geometry_.width, geometry_.height, false, kBackdrop);
+    backdrop_ = std::make_unique<rt::BitmapData>(geometry_.width, geometry_.height, false, kBackdrop);
+    frame_ = backdrop_.get();
 
     if (!options_.headless) window_ = std::make_unique<DesktopWindow>(options_.title, geometry_);
 
@@ -145,18 +146,17 @@ void DesktopApp::setUp() {
 }
 
 void DesktopApp::renderFrame() {
-    frame_->fill(kBackdrop);
-    if (auto& r = platform_->services.rasterizer) {
-        r->draw(*frame_, runtime_->stage(), rt::Matrix::translation(geometry_.stageX, geometry_.stageY),
-                nullptr);
+    if (hooks_.renderFrame) {
+        frame_ = &hooks_.renderFrame(runtime_->stage(), geometry_.width, geometry_.height);
+    } else {
+        frame_ = backdrop_.get();
     }
-    frame_->markChanged();
     renderedThisTick_ = true;
 }
 
 bool DesktopApp::writeScreenshot(const std::string& path) {
     if (!renderedThisTick_) renderFrame();
-    if (writePng(path, *frame_)) return true;
+    if (hooks_.writePng ? hooks_.writePng(path, *frame_) : writePng(path, *frame_)) return true;
     std::fprintf(stderr, "kinoko: cannot write the screenshot %s\n", path.c_str());
     exitCode_ = 1;
     return false;

@@ -20,6 +20,8 @@
 namespace rt {
 class BitmapData;
 class Runtime;
+class Stage;
+struct Services;
 }  // namespace rt
 
 namespace platform {
@@ -45,6 +47,19 @@ struct AppOptions {
 // flags were understood.
 std::string parseAppFlags(const std::vector<std::string>& rest, AppOptions& options);
 
+// How pictures are made; the binary wires the renderer in. Each part may be left empty:
+// then the frame is the plain backdrop colour and screenshots go through writePng of
+// platform/png_file.h.
+struct FrameHooks {
+    // Adds the text layout and the rasterizer to the services before the runtime is built.
+    std::function<void(rt::Services&)> installServices;
+    // The frame of the visible area (width by height, the stage centred in it at one pixel
+    // per unit), opaque premultiplied ARGB; valid until the next call.
+    std::function<const rt::BitmapData&(const rt::Stage&, int width, int height)> renderFrame;
+    // Writes a picture as a PNG file; false on failure.
+    std::function<bool(const std::string& path, const rt::BitmapData&)> writePng;
+};
+
 // True when there is no display to open a window on.
 bool noDisplay();
 
@@ -52,6 +67,8 @@ class DesktopApp : private ScriptHost {
 public:
     explicit DesktopApp(AppOptions options);
     ~DesktopApp() override;
+
+    void setFrameHooks(FrameHooks hooks) { hooks_ = std::move(hooks); }
 
     // Called once the runtime stands, before the first tick: where the game's root is built.
     void setStartHook(std::function<void(rt::Runtime&)> hook) { startHook_ = std::move(hook); }
@@ -85,7 +102,9 @@ private:
     std::optional<DesktopPlatform> platform_;
     std::unique_ptr<rt::Runtime> runtime_;
     std::unique_ptr<DesktopWindow> window_;
-    std::unique_ptr<rt::BitmapData> frame_;
+    FrameHooks hooks_;
+    std::unique_ptr<rt::BitmapData> backdrop_;  // the frame when no renderer is wired in
+    const rt::BitmapData* frame_ = nullptr;     // the last frame made
     FrameGeometry geometry_;
     std::unique_ptr<ScriptRunner> script_;
     std::function<void(rt::Runtime&)> startHook_;

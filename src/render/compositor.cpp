@@ -90,9 +90,10 @@ SurfacePtr copySurface(const void* pixels, int width, int height) {
 
 // Paints a surface whose pixel (0, 0) sits at raster pixel (x0, y0) of an object drawn
 // through `m` at raster scale `scale`, and leaves the context's matrix and source clear.
-// The picture's edge is the geometric edge of its rectangle (anti-aliased); inside it the
+// Upright, the picture's edge is the geometric edge of its rectangle (anti-aliased) and the
 // sampling runs on to the edge pixels, so scaled pictures keep solid borders and pictures
-// laid side by side show no seams.
+// laid side by side show no seams. Turned, the sampling itself softens the edge (clipping a
+// turned rectangle would cost a mask per picture).
 void paintSurface(cairo_t* cr, cairo_surface_t* surface, const rt::Matrix& m, int x0, int y0, double scale,
                   double alpha) {
     cairo_matrix_t cm = toCairo(m);
@@ -101,15 +102,22 @@ void paintSurface(cairo_t* cr, cairo_surface_t* surface, const rt::Matrix& m, in
     cairo_set_source_surface(cr, surface, x0, y0);
     cairo_pattern_t* source = cairo_get_source(cr);
     cairo_pattern_set_filter(source, CAIRO_FILTER_BILINEAR);
-    cairo_pattern_set_extend(source, CAIRO_EXTEND_PAD);
-    cairo_rectangle(cr, x0, y0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface));
-    if (alpha >= 1) {
-        cairo_fill(cr);
+    const bool upright = m.b == 0 && m.c == 0;
+    if (upright) {
+        cairo_pattern_set_extend(source, CAIRO_EXTEND_PAD);
+        cairo_rectangle(cr, x0, y0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface));
+        if (alpha >= 1) {
+            cairo_fill(cr);
+        } else {
+            cairo_save(cr);
+            cairo_clip(cr);
+            cairo_paint_with_alpha(cr, alpha);
+            cairo_restore(cr);
+        }
+    } else if (alpha >= 1) {
+        cairo_paint(cr);
     } else {
-        cairo_save(cr);
-        cairo_clip(cr);
         cairo_paint_with_alpha(cr, alpha);
-        cairo_restore(cr);
     }
     cairo_set_source_rgba(cr, 0, 0, 0, 0);
     cairo_identity_matrix(cr);

@@ -103,7 +103,11 @@ ShapedText PangoTextLayout::Impl::shape(const rt::TextLayoutRequest& request) co
     std::string text;
     std::vector<CharPlace> places;
     std::size_t index = 0;
-    PangoAttrList* attrs = pango_attr_list_new();
+    struct Span {
+        std::size_t start, end;
+        const rt::TextStyle* style;
+    };
+    std::vector<Span> spans;
     for (std::size_t r = 0; r < request.runs.size(); ++r) {
         const rt::TextRun& run = request.runs[r];
         const std::size_t start = text.size();
@@ -116,14 +120,20 @@ ShapedText PangoTextLayout::Impl::shape(const rt::TextLayoutRequest& request) co
             places.push_back({text.size(), r, u.byte, index - 1, c});
             rt::appendUtf8(text, c);
         }
-        const std::size_t end = text.size();
-        if (end == start) continue;
-        const rt::TextStyle& s = run.style;
-        addAttribute(attrs, pango_attr_size_new_absolute(int(std::lround(clampSize(s.size) * PANGO_SCALE))), start,
-                     end);
-        addAttribute(attrs, pango_attr_weight_new(s.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL), start, end);
+        if (text.size() > start) spans.push_back({start, text.size(), &run.style});
+    }
+    // The last style reaches past the end: the empty line after a final break is as high
+    // as the text it follows.
+    if (!spans.empty()) spans.back().end = G_MAXUINT;
+    PangoAttrList* attrs = pango_attr_list_new();
+    for (const Span& span : spans) {
+        const rt::TextStyle& s = *span.style;
+        addAttribute(attrs, pango_attr_size_new_absolute(int(std::lround(clampSize(s.size) * PANGO_SCALE))),
+                     span.start, span.end);
+        addAttribute(attrs, pango_attr_weight_new(s.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL), span.start,
+                     span.end);
         auto channel = [&](int shift) { return guint16(((s.color >> shift) & 0xFF) * 257); };
-        addAttribute(attrs, pango_attr_foreground_new(channel(16), channel(8), channel(0)), start, end);
+        addAttribute(attrs, pango_attr_foreground_new(channel(16), channel(8), channel(0)), span.start, span.end);
     }
 
     ShapedText shaped;

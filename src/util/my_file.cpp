@@ -55,7 +55,9 @@ void MyFile::_delete() {
     if (files_->exists(fileUrl)) files_->removeFile(fileUrl);
 }
 
-bool MyFile::exists() const { return files_->exists(fileUrl); }
+bool MyFile::exists() const {
+    return files_->exists(fileUrl);
+}
 
 nlohmann::json MyFile::bytes(const std::string& data) {
     return nlohmann::json::binary(std::vector<uint8_t>(data.begin(), data.end()));

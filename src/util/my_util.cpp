@@ -24,9 +24,13 @@ Main& root() {
     return *main;
 }
 
-std::string appNumber() { return rt::numberToString(root().appID); }
+std::string appNumber() {
+    return rt::numberToString(root().appID);
+}
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // The text cut at every separator (an empty separator leaves it whole).
 std::vector<std::string> splitAll(std::string_view text, std::string_view separator) {
@@ -66,11 +70,15 @@ NumberParts splitNumberText(const std::string& text) {
     return p;
 }
 
-std::string twoDigits(double v) { return (v < 10 ? "0" : "") + rt::numberToString(v); }
+std::string twoDigits(double v) {
+    return (v < 10 ? "0" : "") + rt::numberToString(v);
+}
 
 }  // namespace
 
-int32_t MyUtil::xGetRandom(int32_t nMin, int32_t nMax) { return xGetRandom(nMin, nMax, rt::Runtime::current().random()); }
+int32_t MyUtil::xGetRandom(int32_t nMin, int32_t nMax) {
+    return xGetRandom(nMin, nMax, rt::Runtime::current().random());
+}
 
 int32_t MyUtil::xGetRandom(int32_t nMin, int32_t nMax, rt::Random& random) {
     // In doubles throughout: the span of the whole 32-bit range does not overflow, and the
@@ -79,7 +87,9 @@ int32_t MyUtil::xGetRandom(int32_t nMin, int32_t nMax, rt::Random& random) {
     return rt::toInt32(static_cast<double>(nMin) + std::trunc(random.next() * span));
 }
 
-std::string MyUtil::trim(std::string_view text) { return trimSpacesAndLineEnds(text); }
+std::string MyUtil::trim(std::string_view text) {
+    return trimSpacesAndLineEnds(text);
+}
 
 bool MyUtil::checkJP() {
     rt::Runtime* runtime = rt::Runtime::currentOrNull();
@@ -99,7 +109,9 @@ void MyUtil::webOpen(const std::string& url) {
     }
 }
 
-rt::Point MyUtil::getGlobalPoint(const rt::DisplayObject& obj) { return obj.localToGlobal({0, 0}); }
+rt::Point MyUtil::getGlobalPoint(const rt::DisplayObject& obj) {
+    return obj.localToGlobal({0, 0});
+}
 
 std::string MyUtil::numberFormat(double number) {
     NumberParts p = splitNumberText(rt::numberToString(number));
@@ -117,7 +129,9 @@ void MyUtil::_review() {
     webOpen(root().domain + "/api_v1/review.php?app_id=" + encodeQueryValue(appNumber()));
 }
 
-void MyUtil::_line_friend() { webOpen(root().domain + "/qv-friend?" + encodeQueryValue(appNumber() + "-banner")); }
+void MyUtil::_line_friend() {
+    webOpen(root().domain + "/qv-friend?" + encodeQueryValue(appNumber() + "-banner"));
+}
 
 TextRows MyUtil::textFieldToArrayArray(const rt::TextField& field, std::string_view separator, int firstRow,
                                        int firstCell) {
@@ -224,7 +238,7 @@ std::shared_ptr<rt::BitmapData> MyUtil::createReSizeBitmapData(const std::shared
 }
 
 std::shared_ptr<rt::BitmapData> MyUtil::clipToBitmapData(const rt::DisplayObject& clip, double x, double y,
-                                                        double width, double height, double scale) {
+                                                         double width, double height, double scale) {
     return util_detail::drawRegion(clip, x, y, width, height, scale, false, 0xFF000000);
 }
 
@@ -266,13 +280,22 @@ void MyUtil::_fb(const std::string& text) {
 
 // The apps' own schemes; the browser opens web addresses only, so on this platform these
 // are turned away by webOpen like any other address that is no web page.
-void MyUtil::_line_kidou() { webOpen("line://nv/chat"); }
-void MyUtil::_tw_kidou() { webOpen("twitter://post?message="); }
-void MyUtil::_fb_kidou() { webOpen("fb://messaging"); }
-void MyUtil::_insta_kidou() { webOpen("instagram://app"); }
+void MyUtil::_line_kidou() {
+    webOpen("line://nv/chat");
+}
+void MyUtil::_tw_kidou() {
+    webOpen("twitter://post?message=");
+}
+void MyUtil::_fb_kidou() {
+    webOpen("fb://messaging");
+}
+void MyUtil::_insta_kidou() {
+    webOpen("instagram://app");
+}
 
 void MyUtil::setShare(rt::TextField& field, const std::string& text) {
-    std::string whole = root().appName + "\n" + (text.empty() ? "" : text + "\n") + "アプリ→" + appLink() + "\n";
+    std::string whole =
+        root().appName + "\n" + (text.empty() ? "" : text + "\n") + "アプリ→" + appLink() + "\n";
     if (std::size_t lf = whole.find('\n'); lf != std::string::npos) whole[lf] = '\r';
     field.setText(whole);
 }

@@ -73,8 +73,8 @@ public:
     // Darkens (lightness below 0) or lightens toward white, keeping the clip's opacity.
     static void meidoChange(rt::DisplayObject& clip, double lightness);
     // A scaled copy with alpha, cleared to transparent white, drawn without smoothing.
-    static std::shared_ptr<rt::BitmapData> createReSizeBitmapData(const std::shared_ptr<rt::BitmapData>& bitmap,
-                                                                   double scale);
+    static std::shared_ptr<rt::BitmapData> createReSizeBitmapData(
+        const std::shared_ptr<rt::BitmapData>& bitmap, double scale);
     // The clip's region (x, y, width, height) of its own coordinates, scaled, on opaque black.
     static std::shared_ptr<rt::BitmapData> clipToBitmapData(const rt::DisplayObject& clip, double x, double y,
                                                             double width, double height, double scale);

@@ -7,21 +7,22 @@
 namespace util_detail {
 
 std::shared_ptr<rt::BitmapData> drawIntoNew(const rt::DisplayObject& source, double width, double height,
-                                           bool transparent, uint32_t fill, const rt::Matrix& m,
-                                           const rt::Rectangle* clip) {
-    auto bitmap = std::make_shared<rt::BitmapData>(rt::toInt32(width), rt::toInt32(height), transparent, fill);
+                                            bool transparent, uint32_t fill, const rt::Matrix& m,
+                                            const rt::Rectangle* clip) {
+    auto bitmap =
+        std::make_shared<rt::BitmapData>(rt::toInt32(width), rt::toInt32(height), transparent, fill);
     bitmap->draw(source, &m, clip);
     return bitmap;
 }
 
 std::shared_ptr<rt::BitmapData> drawRegion(const rt::DisplayObject& source, double x, double y, double width,
-                                          double height, double scale, bool transparent, uint32_t fill) {
+                                           double height, double scale, bool transparent, uint32_t fill) {
     const rt::Matrix m = rt::Matrix::scaling(scale, scale) * rt::Matrix::translation(-x, -y);
     return drawIntoNew(source, width * scale, height * scale, transparent, fill, m);
 }
 
 std::shared_ptr<rt::BitmapData> resizeBitmap(const std::shared_ptr<rt::BitmapData>& source, double scale,
-                                            bool smoothing) {
+                                             bool smoothing) {
     // Drawn through a view so the renderer honours the smoothing of the copy.
     rt::Bitmap view(source, smoothing);
     return drawIntoNew(view, source->width() * scale, source->height() * scale, true, 0x00FFFFFF,
@@ -45,7 +46,9 @@ std::vector<std::shared_ptr<rt::Bitmap>> sliceBitmap(const rt::BitmapData& sourc
     return tiles;
 }
 
-uint32_t colorFromText(std::string_view text) { return rt::toUint32(rt::stringToNumber(text)); }
+uint32_t colorFromText(std::string_view text) {
+    return rt::toUint32(rt::stringToNumber(text));
+}
 
 rt::ColorTransform tintTransform(uint32_t rgb, double lightness) {
     rt::ColorTransform ct;

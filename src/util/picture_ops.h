@@ -24,18 +24,18 @@ namespace util_detail {
 // (straight 0xAARRGGBB), into which `source` is drawn in its own coordinates through `m`,
 // limited to `clip` when given. A size below one pixel throws std::invalid_argument.
 std::shared_ptr<rt::BitmapData> drawIntoNew(const rt::DisplayObject& source, double width, double height,
-                                           bool transparent, uint32_t fill, const rt::Matrix& m,
-                                           const rt::Rectangle* clip = nullptr);
+                                            bool transparent, uint32_t fill, const rt::Matrix& m,
+                                            const rt::Rectangle* clip = nullptr);
 
 // The region (x, y, width, height) of the source's own coordinates, scaled by `scale`,
 // into a new bitmap of width * scale by height * scale pixels.
 std::shared_ptr<rt::BitmapData> drawRegion(const rt::DisplayObject& source, double x, double y, double width,
-                                          double height, double scale, bool transparent, uint32_t fill);
+                                           double height, double scale, bool transparent, uint32_t fill);
 
 // A new transparent bitmap of the scaled size, cleared to transparent white, with the
 // source drawn scaled (smoothed or not).
 std::shared_ptr<rt::BitmapData> resizeBitmap(const std::shared_ptr<rt::BitmapData>& source, double scale,
-                                            bool smoothing);
+                                             bool smoothing);
 
 // nx by ny equal tiles, row by row from the top left, each a new transparent bitmap shown
 // smoothed and placed at the tile's offset within the source.

@@ -29,7 +29,9 @@ std::array<std::string, 52> makeTani() {
     return t;
 }
 
-std::string digits(double v) { return rt::numberToString(v); }
+std::string digits(double v) {
+    return rt::numberToString(v);
+}
 
 std::string padLeft(std::string s, std::size_t width) {
     if (s.size() < width) s.insert(0, width - s.size(), '0');
@@ -249,9 +251,13 @@ double Sutility::ketaMarume(double x, int k) {
     return x > 0 ? std::floor(x * p + 0.5) / p : std::ceil(x * p - 0.5) / p;
 }
 
-double Sutility::ketaMarume_str(std::string_view text, int k) { return ketaMarume(rt::parseFloat(text), k); }
+double Sutility::ketaMarume_str(std::string_view text, int k) {
+    return ketaMarume(rt::parseFloat(text), k);
+}
 
-int32_t Sutility::single_abs(double x) { return rt::toInt32(std::fabs(static_cast<double>(rt::toInt32(x)))); }
+int32_t Sutility::single_abs(double x) {
+    return rt::toInt32(std::fabs(static_cast<double>(rt::toInt32(x))));
+}
 
 std::string Sutility::kyoriHenkan(double metres) {
     const double m = std::isfinite(metres) ? std::trunc(metres) : 0;
@@ -260,13 +266,22 @@ std::string Sutility::kyoriHenkan(double metres) {
     return digits(km) + "." + padLeft(digits(m - km * 1000), 3) + "km";
 }
 
-std::string Sutility::getMoneyString(double x) { return moneyText(x, Carry::nines, Form::markup); }
-std::string Sutility::getMoneyStringMarume(double x) { return moneyText(x, Carry::marume, Form::markup); }
-std::string Sutility::getMoneyStringText(double x) { return moneyText(x, Carry::nines, Form::plain); }
+std::string Sutility::getMoneyString(double x) {
+    return moneyText(x, Carry::nines, Form::markup);
+}
+std::string Sutility::getMoneyStringMarume(double x) {
+    return moneyText(x, Carry::marume, Form::markup);
+}
+std::string Sutility::getMoneyStringText(double x) {
+    return moneyText(x, Carry::nines, Form::plain);
+}
 
-uint32_t Sutility::getKeta(double x) { return Utility::getDigit(x); }
+uint32_t Sutility::getKeta(double x) {
+    return Utility::getDigit(x);
+}
 
-std::vector<std::optional<rt::Point>> Sutility::QuadraticBezPoint(const rt::Point& start, const rt::Point& control,
+std::vector<std::optional<rt::Point>> Sutility::QuadraticBezPoint(const rt::Point& start,
+                                                                  const rt::Point& control,
                                                                   const rt::Point& end, double seconds) {
     const Main* main = Main::getInstance();
     const int frames = rt::toInt32((main ? main->fps : 24) * seconds);
@@ -277,7 +292,8 @@ std::vector<std::optional<rt::Point>> Sutility::QuadraticBezPoint(const rt::Poin
     for (int k = 1; k <= frames; ++k) {
         t += 1.0 / frames;
         const double a = (1 - t) * (1 - t), b = 2 * t * (1 - t), c = t * t;
-        out.push_back(rt::Point{a * start.x + b * control.x + c * end.x, a * start.y + b * control.y + c * end.y});
+        out.push_back(
+            rt::Point{a * start.x + b * control.x + c * end.x, a * start.y + b * control.y + c * end.y});
     }
     return out;
 }
@@ -295,7 +311,8 @@ std::vector<std::optional<rt::Point>> Sutility::QuadraticBezPoint_Accel(const rt
         d *= 0.85;
         const double u = d / first;
         const double a = u * u, b = 2 * u * (1 - u), c = (1 - u) * (1 - u);
-        out.push_back(rt::Point{a * start.x + b * control.x + c * end.x, a * start.y + b * control.y + c * end.y});
+        out.push_back(
+            rt::Point{a * start.x + b * control.x + c * end.x, a * start.y + b * control.y + c * end.y});
     }
     return out;
 }
@@ -366,11 +383,13 @@ bool Sutility::toru_camera(const rt::DisplayObject& parent, double x, double y, 
     return file.exists();
 }
 
-std::vector<std::shared_ptr<rt::Bitmap>> Sutility::getSliceBmpList(const rt::BitmapData& bitmap, int nx, int ny) {
+std::vector<std::shared_ptr<rt::Bitmap>> Sutility::getSliceBmpList(const rt::BitmapData& bitmap, int nx,
+                                                                   int ny) {
     return util_detail::sliceBitmap(bitmap, nx, ny);
 }
 
-void Sutility::tw_photo(const rt::DisplayObject& target, const std::string& message, double width, double height) {
+void Sutility::tw_photo(const rt::DisplayObject& target, const std::string& message, double width,
+                        double height) {
     const Main* main = Main::getInstance();
     if (!main) return;
     const rt::Rectangle clip{0, 0, double(rt::toInt32(width)), double(rt::toInt32(height))};

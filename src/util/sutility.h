@@ -33,9 +33,9 @@ public:
     Sutility() = delete;
 
     // The powers of 1000 from 1000 to 1e+90: the unit steps of the money texts.
-    static constexpr std::array<double, 30> myKeta = {1e3,  1e6,  1e9,  1e12, 1e15, 1e18, 1e21, 1e24, 1e27, 1e30,
-                                                      1e33, 1e36, 1e39, 1e42, 1e45, 1e48, 1e51, 1e54, 1e57, 1e60,
-                                                      1e63, 1e66, 1e69, 1e72, 1e75, 1e78, 1e81, 1e84, 1e87, 1e90};
+    static constexpr std::array<double, 30> myKeta = {
+        1e3,  1e6,  1e9,  1e12, 1e15, 1e18, 1e21, 1e24, 1e27, 1e30, 1e33, 1e36, 1e39, 1e42, 1e45,
+        1e48, 1e51, 1e54, 1e57, 1e60, 1e63, 1e66, 1e69, 1e72, 1e75, 1e78, 1e81, 1e84, 1e87, 1e90};
     // The unit letters: "A" to "Z", then "AA" to "ZZ".
     static const std::array<std::string, 52> myTani;
     // The colour of the unit letter in the money mark-up.
@@ -70,7 +70,7 @@ public:
     static bool getLoginBounus(Main& main);
 
     struct DayData {
-        int year = 0;  // with the era flag: the year modulo 1000 plus 12
+        int year = 0;   // with the era flag: the year modulo 1000 plus 12
         int month = 0;  // 1..12
         int day = 0;
         std::string weekday;  // youbi[weekday number]
@@ -106,7 +106,8 @@ public:
 
     // Points of a quadratic curve, one per frame over `seconds` at the root's frame rate:
     // entry 0 empty, entry k at t = k / frames.
-    static std::vector<std::optional<rt::Point>> QuadraticBezPoint(const rt::Point& start, const rt::Point& control,
+    static std::vector<std::optional<rt::Point>> QuadraticBezPoint(const rt::Point& start,
+                                                                   const rt::Point& control,
                                                                    const rt::Point& end, double seconds);
     // Points of a quadratic curve that slow down toward the end (15 % of the remaining
     // parameter a step), until the remaining distance is below 1; entry 0 empty.
@@ -147,7 +148,8 @@ public:
     template <class T>
     static std::vector<T> shuffle_return_array(const std::vector<T>& list, rt::Random& random) {
         std::vector<T> out = list;
-        for (std::size_t n = out.size(); n-- > 0;) std::swap(out[n], out[util_detail::randomIndex(n + 1, random)]);
+        for (std::size_t n = out.size(); n-- > 0;)
+            std::swap(out[n], out[util_detail::randomIndex(n + 1, random)]);
         return out;
     }
     // One element of a shuffled copy, at an index from 1 to length - 1 (slot 0 of the
@@ -171,10 +173,12 @@ public:
     static bool toru_camera(const rt::DisplayObject& parent, double x, double y, double width, double height,
                             const std::string& fileName);
     // As Utility::bitmapSlicer.
-    static std::vector<std::shared_ptr<rt::Bitmap>> getSliceBmpList(const rt::BitmapData& bitmap, int nx, int ny);
+    static std::vector<std::shared_ptr<rt::Bitmap>> getSliceBmpList(const rt::BitmapData& bitmap, int nx,
+                                                                    int ny);
     // The target drawn centred on a white width by height picture, handed with the message
     // and the app's hash tag to the tweet composer.
-    static void tw_photo(const rt::DisplayObject& target, const std::string& message, double width, double height);
+    static void tw_photo(const rt::DisplayObject& target, const std::string& message, double width,
+                         double height);
 
     // Every timeline clip below the clip (not itself), parent first: to frame 2 and play;
     // or stop.
@@ -190,8 +194,6 @@ private:
     static std::string textOf(const char* s) { return s; }
     static std::string textOf(const Value& v) { return v.text(); }
     template <class N>
-        requires std::is_arithmetic_v<N>
-    static std::string textOf(N n) {
-        return rt::numberToString(static_cast<double>(n));
-    }
+    requires std::is_arithmetic_v<N>
+    static std::string textOf(N n) { return rt::numberToString(static_cast<double>(n)); }
 };

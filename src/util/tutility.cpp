@@ -55,7 +55,9 @@ void Tutility::_playAllClips(rt::DisplayObject& container) {
     util_detail::forEachClip(container, true, [](rt::MovieClip& clip) { clip.play(); });
 }
 
-int32_t Tutility::getRandom(int32_t min, int32_t max) { return MyUtil::xGetRandom(min, max); }
+int32_t Tutility::getRandom(int32_t min, int32_t max) {
+    return MyUtil::xGetRandom(min, max);
+}
 
 int32_t Tutility::getRandom(int32_t min, int32_t max, rt::Random& random) {
     return MyUtil::xGetRandom(min, max, random);
@@ -65,8 +67,9 @@ void Tutility::changeColor(rt::DisplayObject& clip, std::string_view color, doub
     clip.setColorTransform(util_detail::tintTransform(util_detail::colorFromText(color), lightness));
 }
 
-std::shared_ptr<rt::BitmapData> Tutility::mcToBitmapData(const rt::DisplayObject& clip, double posX, double posY,
-                                                         double width, double height, double scale) {
+std::shared_ptr<rt::BitmapData> Tutility::mcToBitmapData(const rt::DisplayObject& clip, double posX,
+                                                         double posY, double width, double height,
+                                                         double scale) {
     return util_detail::drawRegion(clip, posX, posY, width, height, scale, true, 0x00FFFFFF);
 }
 
@@ -148,7 +151,9 @@ void Tutility::ougiCircle(rt::Graphics& g, double x, double y, double r, double 
                           const std::vector<double>& line, const std::vector<double>& fill) {
     constexpr double kRad = std::numbers::pi / 180;
     constexpr double kPiece = 2;  // degrees per curve piece
-    auto at = [&](double deg) { return rt::Point{x + r * std::cos(deg * kRad), y + r * std::sin(deg * kRad)}; };
+    auto at = [&](double deg) {
+        return rt::Point{x + r * std::cos(deg * kRad), y + r * std::sin(deg * kRad)};
+    };
 
     g.clear();
     if (!std::isfinite(sweepDeg)) return;

@@ -45,8 +45,9 @@ public:
 
     // The clip's region (posX, posY, width, height) of its own coordinates, scaled, into a
     // new bitmap of width * scale by height * scale pixels cleared to transparent white.
-    static std::shared_ptr<rt::BitmapData> mcToBitmapData(const rt::DisplayObject& clip, double posX, double posY,
-                                                          double width, double height, double scale);
+    static std::shared_ptr<rt::BitmapData> mcToBitmapData(const rt::DisplayObject& clip, double posX,
+                                                          double posY, double width, double height,
+                                                          double scale);
 
     // For each direct child: a kept timeline clip keeps its own input but its content loses
     // it; any other timeline clip loses both; a text field stops taking presses.

@@ -11,7 +11,9 @@
 
 namespace util_detail {
 
-rt::Random& currentRandom() { return rt::Runtime::current().random(); }
+rt::Random& currentRandom() {
+    return rt::Runtime::current().random();
+}
 
 std::size_t randomIndex(std::size_t count, rt::Random& random) {
     const auto i = static_cast<std::size_t>(std::trunc(random.next() * static_cast<double>(count)));
@@ -20,11 +22,17 @@ std::size_t randomIndex(std::size_t count, rt::Random& random) {
 
 }  // namespace util_detail
 
-double Utility::_abs2pt(double a, double b) { return std::fabs(a - b); }
+double Utility::_abs2pt(double a, double b) {
+    return std::fabs(a - b);
+}
 
-double Utility::_absXY(const rt::Point& p, const rt::Point& q) { return rt::Point::distance(p, q); }
+double Utility::_absXY(const rt::Point& p, const rt::Point& q) {
+    return rt::Point::distance(p, q);
+}
 
-std::string Utility::numberFormat_precise(double x) { return MyUtil::numberFormat(x); }
+std::string Utility::numberFormat_precise(double x) {
+    return MyUtil::numberFormat(x);
+}
 
 uint32_t Utility::getDigit(double x) {
     const double ax = std::fabs(x);
@@ -34,7 +42,9 @@ uint32_t Utility::getDigit(double x) {
     return static_cast<uint32_t>(rt::toInt32(std::log10(ax))) + 1;
 }
 
-Value Utility::clone(const Value& value) { return deepCopy(value); }
+Value Utility::clone(const Value& value) {
+    return deepCopy(value);
+}
 
 std::vector<std::shared_ptr<rt::Bitmap>> Utility::bitmapSlicer(const rt::BitmapData& bitmap, int nx, int ny) {
     return util_detail::sliceBitmap(bitmap, nx, ny);

@@ -200,13 +200,23 @@ TEST_F(PangoText, LineStartsAgreeWithTheFixedLayout) {
     }
 }
 
-TEST_F(PangoText, EmptyTextIsOneLineOfItsStyle) {
+TEST_F(PangoText, EmptyLinesTakeTheStyleTheyWereWrittenIn) {
+    const double small = text->layout(plain("あ", 12)).textHeight, big = text->layout(plain("あ", 40)).textHeight;
+    ASSERT_GT(big, 3 * small);
+
     rt::TextLayoutRequest r = plain("");
-    r.emptyStyle = style(30);
+    r.emptyStyle = style(40);
     rt::TextLayoutResult empty = text->layout(r);
     ASSERT_EQ(empty.lines.size(), 1u);
     EXPECT_DOUBLE_EQ(empty.textWidth, 0);
-    EXPECT_NEAR(empty.textHeight, text->layout(plain("あ", 30)).textHeight, 0.01);
+    EXPECT_NEAR(empty.textHeight, big, 0.01) << "an empty field is one line of its format";
+
+    // After a final break, and between two breaks, the line has the height of the break.
+    r = request({{"あ", style(12)}, {"い\n\n", style(40)}});
+    r.emptyStyle = style(12);
+    rt::TextLayoutResult lines = text->layout(r);
+    ASSERT_EQ(lines.lines.size(), 3u);
+    for (int i : {1, 2}) EXPECT_NEAR(lines.lines[i].ascent + lines.lines[i].descent, big, 0.01) << "line " << i;
 }
 
 TEST_F(PangoText, SameRequestSameLayout) {

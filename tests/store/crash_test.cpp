@@ -23,7 +23,7 @@ namespace {
 
 using store_test::Row;
 
-constexpr int ROUNDS = 300;
+constexpr int ROUNDS = 500;
 constexpr int MAX_KILL_DELAY_US = 25000;
 // The child's first report: its store is open.
 constexpr int OPENED = -1;

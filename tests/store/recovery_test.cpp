@@ -241,6 +241,20 @@ TEST_F(Recovery, DesktopMakesTheMissingMasterDatabase) {
     EXPECT_TRUE(fs::exists(masterPath()));
 }
 
+TEST_F(Recovery, DesktopStartsWhenTheMasterDatabaseCannotBeMade) {
+    // An install folder that cannot exist: its parent is a file.
+    writeBytes(dir + "/plain-file", "x");
+    OneSQL::Env env;
+    env.files = std::make_shared<rt::VirtualFileSystem>(dir + "/storage", dir + "/plain-file/install");
+    env.desktop = true;
+    OneSQL owner("tavi", env);
+    EXPECT_FALSE(owner.dead()) << owner.errorMessage();
+    // On a phone the same install is broken.
+    env.desktop = false;
+    OneSQL phone("tavi", env);
+    EXPECT_EQ(phone.errorMessage(), "マスターデータが存在しません");
+}
+
 TEST_F(Recovery, PhoneWithTheBuiltMasterDatabaseStarts) {
     device = "android";
     fs::copy_file(rt::defaultAssetDir() + "/taviDB_Master.db", masterPath());

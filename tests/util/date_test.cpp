@@ -27,8 +27,8 @@ TEST_F(DateTexts, DayDataFromTheVirtualClock) {
     EXPECT_EQ(d.milliseconds, 250);
     EXPECT_EQ(Sutility::getDayData(1).year, 39);  // the era counting of the original game
 
-    EXPECT_EQ(Sutility::getDayDataTXT(), (std::vector<std::string>{"西暦2027年", "1月", "1日", "金曜日", "13時", "5分",
-                                                                    "9秒", "250ミリ秒"}));
+    EXPECT_EQ(Sutility::getDayDataTXT(), (std::vector<std::string>{"西暦2027年", "1月", "1日", "金曜日",
+                                                                   "13時", "5分", "9秒", "250ミリ秒"}));
     EXPECT_EQ(Sutility::getDayDataTXT(1)[0], "平成39年");
 }
 
@@ -69,14 +69,15 @@ TEST_F(DateTexts, LoginBonusOncePerCalendarDay) {
 TEST_F(DateTexts, LoginBonusReadsTheListAsItComesBackFromTheSave) {
     MySqlLite& so = openStore();
     // After a restart the list's numbers come back as texts.
-    auto saved = std::make_shared<ValueArray>(ValueArray{Value("5"), Value("2026"), Value("12"), Value("31")});
+    auto saved =
+        std::make_shared<ValueArray>(ValueArray{Value("5"), Value("2026"), Value("12"), Value("31")});
     so.data.set("last_login", Value(saved));
     platform.clock->setWall(1798761600000.0);
     EXPECT_TRUE(Sutility::getLoginBounus(*main));
     EXPECT_EQ(so.data.get("last_login").array()->at(0).toInt32(), 6);
     // Month 12 of the same year is not before month 1 of the next: compared year first.
-    so.data.set("last_login", Value(std::make_shared<ValueArray>(
-                                  ValueArray{Value(3), Value(2027), Value(12), Value(31)})));
+    so.data.set("last_login",
+                Value(std::make_shared<ValueArray>(ValueArray{Value(3), Value(2027), Value(12), Value(31)})));
     EXPECT_FALSE(Sutility::getLoginBounus(*main));
 }
 

@@ -119,7 +119,8 @@ TEST_F(DisplayHelpers, ExceptAllKeepsOnlyTheNamedClipsPressable) {
     auto caption = std::make_shared<rt::TextField>();
     caption->setMouseEnabled(true);
     auto picture = box(1, 1);
-    for (auto c : std::vector<std::shared_ptr<rt::DisplayObject>>{kept, other, caption, picture}) panel->addChild(c);
+    for (auto c : std::vector<std::shared_ptr<rt::DisplayObject>>{kept, other, caption, picture})
+        panel->addChild(c);
     Tutility::mcExceptAllMouseEnaChildFalse(*panel, {kept.get()});
     EXPECT_TRUE(kept->mouseEnabled());
     EXPECT_FALSE(kept->mouseChildren());

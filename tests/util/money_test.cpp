@@ -9,7 +9,6 @@
 
 namespace {
 
-
 std::string coloured(const std::string& number, const std::string& letter) {
     return number + " <font color='#E27C4E'>" + letter + "</font>";
 }
@@ -22,7 +21,9 @@ struct MoneyCase {
     std::string letter;  // unit of the two mark-up forms
 };
 
-std::ostream& operator<<(std::ostream& os, const MoneyCase& c) { return os << c.x; }
+std::ostream& operator<<(std::ostream& os, const MoneyCase& c) {
+    return os << c.x;
+}
 
 class MoneyTexts : public ::testing::TestWithParam<MoneyCase> {};
 
@@ -40,8 +41,9 @@ INSTANTIATE_TEST_SUITE_P(
         MoneyCase{5.25, "5.25A", "5.25", "5.25", "A"}, MoneyCase{5.123456, "5.123A", "5.123", "5.123", "A"},
         MoneyCase{0.5, "0.5A", "0.5", "0.5", "A"}, MoneyCase{0.0005, "0.000A", "0.000", "0.000", "A"},
         MoneyCase{1e-7, "0.000A", "0.000", "0.000", "A"}, MoneyCase{999, "999A", "999", "999", "A"},
-        MoneyCase{999.9999, "999.999A", "999.999", "999.999", "A"}, MoneyCase{1000, "1B", "1.000", "1.000", "B"},
-        MoneyCase{1099.5, "1.099B", "1.099", "1.100", "B"}, MoneyCase{1234567, "1.234C", "1.234", "1.234", "C"},
+        MoneyCase{999.9999, "999.999A", "999.999", "999.999", "A"},
+        MoneyCase{1000, "1B", "1.000", "1.000", "B"}, MoneyCase{1099.5, "1.099B", "1.099", "1.100", "B"},
+        MoneyCase{1234567, "1.234C", "1.234", "1.234", "C"},
         MoneyCase{1200000, "1.200C", "1.200", "1.200", "C"},
         // 999.999 thousands carries into the next unit.
         MoneyCase{999999, "1C", "1.000", "1.000", "C"}, MoneyCase{1e6, "1C", "1.000", "1.000", "C"},
@@ -51,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MoneyTexts, EveryExactPowerOfAThousandOpensItsOwnUnit) {
     for (int n = 1; n <= 25; ++n) {
         const std::string expected = "1" + Sutility::myTani[static_cast<std::size_t>(n)];
-        EXPECT_EQ(Sutility::getMoneyStringText(Sutility::myKeta[static_cast<std::size_t>(n - 1)]), expected) << n;
+        EXPECT_EQ(Sutility::getMoneyStringText(Sutility::myKeta[static_cast<std::size_t>(n - 1)]), expected)
+            << n;
     }
 }
 

@@ -30,16 +30,18 @@ TEST_P(RandomIntegers, BothHelpersGiveMinPlusWholePartOfUTimesSpan) {
     EXPECT_EQ(Tutility::getRandom(c.min, c.max, b), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ends, RandomIntegers,
-    ::testing::Values(RandomCase{1, 100, 0.0, 1}, RandomCase{1, 100, kTop, 100}, RandomCase{1, 100, 0.5, 51},
-                      RandomCase{1, 1000, kTop, 1000}, RandomCase{0, 0, kTop, 0}, RandomCase{5, 5, 0.0, 5},
-                      RandomCase{5, 5, kTop, 5},
-                      // One or two below min: always min.
-                      RandomCase{1, 0, kTop, 1}, RandomCase{1, 0, 0.0, 1}, RandomCase{1, -1, kTop, 1},
-                      RandomCase{-10, -1, 0.0, -10}, RandomCase{-10, -1, kTop, -1},
-                      // The whole 32-bit range does not overflow.
-                      RandomCase{INT_MIN, INT_MAX, 0.0, INT_MIN}, RandomCase{INT_MIN, INT_MAX, kTop, INT_MAX}));
+INSTANTIATE_TEST_SUITE_P(Ends, RandomIntegers,
+                         ::testing::Values(RandomCase{1, 100, 0.0, 1}, RandomCase{1, 100, kTop, 100},
+                                           RandomCase{1, 100, 0.5, 51}, RandomCase{1, 1000, kTop, 1000},
+                                           RandomCase{0, 0, kTop, 0}, RandomCase{5, 5, 0.0, 5},
+                                           RandomCase{5, 5, kTop, 5},
+                                           // One or two below min: always min.
+                                           RandomCase{1, 0, kTop, 1}, RandomCase{1, 0, 0.0, 1},
+                                           RandomCase{1, -1, kTop, 1}, RandomCase{-10, -1, 0.0, -10},
+                                           RandomCase{-10, -1, kTop, -1},
+                                           // The whole 32-bit range does not overflow.
+                                           RandomCase{INT_MIN, INT_MAX, 0.0, INT_MIN},
+                                           RandomCase{INT_MIN, INT_MAX, kTop, INT_MAX}));
 
 TEST(RandomIntegersFromRuntime, DrawsFromTheRuntimesSource) {
     rt::Services s;

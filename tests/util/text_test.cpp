@@ -23,20 +23,26 @@ struct TextCase {
     std::string expected;
 };
 
-std::ostream& operator<<(std::ostream& os, const TextCase& c) { return os << c.in << " -> " << c.expected; }
+std::ostream& operator<<(std::ostream& os, const TextCase& c) {
+    return os << c.in << " -> " << c.expected;
+}
 
 class SecHenkan : public ::testing::TestWithParam<TextCase> {};
-TEST_P(SecHenkan, MinutesAndSecondsOfTheHour) { EXPECT_EQ(Sutility::secHenkan(GetParam().in), GetParam().expected); }
+TEST_P(SecHenkan, MinutesAndSecondsOfTheHour) {
+    EXPECT_EQ(Sutility::secHenkan(GetParam().in), GetParam().expected);
+}
 INSTANTIATE_TEST_SUITE_P(
     Table, SecHenkan,
-    ::testing::Values(TextCase{0, "00:00"}, TextCase{-5, "00:00"}, TextCase{kNaN, "00:00"}, TextCase{kInf, "00:00"},
-                      TextCase{0.5, "00:00"}, TextCase{59, "00:59"}, TextCase{59.9, "00:59"}, TextCase{60, "01:00"},
-                      TextCase{61, "01:01"}, TextCase{900, "15:00"}, TextCase{3599, "59:59"},
-                      TextCase{3600, "00:00"}, TextCase{3661, "01:01"}, TextCase{3725, "02:05"},
-                      TextCase{86399, "59:59"}));
+    ::testing::Values(TextCase{0, "00:00"}, TextCase{-5, "00:00"}, TextCase{kNaN, "00:00"},
+                      TextCase{kInf, "00:00"}, TextCase{0.5, "00:00"}, TextCase{59, "00:59"},
+                      TextCase{59.9, "00:59"}, TextCase{60, "01:00"}, TextCase{61, "01:01"},
+                      TextCase{900, "15:00"}, TextCase{3599, "59:59"}, TextCase{3600, "00:00"},
+                      TextCase{3661, "01:01"}, TextCase{3725, "02:05"}, TextCase{86399, "59:59"}));
 
 class NumberFormat : public ::testing::TestWithParam<TextCase> {};
-TEST_P(NumberFormat, GroupsTheIntegerDigits) { EXPECT_EQ(MyUtil::numberFormat(GetParam().in), GetParam().expected); }
+TEST_P(NumberFormat, GroupsTheIntegerDigits) {
+    EXPECT_EQ(MyUtil::numberFormat(GetParam().in), GetParam().expected);
+}
 INSTANTIATE_TEST_SUITE_P(Table, NumberFormat,
                          ::testing::Values(TextCase{0, "0"}, TextCase{100, "100"}, TextCase{999, "999"},
                                            TextCase{1000, "1,000"}, TextCase{-1000, "-1,000"},
@@ -57,7 +63,8 @@ TEST_P(CommaString, GroupsOfThree) {
 INSTANTIATE_TEST_SUITE_P(Table, CommaString,
                          ::testing::Values(TextCase{0, "0"}, TextCase{999, "999"}, TextCase{1000, "1,000"},
                                            TextCase{1000000, "1,000,000"}, TextCase{1000001, "1,000,001"},
-                                           TextCase{12345678, "12,345,678"}, TextCase{1000000000, "1,000,000,000"},
+                                           TextCase{12345678, "12,345,678"},
+                                           TextCase{1000000000, "1,000,000,000"},
                                            TextCase{2147483647, "2,147,483,647"}, TextCase{-1000, "-1000"}));
 
 TEST(NumberTexts, FormatZero) {
@@ -130,9 +137,9 @@ TEST_P(DigitCounts, OfTheIntegerPartOfTheMagnitude) {
 INSTANTIATE_TEST_SUITE_P(Table, DigitCounts,
                          ::testing::Values(DigitCase{kNaN, 1}, DigitCase{0, 1}, DigitCase{0.5, 1},
                                            DigitCase{0.0005, 1}, DigitCase{kInf, 1}, DigitCase{-kInf, 1},
-                                           DigitCase{1, 1}, DigitCase{9, 1}, DigitCase{10, 2}, DigitCase{-10, 2},
-                                           DigitCase{-999, 3}, DigitCase{999.99, 3}, DigitCase{1000, 4},
-                                           DigitCase{1e15, 16}, DigitCase{1e300, 301}));
+                                           DigitCase{1, 1}, DigitCase{9, 1}, DigitCase{10, 2},
+                                           DigitCase{-10, 2}, DigitCase{-999, 3}, DigitCase{999.99, 3},
+                                           DigitCase{1000, 4}, DigitCase{1e15, 16}, DigitCase{1e300, 301}));
 
 TEST(Trim, SpacesAndLineEndsAtBothEndsOnly) {
     EXPECT_EQ(MyUtil::trim("  abc \r\n"), "abc");
@@ -193,7 +200,8 @@ TEST(Sorting, Comparisons) {
 TEST(Lists, UniqueTextsInFirstOrder) {
     EXPECT_EQ(Sutility::getUniqueArray(std::vector<std::string>{"b", "a", "b", "c", "a"}),
               (std::vector<std::string>{"b", "a", "c"}));
-    EXPECT_EQ(Sutility::getUniqueArray(std::vector<double>{1, 2.5, 1}), (std::vector<std::string>{"1", "2.5"}));
+    EXPECT_EQ(Sutility::getUniqueArray(std::vector<double>{1, 2.5, 1}),
+              (std::vector<std::string>{"1", "2.5"}));
 }
 
 TEST(Lists, TurnsOfAGrid) {

@@ -179,6 +179,10 @@ void drawText(cairo_t* cr, const Font& font, const std::string& utf8, double siz
     addStop(g, 0, style.top);
     addStop(g, 1, style.bottom);
     cairo_set_source(cr, g);
+    if (style.embolden > 0) {
+        cairo_set_line_width(cr, style.embolden);
+        cairo_stroke_preserve(cr);
+    }
     cairo_fill(cr);
     cairo_pattern_destroy(g);
     cairo_restore(cr);

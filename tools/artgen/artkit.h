@@ -90,6 +90,7 @@ struct TextStyle {
     double outlineWidth = 4;
     Rgb outer{1, 1, 1};
     double outerWidth = 0;  // 0 = no outer outline
+    double embolden = 0;    // thickens the gothic's strokes for titles
 };
 void drawText(cairo_t* cr, const Font& font, const std::string& utf8, double size, double cx, double y,
               const TextStyle& style);

@@ -16,7 +16,9 @@ struct NumberedSet {
     std::string name(int index) const { return prefix + std::to_string(index); }
 };
 
-inline const NumberedSet kMushroomSet{"kinoko_", 99, 160, 160};
+// Mushrooms stand on the board at 0.95 scale with cells about 80 units apart, so a picture of
+// 100 units keeps neighbours from covering each other.
+inline const NumberedSet kMushroomSet{"kinoko_", 99, 100, 100};
 // Digit sets: index d + 1 holds the glyph of digit d.
 inline const NumberedSet kBookRankSet{"bookRank_", 10, 22, 28};
 inline const NumberedSet kKinokoRankSet{"kinokoRank_", 10, 26, 34};

@@ -107,8 +107,8 @@ void elder(cairo_t* cr) {
     // Bushy white brows.
     for (int side : {-1, 1}) {
         cairo_new_path(cr);
-        ellipsePath(cr, 60 + side * 11, 62, 7, 3.6);
-        fillSoft(cr, hex(0xFFFFFF), 60 + side * 11 - 2, 60, 8, 1.8);
+        ellipsePath(cr, 60 + side * 12, 58.5, 6.5, 3);
+        fillSoft(cr, hex(0xFFFFFF), 60 + side * 12 - 2, 57, 8, 1.8);
     }
     circleSoft(cr, 60, 76, 6, hex(0xFFAE8C), 2.0);
 }

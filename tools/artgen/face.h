@@ -14,8 +14,8 @@ struct Face {
     bool brows = false;
     Rgb blush = hex(0xFF7F9F);
     double blushAlpha = 0.55;  // 0 = no blush
-    double blushSize = 1;      // puffed-up cheeks are bigger
     double eyeGap = 10.5;      // half the distance between the eyes, before scaling
+    double blushSize = 1;      // puffed-up cheeks are bigger
 };
 
 // Draws a face centred between the eyes at (x, y); s scales it (1 = about 30 pixels wide).

@@ -237,7 +237,7 @@ void describe(int rank, Make& k) {
             k.cap(C::Round, 0x2E6A44, 0x1A3A28).marks(P::Fireflies, 0xE4FF6A).carry(A::Fireflies, 0xE4FF6A)
                 .glow(0xC8FF8A);
             break;
-        case 75: k.cap(C::Cloud, 0xF6DCA8, 0xE0B478).glass(0.6).marks(P::Mirage, 0xFFFFFF).eyes(Eyes::Sleepy); break;
+        case 75: k.cap(C::Cloud, 0xF6DCA8, 0xE0B478).glass(0.7).marks(P::Mirage, 0x8ACBE8).eyes(Eyes::Sleepy); break;
         case 76:
             k.cap(C::Round, 0x5ACC5A, 0x2E8A3A).marks(P::Scales, 0x1E6A28).head(H::Horns).carry(A::DragonWings, 0x4AB86A)
                 .brows();
@@ -274,7 +274,7 @@ void describe(int rank, Make& k) {
             k.cap(C::Round, 0x6A54E0, 0x3A2AA0).marks(P::RimDots, 0xFFD24A).head(H::Crown).gems(3, 0xFF4A6A).tilt(0);
             break;
         case 86: k.cap(C::Button, 0xFFF6C0, 0xE8D47E).marks(P::Craters, 0xC8B060).glow(0xFFF4B0).tilt(0); break;
-        case 87: k.cap(C::Round, 0xD0F4FF, 0x6AC8F0).carry(A::CometTail, 0xAEE8FF).marks(P::Speckles, 0xFFFFFF).wet(); break;
+        case 87: k.cap(C::Round, 0xD0F4FF, 0x6AC8F0).carry(A::CometTail, 0x7AD4FF).marks(P::Speckles, 0xFFFFFF).wet(); break;
         case 88:
             k.cap(C::Round, 0xF4BC7A, 0xC8804A).marks(P::Ribs, 0xA85A2A).carry(A::PlanetRing, 0xFFE6A8).tilt(0);
             break;

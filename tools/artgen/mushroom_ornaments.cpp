@@ -424,7 +424,7 @@ void paintAccessoryBehind(cairo_t* cr, const MushroomLook& m, const Layout& l) {
             for (int side : {-1, 1}) {
                 cairo_save(cr);
                 cairo_translate(cr, l.stem.xAt(y) + side * (l.stem.halfWidthAt(y) - 4), y);
-                cairo_scale(cr, 1.2, 1.2);
+                cairo_scale(cr, 0.95, 0.95);
                 wing(cr, 0, 0, side, m.accessory, ac);
                 cairo_restore(cr);
             }
@@ -453,10 +453,11 @@ void paintAccessoryBehind(cairo_t* cr, const MushroomLook& m, const Layout& l) {
                 cairo_move_to(cr, x0, y0);
                 cairo_curve_to(cr, x0 - 20, y0 - 10, x1 + 20, y1 + 6, x1, y1);
                 cairo_pattern_t* g = cairo_pattern_create_linear(x0, y0, x1, y1);
-                addStop(g, 0, ac, 0.95);
-                addStop(g, 1, ac, 0.05);
+                addStop(g, 0, lighten(ac, 0.5), 1);
+                addStop(g, 0.6, ac, 0.7);
+                addStop(g, 1, ac, 0.1);
                 cairo_set_source(cr, g);
-                cairo_set_line_width(cr, 14 - i * 3);
+                cairo_set_line_width(cr, 18 - i * 4);
                 cairo_stroke(cr);
                 cairo_pattern_destroy(g);
             }

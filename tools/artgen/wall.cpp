@@ -159,6 +159,7 @@ void drawWallTitle(cairo_t* cr, const Font& font, double width, double height) {
     style.bottom = hex(0xFFF0B8);
     style.outline = hex(0x7A1A10);
     style.outlineWidth = 3.5;
+    style.embolden = 1.8;
     drawText(cr, font, "おすすめアプリ", height * 0.42, width / 2, mid + height * 0.15, style);
     drawSparkle(cr, inset + 14, top + 2, 9, hex(0xFFE066));
     drawSparkle(cr, width - inset - 12, bottom - 6, 7, hex(0xFFE066));

@@ -204,8 +204,8 @@ int main(int argc, char** argv) {
 
         gallery::SheetStyle customers;
         customers.title = "orderCharaPicture_1 - 5";
-        customers.columns = 5;
-        customers.scale = 1.5;
+        customers.columns = 3;
+        customers.scale = 2.5;
         customers.checker = true;
         gallery::writeSheet(setItems(lib, art::kCustomerSet, column(text + "irainushiData.txt", 1)), customers, font,
                             out + "/customers.png");

@@ -1,0 +1,120 @@
+// Render cost of a busy frame: a full-screen background, 300 scaled, turned and faded
+// bitmaps (a third of them silhouettes or darkened by a colour transform) and 20 Japanese
+// text fields, composed into the 640 x 1120 stage each frame while everything moves.
+// Reported as a share of the 41.7 ms frame budget at 24 frames a second.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "render/render.h"
+#include "rt/bitmap.h"
+#include "rt/runtime.h"
+#include "rt/sprite.h"
+#include "rt/text_field.h"
+#include "rt/virtual_platform.h"
+
+namespace {
+
+constexpr double kFrameBudgetSeconds = 1.0 / 24;
+
+// A round, soft-edged picture like a mushroom piece: opaque in the middle, clear corners.
+std::shared_ptr<rt::BitmapData> piece(int size, uint32_t rgb) {
+    auto b = std::make_shared<rt::BitmapData>(size, size, true, 0);
+    const double r = size / 2.0;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            double d = std::hypot(x + 0.5 - r, y + 0.5 - r) / r;
+            if (d >= 1) continue;
+            uint32_t a = d > 0.9 ? uint32_t((1 - d) * 10 * 255) : 255;
+            uint32_t shade = uint32_t(200 * (1 - d * 0.5));
+            b->setPixel32(x, y, (a << 24) | (rgb & 0xFFFFFF) | (shade & 0xFF));
+        }
+    }
+    return b;
+}
+
+struct BusyFrame {
+    BusyFrame() {
+        rt::Services services = rt::makeVirtualServices();
+        render::installRenderServices(services);
+        runtime = std::make_unique<rt::Runtime>(services);
+        rt::Stage& stage = runtime->stage();
+
+        auto background = std::make_shared<rt::Shape>();
+        background->graphics().beginGradientFill(rt::GradientType::linear, {0xFFF0C0, 0x90C070}, {1, 1}, {0, 255},
+                                                 rt::GradientStyle::createGradientBox(640, 1120, M_PI / 2));
+        background->graphics().drawRect(0, 0, 640, 1120);
+        stage.addChild(background);
+
+        std::vector<std::shared_ptr<rt::BitmapData>> pictures;
+        for (int i = 0; i < 12; ++i) pictures.push_back(piece(96 + 8 * (i % 4), 0xFF000000u | uint32_t(i * 0x152A37)));
+        rt::ColorTransform silhouette;
+        silhouette.setColor(0x332211);
+        rt::ColorTransform pressed;
+        pressed.redMultiplier = pressed.greenMultiplier = pressed.blueMultiplier = 0.6;
+        for (int i = 0; i < 300; ++i) {
+            auto b = std::make_shared<rt::Bitmap>(pictures[std::size_t(i) % pictures.size()], true);
+            b->setPosition((i * 37) % 600, (i * 61) % 1080);
+            b->setScale(0.5 + (i % 7) * 0.1);
+            if (i % 10 == 3) b->setRotation(15);  // a few pieces sway
+            if (i % 6 == 1) b->setColorTransform(silhouette);
+            if (i % 6 == 4) b->setColorTransform(pressed);
+            b->setAlpha(0.6 + (i % 4) * 0.1);
+            stage.addChild(b);
+            bitmaps.push_back(b);
+        }
+        const char* texts[] = {"きのこ", "もふりんタケ Lv.12", "9,999,999 円", "注文を受けました！", "森の奥へ"};
+        for (int i = 0; i < 20; ++i) {
+            auto field = std::make_shared<rt::TextField>();
+            rt::TextFormat f;
+            f.size = 20.0 + (i % 4) * 6;
+            f.color = 0x332200 + uint32_t(i * 0x0A0000);
+            field->setDefaultTextFormat(f);
+            field->setAutoSize(rt::TextFieldAutoSize::Left);
+            field->setText(texts[i % 5]);
+            field->setPosition(20 + (i % 3) * 200, 40 + i * 52);
+            stage.addChild(field);
+            fields.push_back(field);
+        }
+    }
+
+    // Everything moves a little, as in play; nothing changes what it looks like.
+    void move(int frame) {
+        for (std::size_t i = 0; i < bitmaps.size(); ++i) {
+            bitmaps[i]->setX(bitmaps[i]->x() + ((frame + int(i)) % 3 - 1) * 0.7);
+        }
+        for (std::size_t i = 0; i < fields.size(); ++i) fields[i]->setY(fields[i]->y() + ((frame % 2) ? 1 : -1));
+    }
+
+    std::unique_ptr<rt::Runtime> runtime;
+    std::vector<std::shared_ptr<rt::Bitmap>> bitmaps;
+    std::vector<std::shared_ptr<rt::TextField>> fields;
+};
+
+void BM_RenderBusyFrame(benchmark::State& state) {
+    BusyFrame scene;
+    render::StageRenderer renderer;
+    renderer.renderFrame(scene.runtime->stage(), 640, 1120);  // fills the caches
+    const uint64_t rasterised = renderer.rasterizations();
+    double seconds = 0;
+    int frame = 0;
+    for (auto _ : state) {
+        scene.move(frame++);
+        auto start = std::chrono::steady_clock::now();
+        const rt::BitmapData& f = renderer.renderFrame(scene.runtime->stage(), 640, 1120);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        benchmark::DoNotOptimize(f.pixels().data());
+    }
+    state.counters["frame_budget_ratio"] = seconds / double(state.iterations()) / kFrameBudgetSeconds;
+    state.counters["rasterised_per_frame"] =
+        double(renderer.rasterizations() - rasterised) / double(std::max<int64_t>(1, state.iterations()));
+}
+BENCHMARK(BM_RenderBusyFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -45,13 +45,15 @@ struct BusyFrame {
         rt::Stage& stage = runtime->stage();
 
         auto background = std::make_shared<rt::Shape>();
-        background->graphics().beginGradientFill(rt::GradientType::linear, {0xFFF0C0, 0x90C070}, {1, 1}, {0, 255},
+        background->graphics().beginGradientFill(rt::GradientType::linear, {0xFFF0C0, 0x90C070}, {1, 1},
+                                                 {0, 255},
                                                  rt::GradientStyle::createGradientBox(640, 1120, M_PI / 2));
         background->graphics().drawRect(0, 0, 640, 1120);
         stage.addChild(background);
 
         std::vector<std::shared_ptr<rt::BitmapData>> pictures;
-        for (int i = 0; i < 12; ++i) pictures.push_back(piece(96 + 8 * (i % 4), 0xFF000000u | uint32_t(i * 0x152A37)));
+        for (int i = 0; i < 12; ++i)
+            pictures.push_back(piece(96 + 8 * (i % 4), 0xFF000000u | uint32_t(i * 0x152A37)));
         rt::ColorTransform silhouette;
         silhouette.setColor(0x332211);
         rt::ColorTransform pressed;
@@ -67,7 +69,8 @@ struct BusyFrame {
             stage.addChild(b);
             bitmaps.push_back(b);
         }
-        const char* texts[] = {"きのこ", "もふりんタケ Lv.12", "9,999,999 円", "注文を受けました！", "森の奥へ"};
+        const char* texts[] = {"きのこ", "もふりんタケ Lv.12", "9,999,999 円", "注文を受けました！",
+                               "森の奥へ"};
         for (int i = 0; i < 20; ++i) {
             auto field = std::make_shared<rt::TextField>();
             rt::TextFormat f;
@@ -87,7 +90,8 @@ struct BusyFrame {
         for (std::size_t i = 0; i < bitmaps.size(); ++i) {
             bitmaps[i]->setX(bitmaps[i]->x() + ((frame + int(i)) % 3 - 1) * 0.7);
         }
-        for (std::size_t i = 0; i < fields.size(); ++i) fields[i]->setY(fields[i]->y() + ((frame % 2) ? 1 : -1));
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            fields[i]->setY(fields[i]->y() + ((frame % 2) ? 1 : -1));
     }
 
     std::unique_ptr<rt::Runtime> runtime;

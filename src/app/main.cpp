@@ -22,7 +22,12 @@
 #include <vector>
 
 #include "platform/desktop_app.h"
+#include "render/render.h"
+#include "rt/bitmap.h"
+#include "rt/runtime.h"
 #include "rt/settings.h"
+#include "shell/game_setup.h"
+#include "shell/main.h"
 
 namespace {
 
@@ -79,8 +84,17 @@ int main(int argc, char** argv) {
         usage();
         return 2;
     }
+    const std::string assetDir = options.settings.assetDir;
     platform::DesktopApp app(std::move(options));
-    // The game's root joins the stage here once the shell stands; until then the run shows
-    // the empty stage on its backdrop.
-    return app.run();
+    auto renderer = std::make_shared<render::StageRenderer>(render::sharedTextLayout(assetDir));
+    app.setFrameHooks({[assetDir](rt::Services& s) { render::installRenderServices(s, assetDir); },
+                       [renderer](const rt::Stage& stage, int w, int h) -> const rt::BitmapData& {
+                           return renderer->renderFrame(stage, w, h);
+                       },
+                       [](const std::string& path, const rt::BitmapData& b) { return render::writePng(path, b); }});
+    // The root lives as long as the run; the stage holds it, and so does this.
+    std::shared_ptr<Main> root;
+    app.setStartHook([&root](rt::Runtime& runtime) { root = startGame(runtime); });
+    const int code = app.run();
+    return code;
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -74,14 +75,17 @@ ParsedScript parseScript(const std::string& text, const std::string& baseDir) {
             c.b = v[1];
             c.c = v[2];
             c.d = v[3];
+            // Frame counts must fit the int they are kept in.
+            constexpr double kMaxFrames = std::numeric_limits<int>::max();
             if (c.kind == ScriptCommand::Kind::wait) {
-                if (v[0] < 0 || v[0] != std::floor(v[0])) return fail("wait takes a whole number of frames");
+                if (v[0] < 0 || v[0] != std::floor(v[0]) || v[0] > kMaxFrames)
+                    return fail("wait takes a whole number of frames");
                 c.frames = static_cast<int>(v[0]);
             }
             if (c.kind == ScriptCommand::Kind::drag) {
-                c.frames = args == 5 ? static_cast<int>(v[4]) : 6;
-                if (args == 5 && (v[4] < 1 || v[4] != std::floor(v[4])))
+                if (args == 5 && (v[4] < 1 || v[4] != std::floor(v[4]) || v[4] > kMaxFrames))
                     return fail("drag takes a whole number of frames from 1");
+                c.frames = args == 5 ? static_cast<int>(v[4]) : 6;
             }
             if (c.kind == ScriptCommand::Kind::away && v[0] < 0) return fail("away takes a time from 0");
         }

@@ -18,6 +18,7 @@ constexpr uint64_t kKeepPasses = 48;
 // A content raster larger than this (pixels) keeps only the part that can be seen (the
 // screen-sized blocker rectangles behind popups, drawn far past the stage).
 constexpr double kMaxRasterPixels = 4.0 * 1024 * 1024;
+constexpr double kMaxRasterSide = 8192;  // Cairo's surfaces stop at 32767
 constexpr int kVisibleStep = 256;
 // Masks inside masks inside masks... a tree that masks itself ends here.
 constexpr int kMaxDepth = 256;
@@ -34,7 +35,9 @@ bool drawable(const rt::Matrix& m) {
            std::isfinite(m.tx) && std::isfinite(m.ty) && std::fabs(m.determinant()) > 1e-12;
 }
 
-bool transparent(const rt::ColorTransform& ct) { return !(ct.alphaMultiplier > 0) && !(ct.alphaOffset > 0); }
+bool transparent(const rt::ColorTransform& ct) {
+    return !(ct.alphaMultiplier > 0) && !(ct.alphaOffset > 0);
+}
 
 // The part of a colour transform baked into pixels, and the alpha left for painting.
 struct ColorSplit {
@@ -75,17 +78,31 @@ void applyColor(cairo_surface_t* surface, const rt::ColorTransform& ct) {
     cairo_surface_mark_dirty(surface);
 }
 
-SurfacePtr copySurface(const void* pixels, int width, int height) {
+SurfacePtr copySurface(const void* pixels, int width, int height, int stride) {
     SurfacePtr s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     cairo_surface_flush(s.get());
     unsigned char* dst = cairo_image_surface_get_data(s.get());
-    const int stride = cairo_image_surface_get_stride(s.get());
+    const int dstStride = cairo_image_surface_get_stride(s.get());
     const auto* src = static_cast<const unsigned char*>(pixels);
     for (int y = 0; y < height; ++y) {
-        std::memcpy(dst + std::ptrdiff_t(y) * stride, src + std::ptrdiff_t(y) * width * 4, std::size_t(width) * 4);
+        std::memcpy(dst + std::ptrdiff_t(y) * dstStride, src + std::ptrdiff_t(y) * stride,
+                    std::size_t(width) * 4);
     }
     cairo_surface_mark_dirty(s.get());
     return s;
+}
+
+SurfacePtr copySurface(const rt::BitmapData& data) {
+    return copySurface(data.pixels().data(), data.width(), data.height(), data.width() * 4);
+}
+
+SurfacePtr tintedCopy(cairo_surface_t* surface, const rt::ColorTransform& color) {
+    cairo_surface_flush(surface);
+    SurfacePtr copy =
+        copySurface(cairo_image_surface_get_data(surface), cairo_image_surface_get_width(surface),
+                    cairo_image_surface_get_height(surface), cairo_image_surface_get_stride(surface));
+    applyColor(copy.get(), color);
+    return copy;
 }
 
 // Paints a surface whose pixel (0, 0) sits at raster pixel (x0, y0) of an object drawn
@@ -96,6 +113,8 @@ SurfacePtr copySurface(const void* pixels, int width, int height) {
 // turned rectangle would cost a mask per picture).
 void paintSurface(cairo_t* cr, cairo_surface_t* surface, const rt::Matrix& m, int x0, int y0, double scale,
                   double alpha) {
+    // A surface Cairo could not make (a bitmap past its size limit) would spoil the frame.
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return;
     cairo_matrix_t cm = toCairo(m);
     cairo_set_matrix(cr, &cm);
     if (scale != 1) cairo_scale(cr, 1 / scale, 1 / scale);
@@ -105,7 +124,8 @@ void paintSurface(cairo_t* cr, cairo_surface_t* surface, const rt::Matrix& m, in
     const bool upright = m.b == 0 && m.c == 0;
     if (upright) {
         cairo_pattern_set_extend(source, CAIRO_EXTEND_PAD);
-        cairo_rectangle(cr, x0, y0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface));
+        cairo_rectangle(cr, x0, y0, cairo_image_surface_get_width(surface),
+                        cairo_image_surface_get_height(surface));
         if (alpha >= 1) {
             cairo_fill(cr);
         } else {
@@ -206,12 +226,18 @@ PangoTextLayout& Compositor::text() {
 
 void Compositor::drawTree(cairo_t* cr, const rt::DisplayObject& root, const rt::Matrix& m,
                           const rt::ColorTransform& ct, const void* targetPixels) {
+    struct Reset {
+        Compositor& c;
+        ~Reset() {
+            c.targetPixels_ = nullptr;
+            c.depth_ = 0;
+        }
+    } reset{*this};
     targetPixels_ = targetPixels;
     cairo_save(cr);
     cairo_identity_matrix(cr);
     drawNode(cr, root, m, ct, nullptr);
     cairo_restore(cr);
-    targetPixels_ = nullptr;
 }
 
 void Compositor::endPass() {
@@ -225,7 +251,8 @@ void Compositor::endPass() {
     }
     for (auto it = tinted_.begin(); it != tinted_.end();) {
         auto& list = it->second;
-        std::erase_if(list, [&](const Tinted& t) { return t.lastUse + kKeepPasses < pass_ || t.source.expired(); });
+        std::erase_if(list,
+                      [&](const Tinted& t) { return t.lastUse + kKeepPasses < pass_ || t.source.expired(); });
         it = list.empty() ? tinted_.erase(it) : std::next(it);
     }
 }
@@ -353,21 +380,19 @@ void Compositor::drawBitmap(cairo_t* cr, const rt::Bitmap& bitmap, const rt::Mat
         return;
     }
     // A bitmap drawn into itself is read from a copy.
-    SurfacePtr surface = data->pixels().data() == targetPixels_
-                             ? copySurface(data->pixels().data(), data->width(), data->height())
-                             : wrapBitmap(*data);
+    SurfacePtr surface = data->pixels().data() == targetPixels_ ? copySurface(*data) : wrapBitmap(*data);
     paintSurface(cr, surface.get(), m, 0, 0, 1, cs.alpha);
 }
 
-cairo_surface_t* Compositor::tinted(const std::shared_ptr<rt::BitmapData>& data, const rt::ColorTransform& color) {
+cairo_surface_t* Compositor::tinted(const std::shared_ptr<rt::BitmapData>& data,
+                                    const rt::ColorTransform& color) {
     std::vector<Tinted>& list = tinted_[data.get()];
     // Entries of an earlier bitmap that lived at the same address go.
     std::erase_if(list, [&](const Tinted& t) { return t.source.lock() != data; });
     for (Tinted& t : list) {
         if (t.color != color) continue;
         if (t.version != data->version()) {
-            t.surface = copySurface(data->pixels().data(), data->width(), data->height());
-            applyColor(t.surface.get(), color);
+            t.surface = tintedCopy(wrapBitmap(*data).get(), color);
             t.version = data->version();
             ++rasterizations_;
         }
@@ -378,8 +403,7 @@ cairo_surface_t* Compositor::tinted(const std::shared_ptr<rt::BitmapData>& data,
     t.source = data;
     t.version = data->version();
     t.color = color;
-    t.surface = copySurface(data->pixels().data(), data->width(), data->height());
-    applyColor(t.surface.get(), color);
+    t.surface = tintedCopy(wrapBitmap(*data).get(), color);
     t.lastUse = pass_;
     ++rasterizations_;
     list.push_back(std::move(t));
@@ -397,7 +421,8 @@ void Compositor::drawRaster(cairo_t* cr, const rt::DisplayObject& obj, const rt:
     double bx0 = std::floor(bounds.x * scale) - 1, by0 = std::floor(bounds.y * scale) - 1;
     double bx1 = std::ceil(bounds.right() * scale) + 1, by1 = std::ceil(bounds.bottom() * scale) + 1;
     if (!std::isfinite(bx0 + by0 + bx1 + by1)) return;
-    if ((bx1 - bx0) * (by1 - by0) > kMaxRasterPixels) {
+    if ((bx1 - bx0) * (by1 - by0) > kMaxRasterPixels || bx1 - bx0 > kMaxRasterSide ||
+        by1 - by0 > kMaxRasterSide) {
         // Only the part inside the current clip, on a coarse grid so that small moves keep it.
         double cx0, cy0, cx1, cy1;
         cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
@@ -407,32 +432,45 @@ void Compositor::drawRaster(cairo_t* cr, const rt::DisplayObject& obj, const rt:
         by0 = std::max(by0, std::floor(seen.y / kVisibleStep) * kVisibleStep);
         bx1 = std::min(bx1, std::ceil(seen.right() / kVisibleStep) * kVisibleStep);
         by1 = std::min(by1, std::ceil(seen.bottom() / kVisibleStep) * kVisibleStep);
-        if (!(bx1 > bx0) || !(by1 > by0) || (bx1 - bx0) * (by1 - by0) > 4 * kMaxRasterPixels) return;
+        if (!(bx1 > bx0) || !(by1 > by0) || bx1 - bx0 > 4 * kMaxRasterSide ||
+            by1 - by0 > 4 * kMaxRasterSide) {
+            return;
+        }
     }
     const int x0 = int(bx0), y0 = int(by0), x1 = int(bx1), y1 = int(by1);
 
     Raster& r = rasters_[&obj];
     const bool fresh = r.surface && r.owner.lock().get() == &obj && r.version == obj.contentVersion() &&
-                       r.scale == scale && r.color == cs.pixels && r.x0 == x0 && r.y0 == y0 && r.x1 == x1 &&
-                       r.y1 == y1;
+                       r.scale == scale && r.x0 == x0 && r.y0 == y0 && r.x1 == x1 && r.y1 == y1;
     if (!fresh) {
         r.owner = obj.weak_from_this();
         r.version = obj.contentVersion();
         r.scale = scale;
-        r.color = cs.pixels;
         r.x0 = x0, r.y0 = y0, r.x1 = x1, r.y1 = y1;
         r.surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, x1 - x0, y1 - y0));
         paintRaster(graphics, text, r.surface.get(), x0, y0, scale);
-        if (!cs.pixels.isIdentity()) applyColor(r.surface.get(), cs.pixels);
+        r.tinted.reset();
         ++rasterizations_;
     }
+    cairo_surface_t* shown = r.surface.get();
+    if (!cs.pixels.isIdentity()) {
+        // Kept beside the plain picture: a colour that comes and goes (a press) or changes
+        // (a blink) is tinted again without drawing the content again.
+        if (!r.tinted || r.tint != cs.pixels) {
+            r.tinted = tintedCopy(r.surface.get(), cs.pixels);
+            r.tint = cs.pixels;
+            ++rasterizations_;
+        }
+        shown = r.tinted.get();
+    }
     r.lastUse = pass_;
-    paintSurface(cr, r.surface.get(), m, x0, y0, scale, cs.alpha);
+    paintSurface(cr, shown, m, x0, y0, scale, cs.alpha);
 }
 
-void Compositor::paintRaster(const rt::Graphics* graphics, const rt::TextField* field, cairo_surface_t* surface,
-                             int x0, int y0, double scale) {
-    cairo_t* rc = cairo_create(surface);
+void Compositor::paintRaster(const rt::Graphics* graphics, const rt::TextField* field,
+                             cairo_surface_t* surface, int x0, int y0, double scale) {
+    ContextPtr context(cairo_create(surface));
+    cairo_t* rc = context.get();
     cairo_translate(rc, -x0, -y0);
     cairo_scale(rc, scale, scale);
     if (graphics) paintGraphics(rc, *graphics, 1 / scale);
@@ -440,7 +478,8 @@ void Compositor::paintRaster(const rt::Graphics* graphics, const rt::TextField* 
         const double w = field->boxWidth(), h = field->boxHeight();
         if (field->background()) {
             uint32_t c = field->backgroundColor();
-            cairo_set_source_rgb(rc, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0);
+            cairo_set_source_rgb(rc, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0,
+                                 (c & 0xFF) / 255.0);
             cairo_rectangle(rc, 0, 0, w, h);
             cairo_fill(rc);
         }
@@ -453,13 +492,14 @@ void Compositor::paintRaster(const rt::Graphics* graphics, const rt::TextField* 
         cairo_restore(rc);
         if (field->border() && w > 1 && h > 1) {
             uint32_t c = field->borderColor();
-            cairo_set_source_rgb(rc, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0);
+            cairo_set_source_rgb(rc, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0,
+                                 (c & 0xFF) / 255.0);
             cairo_set_line_width(rc, 1);
             cairo_rectangle(rc, 0.5, 0.5, w - 1, h - 1);
             cairo_stroke(rc);
         }
     }
-    cairo_destroy(rc);
+    context.reset();
     cairo_surface_flush(surface);
 }
 

@@ -36,6 +36,10 @@ struct SurfaceDestroy {
     void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
 };
 using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceDestroy>;
+struct ContextDestroy {
+    void operator()(cairo_t* c) const { cairo_destroy(c); }
+};
+using ContextPtr = std::unique_ptr<cairo_t, ContextDestroy>;
 
 // A Cairo surface over a bitmap's own pixels (premultiplied ARGB32 is Cairo's format).
 SurfacePtr wrapBitmap(const rt::BitmapData& bitmap);
@@ -50,8 +54,8 @@ public:
     // device pixels) and with `ct`, in place of its own transform, colour transform and
     // visibility. `targetPixels` are the pixels `cr` draws into, if they belong to a bitmap
     // that may appear in the tree (it is then read from a copy).
-    void drawTree(cairo_t* cr, const rt::DisplayObject& root, const rt::Matrix& m, const rt::ColorTransform& ct,
-                  const void* targetPixels = nullptr);
+    void drawTree(cairo_t* cr, const rt::DisplayObject& root, const rt::Matrix& m,
+                  const rt::ColorTransform& ct, const void* targetPixels = nullptr);
     // Ends a frame: cached pictures unused for a while, or of objects gone, are dropped.
     void endPass();
 
@@ -62,9 +66,10 @@ private:
         std::weak_ptr<const rt::EventDispatcher> owner;
         uint64_t version = 0;
         double scale = 1;
-        rt::ColorTransform color;
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // raster pixels covered by the surface
-        SurfacePtr surface;
+        SurfacePtr surface;                  // the content as drawn
+        rt::ColorTransform tint;             // the colour of `tinted`
+        SurfacePtr tinted;                   // the content through a colour transform
         uint64_t lastUse = 0;
     };
     struct Tinted {
@@ -77,14 +82,15 @@ private:
 
     void drawChild(cairo_t* cr, const rt::DisplayObject& child, const rt::Matrix& parentM,
                    const rt::ColorTransform& parentCt);
-    void drawNode(cairo_t* cr, const rt::DisplayObject& obj, const rt::Matrix& m, const rt::ColorTransform& ct,
-                  const rt::Matrix* parentM);
-    void drawContent(cairo_t* cr, const rt::DisplayObject& obj, const rt::Matrix& m, const rt::ColorTransform& ct);
+    void drawNode(cairo_t* cr, const rt::DisplayObject& obj, const rt::Matrix& m,
+                  const rt::ColorTransform& ct, const rt::Matrix* parentM);
+    void drawContent(cairo_t* cr, const rt::DisplayObject& obj, const rt::Matrix& m,
+                     const rt::ColorTransform& ct);
     void drawBitmap(cairo_t* cr, const rt::Bitmap& bitmap, const rt::Matrix& m, const rt::ColorTransform& ct);
     void drawRaster(cairo_t* cr, const rt::DisplayObject& obj, const rt::Graphics* graphics,
                     const rt::TextField* text, const rt::Matrix& m, const rt::ColorTransform& ct);
-    void paintRaster(const rt::Graphics* graphics, const rt::TextField* text, cairo_surface_t* surface, int x0,
-                     int y0, double scale);
+    void paintRaster(const rt::Graphics* graphics, const rt::TextField* text, cairo_surface_t* surface,
+                     int x0, int y0, double scale);
     bool clipToMaskPath(cairo_t* cr, const rt::DisplayObject& mask, const rt::Matrix& maskM);
     cairo_surface_t* tinted(const std::shared_ptr<rt::BitmapData>& data, const rt::ColorTransform& color);
     PangoTextLayout& text();

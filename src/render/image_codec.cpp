@@ -135,7 +135,8 @@ std::vector<uint8_t> encodeJpeg(const rt::BitmapData& bitmap, int quality, uint3
         const uint32_t p = pixels[i], rest = 255 - (p >> 24);
         for (int c = 0; c < 3; ++c) {
             const uint32_t v = (p >> (16 - 8 * c)) & 0xFF;
-            rgb[i * 3 + std::size_t(c)] = (unsigned char)std::min<uint32_t>(255, v + (bg[c] * rest + 127) / 255);
+            rgb[i * 3 + std::size_t(c)] =
+                (unsigned char)std::min<uint32_t>(255, v + (bg[c] * rest + 127) / 255);
         }
     }
     tjhandle handle = tjInitCompress();
@@ -144,8 +145,8 @@ std::vector<uint8_t> encodeJpeg(const rt::BitmapData& bitmap, int quality, uint3
     unsigned long size = 0;
     const int q = std::clamp(quality, 1, 100);
     std::vector<uint8_t> out;
-    if (tjCompress2(handle, rgb.data(), bitmap.width(), 0, bitmap.height(), TJPF_RGB, &jpeg, &size, TJSAMP_420, q,
-                    TJFLAG_ACCURATEDCT) == 0) {
+    if (tjCompress2(handle, rgb.data(), bitmap.width(), 0, bitmap.height(), TJPF_RGB, &jpeg, &size,
+                    TJSAMP_420, q, TJFLAG_ACCURATEDCT) == 0) {
         out.assign(jpeg, jpeg + size);
     }
     tjFree(jpeg);

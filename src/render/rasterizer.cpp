@@ -31,7 +31,8 @@ void CairoRasterizer::draw(rt::BitmapData& target, const rt::DisplayObject& sour
                            const rt::Rectangle* clip) {
     if (target.disposed() || target.width() < 1 || target.height() < 1) return;
     SurfacePtr surface = wrapBitmap(target);
-    cairo_t* cr = cairo_create(surface.get());
+    ContextPtr context(cairo_create(surface.get()));
+    cairo_t* cr = context.get();
     bool visible = true;
     if (clip) {
         if (std::isfinite(clip->x) && std::isfinite(clip->y) && std::isfinite(clip->width) &&
@@ -43,7 +44,7 @@ void CairoRasterizer::draw(rt::BitmapData& target, const rt::DisplayObject& sour
         }
     }
     if (visible) compositor_->drawTree(cr, source, m, rt::ColorTransform{}, target.pixels().data());
-    cairo_destroy(cr);
+    context.reset();
     cairo_surface_flush(surface.get());
     compositor_->endPass();
 }

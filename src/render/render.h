@@ -149,7 +149,8 @@ std::shared_ptr<rt::BitmapData> loadPng(const std::string& path);
 
 // JPEG (quality 1..100) of a bitmap; transparent parts are laid over `background`
 // (0xRRGGBB). Empty on failure.
-std::vector<uint8_t> encodeJpeg(const rt::BitmapData& bitmap, int quality = 90, uint32_t background = 0xFFFFFF);
+std::vector<uint8_t> encodeJpeg(const rt::BitmapData& bitmap, int quality = 90,
+                                uint32_t background = 0xFFFFFF);
 
 // The packaged bitmaps of an asset folder ("" = the build's), for Library::setBitmapSource:
 // a name makes bitmaps/<name>.png. A name that could leave the folder (a path separator,

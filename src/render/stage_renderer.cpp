@@ -13,7 +13,9 @@ void setRgb(cairo_t* cr, uint32_t rgb) {
     cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
 }
 
-double side(double v, double fallback) { return std::isfinite(v) && v >= 1 ? v : fallback; }
+double side(double v, double fallback) {
+    return std::isfinite(v) && v >= 1 ? v : fallback;
+}
 }  // namespace
 
 StageRenderer::StageRenderer(std::shared_ptr<PangoTextLayout> text)
@@ -21,9 +23,12 @@ StageRenderer::StageRenderer(std::shared_ptr<PangoTextLayout> text)
 
 StageRenderer::~StageRenderer() = default;
 
-uint64_t StageRenderer::rasterizations() const { return compositor_->rasterizations(); }
+uint64_t StageRenderer::rasterizations() const {
+    return compositor_->rasterizations();
+}
 
-const rt::BitmapData& StageRenderer::renderFrame(const rt::Stage& stage, int displayWidth, int displayHeight) {
+const rt::BitmapData& StageRenderer::renderFrame(const rt::Stage& stage, int displayWidth,
+                                                 int displayHeight) {
     const double sw = side(stage.stageWidth(), rt::Stage::kDefaultWidth);
     const double sh = side(stage.stageHeight(), rt::Stage::kDefaultHeight);
     if (displayWidth < 1 || displayHeight < 1) {
@@ -49,21 +54,24 @@ const rt::BitmapData& StageRenderer::renderStage(const rt::Stage& stage) {
 }
 
 const rt::BitmapData& StageRenderer::compose(const rt::Stage& stage, std::unique_ptr<rt::BitmapData>& out,
-                                             int width, int height, double scale, double stageX, double stageY) {
+                                             int width, int height, double scale, double stageX,
+                                             double stageY) {
     if (!out || out->width() != width || out->height() != height) {
         out = std::make_unique<rt::BitmapData>(width, height, false, 0xFF000000u | marginColor_);
     }
     SurfacePtr surface = wrapBitmap(*out);
-    cairo_t* cr = cairo_create(surface.get());
+    ContextPtr context(cairo_create(surface.get()));
+    cairo_t* cr = context.get();
     setRgb(cr, marginColor_);
     cairo_paint(cr);
     setRgb(cr, backgroundColor_);
     cairo_rectangle(cr, stageX, stageY, stage.stageWidth() * scale, stage.stageHeight() * scale);
     cairo_fill(cr);
     // The stage's own place and colour are not the game's to change: it is drawn as is.
-    compositor_->drawTree(cr, stage, rt::Matrix::translation(stageX, stageY) * rt::Matrix::scaling(scale, scale),
+    compositor_->drawTree(cr, stage,
+                          rt::Matrix::translation(stageX, stageY) * rt::Matrix::scaling(scale, scale),
                           rt::ColorTransform{}, out->pixels().data());
-    cairo_destroy(cr);
+    context.reset();
     cairo_surface_flush(surface.get());
     compositor_->endPass();
     out->markChanged();

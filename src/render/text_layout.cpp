@@ -36,9 +36,13 @@ constexpr const char* kFontRules = R"(<?xml version="1.0"?>
 constexpr double kMinSize = 0.5;
 constexpr double kMaxSize = 2000;
 
-double clampSize(double size) { return std::isfinite(size) ? std::clamp(size, kMinSize, kMaxSize) : 12.0; }
+double clampSize(double size) {
+    return std::isfinite(size) ? std::clamp(size, kMinSize, kMaxSize) : 12.0;
+}
 
-bool isSpace(char32_t c) { return c == U' ' || c == U'\t' || c == U'\u3000'; }
+bool isSpace(char32_t c) {
+    return c == U' ' || c == U'\t' || c == U'\u3000';
+}
 
 // One character of the laid-out text and where it came from in the request.
 struct CharPlace {
@@ -67,7 +71,8 @@ PangoTextLayout::Impl::Impl(const std::string& fontFile) {
     }
     FcFontSet* fonts = FcConfigGetFonts(config, FcSetApplication);
     FcChar8* name = nullptr;
-    if (!fonts || fonts->nfont < 1 || FcPatternGetString(fonts->fonts[0], FC_FAMILY, 0, &name) != FcResultMatch) {
+    if (!fonts || fonts->nfont < 1 ||
+        FcPatternGetString(fonts->fonts[0], FC_FAMILY, 0, &name) != FcResultMatch) {
         FcConfigDestroy(config);
         throw std::runtime_error("text: the font file holds no font: " + fontFile);
     }
@@ -130,10 +135,11 @@ ShapedText PangoTextLayout::Impl::shape(const rt::TextLayoutRequest& request) co
         const rt::TextStyle& s = *span.style;
         addAttribute(attrs, pango_attr_size_new_absolute(int(std::lround(clampSize(s.size) * PANGO_SCALE))),
                      span.start, span.end);
-        addAttribute(attrs, pango_attr_weight_new(s.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL), span.start,
-                     span.end);
+        addAttribute(attrs, pango_attr_weight_new(s.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL),
+                     span.start, span.end);
         auto channel = [&](int shift) { return guint16(((s.color >> shift) & 0xFF) * 257); };
-        addAttribute(attrs, pango_attr_foreground_new(channel(16), channel(8), channel(0)), span.start, span.end);
+        addAttribute(attrs, pango_attr_foreground_new(channel(16), channel(8), channel(0)), span.start,
+                     span.end);
     }
 
     ShapedText shaped;
@@ -142,13 +148,15 @@ ShapedText PangoTextLayout::Impl::shape(const rt::TextLayoutRequest& request) co
     PangoFontDescription* desc = pango_font_description_new();
     pango_font_description_set_family(desc, family.c_str());
     pango_font_description_set_absolute_size(desc, clampSize(request.emptyStyle.size) * PANGO_SCALE);
-    pango_font_description_set_weight(desc, request.emptyStyle.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_weight(desc,
+                                      request.emptyStyle.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     pango_layout_set_font_description(layout, desc);
     pango_font_description_free(desc);
     pango_layout_set_text(layout, text.data(), int(text.size()));
     pango_layout_set_attributes(layout, attrs);
     pango_attr_list_unref(attrs);
-    const bool wrap = request.wordWrap && request.multiline && request.width > 0 && std::isfinite(request.width);
+    const bool wrap =
+        request.wordWrap && request.multiline && request.width > 0 && std::isfinite(request.width);
     if (wrap) {
         pango_layout_set_width(layout, int(std::min(request.width, 1e6) * PANGO_SCALE));
         pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
@@ -184,7 +192,7 @@ ShapedText PangoTextLayout::Impl::shape(const rt::TextLayoutRequest& request) co
             line.firstChar = index;
         }
         for (auto it = std::lower_bound(places.begin(), places.end(), end,
-                                        [](const CharPlace& p, std::size_t b) { return p.layoutByte < b; });
+                                        [](const CharPlace&p, std::size_t b) { return p.layoutByte < b; });
              it != first;) {
             --it;
             if (it->code == U'\n' || isSpace(it->code)) continue;
@@ -201,7 +209,8 @@ ShapedText PangoTextLayout::Impl::shape(const rt::TextLayoutRequest& request) co
         shaped.lines.push_back(pl);
     }
     result.textHeight = y;
-    const double alignWidth = request.width > 0 && std::isfinite(request.width) ? request.width : result.textWidth;
+    const double alignWidth =
+        request.width > 0 && std::isfinite(request.width) ? request.width : result.textWidth;
     for (rt::TextLine& line : result.lines) {
         if (request.align == rt::TextAlign::Center) {
             line.x = (alignWidth - line.width) / 2;
@@ -239,7 +248,8 @@ std::vector<std::string> PangoTextLayout::fontFamilies(const rt::TextLayoutReque
         for (GSList* r = line->runs; r; r = r->next) {
             auto* run = static_cast<PangoGlyphItem*>(r->data);
             PangoFontDescription* d = pango_font_describe(run->item->analysis.font);
-            std::string name = pango_font_description_get_family(d) ? pango_font_description_get_family(d) : "";
+            std::string name =
+                pango_font_description_get_family(d) ? pango_font_description_get_family(d) : "";
             pango_font_description_free(d);
             if (std::find(families.begin(), families.end(), name) == families.end()) families.push_back(name);
         }
@@ -247,6 +257,8 @@ std::vector<std::string> PangoTextLayout::fontFamilies(const rt::TextLayoutReque
     return families;
 }
 
-const std::string& PangoTextLayout::family() const { return impl_->family; }
+const std::string& PangoTextLayout::family() const {
+    return impl_->family;
+}
 
 }  // namespace render

@@ -17,16 +17,25 @@ struct PathOp {
 using Path = std::vector<PathOp>;
 
 bool draws(const Path& path) {
-    return std::any_of(path.begin(), path.end(), [](const PathOp& op) { return op.kind != PathOp::Kind::Move; });
+    return std::any_of(path.begin(), path.end(),
+                       [](const PathOp& op) { return op.kind != PathOp::Kind::Move; });
 }
 
 void emit(cairo_t* cr, const Path& path) {
     for (const PathOp& op : path) {
         switch (op.kind) {
-            case PathOp::Kind::Move: cairo_move_to(cr, op.v[0], op.v[1]); break;
-            case PathOp::Kind::Line: cairo_line_to(cr, op.v[0], op.v[1]); break;
-            case PathOp::Kind::Curve: cairo_curve_to(cr, op.v[0], op.v[1], op.v[2], op.v[3], op.v[4], op.v[5]); break;
-            case PathOp::Kind::Close: cairo_close_path(cr); break;
+            case PathOp::Kind::Move:
+                cairo_move_to(cr, op.v[0], op.v[1]);
+                break;
+            case PathOp::Kind::Line:
+                cairo_line_to(cr, op.v[0], op.v[1]);
+                break;
+            case PathOp::Kind::Curve:
+                cairo_curve_to(cr, op.v[0], op.v[1], op.v[2], op.v[3], op.v[4], op.v[5]);
+                break;
+            case PathOp::Kind::Close:
+                cairo_close_path(cr);
+                break;
         }
     }
 }
@@ -82,14 +91,14 @@ struct FillStyle {
     const rt::GradientStyle* gradient = nullptr;
 };
 
-struct LineSpec {
+struct Pen {
     double thickness;
     uint32_t color;
     double alpha;
 };
 
 struct Stroke {
-    LineSpec line;
+    Pen line;
     Path path;
 };
 
@@ -105,7 +114,7 @@ template <class Sink>
 void walk(const rt::Graphics& graphics, Sink&& sink) {
     Segment seg;
     bool lineOn = false;
-    LineSpec line{};
+    Pen line{};
     double penX = 0, penY = 0;
 
     auto startStroke = [&] {
@@ -194,7 +203,9 @@ void walk(const rt::Graphics& graphics, Sink&& sink) {
     flush({});
 }
 
-double unit(double v) { return std::clamp(std::isfinite(v) ? v : 1.0, 0.0, 1.0); }
+double unit(double v) {
+    return std::clamp(std::isfinite(v) ? v : 1.0, 0.0, 1.0);
+}
 
 void setRgba(cairo_t* cr, uint32_t rgb, double alpha) {
     cairo_set_source_rgba(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0,
@@ -229,8 +240,9 @@ void setGradient(cairo_t* cr, const rt::GradientStyle& g) {
         offset = std::max(offset, last);  // stops never go back
         last = offset;
         uint32_t rgb = g.colors[i];
-        cairo_pattern_add_color_stop_rgba(pattern, offset, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
-                                          (rgb & 0xFF) / 255.0, i < g.alphas.size() ? unit(g.alphas[i]) : 1.0);
+        cairo_pattern_add_color_stop_rgba(pattern, offset, ((rgb >> 16) & 0xFF) / 255.0,
+                                          ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0,
+                                          i < g.alphas.size() ? unit(g.alphas[i]) : 1.0);
     }
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
     cairo_matrix_t toPattern;

@@ -335,7 +335,16 @@ private:
 void writeFontOpen(std::string& out, const TextStyle& style, const TextStyle* against) {
     out += "<FONT";
     if (against ? style.font != against->font : !style.font.empty()) {
-        out += " FACE=\"" + escapeHtml(style.font, true) + "\"";
+        // '=' as a reference too, so that no face can spell SIZE=" before the real one.
+        std::string face;
+        for (char c : escapeHtml(style.font, true)) {
+            if (c == '=') {
+                face += "&#61;";
+            } else {
+                face += c;
+            }
+        }
+        out += " FACE=\"" + face + "\"";
     }
     if (!against || style.size != against->size) out += " SIZE=\"" + formatTextSize(style.size) + "\"";
     if (!against || style.color != against->color) out += " COLOR=\"" + formatTextColor(style.color) + "\"";

@@ -29,7 +29,7 @@
 //   with the attributes in the order FACE, SIZE, COLOR, and <B> exactly when the run is
 //   bold (whatever the base says);
 // - a line break is <BR>; '&', '<' and '>' in the text are &amp; &lt; &gt; ('"' also &quot;
-//   in attribute values).
+//   in attribute values, and '=' &#61; in FACE, so that a face never spells SIZE=").
 // Reading the normal form back with the same base gives the same runs. One limit: a run that
 // is not bold under a bold base reads back bold (the mark-up has no way to switch bold off).
 #include <cstddef>

@@ -807,7 +807,8 @@ std::vector<Symbol> parseLibraryText(std::string_view text, const std::string& s
     json root;
     try {
         root = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // Syntax errors, and numbers beyond the range of a double ("1e999").
         w.fail("", std::string("not valid JSON: ") + e.what());
     }
     checkObject(w, root, "", {{"symbols", "families"}});

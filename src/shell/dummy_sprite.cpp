@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-void DummySprite::_start(rt::MovieClip& user, double positionX, double positionY, double _width, double _height,
-                         int layerIndex) {
+void DummySprite::_start(rt::MovieClip& user, double positionX, double positionY, double _width,
+                         double _height, int layerIndex) {
     auto self = rt::sharedFrom(this);
     user.addChildAt(self, std::clamp(layerIndex, 0, user.numChildren()));
     graphics().beginFill(0xFFFFFF);

@@ -3,10 +3,13 @@
 // which every class of the game reaches the app's constants, server addresses, display
 // measures, suspension flag and managers. Classes take it with Main::getInstance() and
 // read and write its public fields directly.
+#include <cstdint>
 #include <memory>
 #include <string>
 
+#include "rt/events.h"
 #include "rt/movie_clip.h"
+#include "shell/scene_class.h"
 
 namespace rt {
 struct Settings;
@@ -41,6 +44,29 @@ public:
 
     // The root; null before the first construction (and after the root is destroyed).
     static Main* getInstance() { return _instance; }
+
+    // The game's start, once the root is on the stage: opens the save store, sets up the
+    // display, makes every manager in its fixed order, writes the first-run defaults, sends
+    // the install registration while none has been answered, and asks for the title scene.
+    // Only the root starts, and only once; a bare root (without this) is a plain record.
+    void startUp();
+    bool started() const { return started_; }
+
+    // The scene controller calls this once, at the first scene creation: the five data files
+    // start loading while the title scene is built.
+    void _start();
+    // The change hook of every switch: may ask for an interstitial under the curtain when
+    // the game screen rebuilds itself after a rewarded video.
+    void callSceneChange(SceneClass maeScene, SceneClass tugiScene);
+    // Hooks of the advertising manager.
+    void callInterStart(bool flg, int32_t kubun);
+    void callInterEnd(bool flg, int32_t kubun);
+    void call_zengamen_ok();
+    void call_zengamen_stop(int32_t flg);
+    void call_zengamen_ng();
+    void call_appJisha_stop(int32_t flg);
+    void _ad_disp_ok(rt::Event& e);
+    void _ad_disp_ng(rt::Event& e);
 
     // Test build switch: the state viewer scene is registered and the game screen's test
     // branches run. Off in release builds; set from the run's settings by the root.
@@ -92,5 +118,13 @@ public:
     std::shared_ptr<MyDB> myDB;
 
 private:
+    // The platform's lifecycle events.
+    void onActivate();
+    void onDeactivate();
+    void onExiting();
+
     static inline Main* _instance = nullptr;
+    bool started_ = false;
+    // Expires with the root, so the application object's listeners never call a freed root.
+    std::shared_ptr<char> alive_ = std::make_shared<char>(0);
 };

@@ -44,7 +44,9 @@ MyClick::MyClick(rt::DisplayObject& obj) : obj_(&obj) {
     meido_change_ng = dynamic_cast<Main*>(&obj) != nullptr || dynamic_cast<IFScene*>(&obj) != nullptr;
 }
 
-MyClick::~MyClick() { retire(); }
+MyClick::~MyClick() {
+    retire();
+}
 
 rt::DisplayObject* MyClick::object() const {
     if (alive_.expired()) return nullptr;
@@ -102,7 +104,9 @@ void MyClick::startMoveTimer() {
         std::weak_ptr<const void>(self));
 }
 
-void MyClick::stopMoveTimer() { unhear(moveListener_); }
+void MyClick::stopMoveTimer() {
+    unhear(moveListener_);
+}
 
 void MyClick::meidoChange(double lightness) {
     rt::DisplayObject* obj = object();
@@ -363,14 +367,18 @@ void MyClickManager::addEventListener2(rt::DisplayObject& obj, Handler func1) {
     c.showFrame(1);
 }
 
-void MyClickManager::setKey(rt::DisplayObject& obj, int32_t key) { findOrCreate(obj).key = key; }
+void MyClickManager::setKey(rt::DisplayObject& obj, int32_t key) {
+    findOrCreate(obj).key = key;
+}
 
 int32_t MyClickManager::getKey(const rt::Event& e) {
     MyClick* c = findByTarget(e);
     return c ? c->key : 0;
 }
 
-void MyClickManager::setKeySUB(rt::DisplayObject& obj, int32_t key) { findOrCreate(obj).key_sub = key; }
+void MyClickManager::setKeySUB(rt::DisplayObject& obj, int32_t key) {
+    findOrCreate(obj).key_sub = key;
+}
 
 int32_t MyClickManager::getKeySUB(const rt::Event& e) {
     MyClick* c = findByTarget(e);
@@ -424,7 +432,9 @@ std::shared_ptr<rt::DisplayObject> MyClickManager::searchUpErrorMC() {
     return nullptr;
 }
 
-bool MyClickManager::hitCheck(const rt::DisplayObject& obj) { return find(obj) != nullptr; }
+bool MyClickManager::hitCheck(const rt::DisplayObject& obj) {
+    return find(obj) != nullptr;
+}
 
 void MyClickManager::removeEventListener(rt::DisplayObject& obj) {
     if (MyClick* c = find(obj)) drop(c);

@@ -38,10 +38,10 @@ public:
     MyClick(const MyClick&) = delete;
     MyClick& operator=(const MyClick&) = delete;
 
-    int32_t down_flg = 0;   // a press that began on the object is on
-    double meido = 0;       // the press tint
-    double defMeido = 0;    // the idle tint, applied whenever a press ends
-    bool clickFlg = true;   // false: presses are ignored, tap and release handlers not called
+    int32_t down_flg = 0;      // a press that began on the object is on
+    double meido = 0;          // the press tint
+    double defMeido = 0;       // the idle tint, applied whenever a press ends
+    bool clickFlg = true;      // false: presses are ignored, tap and release handlers not called
     int32_t downEventFlg = 0;  // the press handler is called on a press
     // Slots: 1 press, 2 tap (or release, see upFlg), 3 move, 4 roll-out, 5 roll-over.
     Handler setFunc1, setFunc2, setFunc3, setFunc4, setFunc5;

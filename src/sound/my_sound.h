@@ -19,8 +19,8 @@ class MySoundManager;
 class MySound : public std::enable_shared_from_this<MySound> {
 public:
     // A play count below 1 becomes 1; nothing is loaded yet.
-    MySound(MySoundManager* mySoundManager, std::string SoundClass, double startTime, int loops, double volume,
-            std::string namae);
+    MySound(MySoundManager* mySoundManager, std::string SoundClass, double startTime, int loops,
+            double volume, std::string namae);
     ~MySound();
     MySound(const MySound&) = delete;
     MySound& operator=(const MySound&) = delete;
@@ -47,32 +47,32 @@ public:
     void _reset_vol();
 
     MySoundManager* mySoundManager;
-    std::string SoundClass;                       // the packaged asset
-    std::shared_ptr<rt::Sound> sound;             // loaded asset, none when released
+    std::string SoundClass;                          // the packaged asset
+    std::shared_ptr<rt::Sound> sound;                // loaded asset, none when released
     std::shared_ptr<rt::SoundChannel> soundChannel;  // the pass now playing
-    double soundTran = 0;                         // the volume last handed to the channel
-    int soundLen = 0;                             // steps of 100 ms after the start offset
-    double defVol;                                // the registered volume
-    int loopFlg = 0;                              // the envelope varies
-    int nowPos = 0;                               // the 100 ms step of the last step taken
-    double startTime;                             // start offset in ms
-    int loops;                                    // play count (30000 for endless)
-    int offFlg = 0;                               // muted
-    int playFlg = 0;                              // from a play until a stop, pause or last pass end
-    int rePlayFlg = 0;                            // the next pass resumes from chudan_position
-    int chudan_position = -1;                     // ms from the asset's start at the last stop
-    int loop_cnt = 0;                             // passes completed since the last stop or pause
-    int chudanFlg = 0;                            // paused, waiting to be resumed
-    int namiFlg = 0;                              // an envelope is set
-    int fadeFlg = 0;                              // 0 none, 1 fading out, 2 fading in
-    double fadeVol = 0;                           // full volume of the fade
-    int fadeLen = 0;                              // fade steps
-    int fadeCnt = 0;                              // fade steps taken
-    std::string namae;                            // the registered name
-    double lastPlayTime = 0;                      // wall-clock ms of the latest pass start
-    std::vector<double> volumeArr;                // envelope volume per step, -1 unset
-    std::vector<int> posArr;                      // envelope points, ascending
-    std::vector<double> fadeArray;                // fade volume per step 0..fadeLen
+    double soundTran = 0;                            // the volume last handed to the channel
+    int soundLen = 0;                                // steps of 100 ms after the start offset
+    double defVol;                                   // the registered volume
+    int loopFlg = 0;                                 // the envelope varies
+    int nowPos = 0;                                  // the 100 ms step of the last step taken
+    double startTime;                                // start offset in ms
+    int loops;                                       // play count (30000 for endless)
+    int offFlg = 0;                                  // muted
+    int playFlg = 0;                                 // from a play until a stop, pause or last pass end
+    int rePlayFlg = 0;                               // the next pass resumes from chudan_position
+    int chudan_position = -1;                        // ms from the asset's start at the last stop
+    int loop_cnt = 0;                                // passes completed since the last stop or pause
+    int chudanFlg = 0;                               // paused, waiting to be resumed
+    int namiFlg = 0;                                 // an envelope is set
+    int fadeFlg = 0;                                 // 0 none, 1 fading out, 2 fading in
+    double fadeVol = 0;                              // full volume of the fade
+    int fadeLen = 0;                                 // fade steps
+    int fadeCnt = 0;                                 // fade steps taken
+    std::string namae;                               // the registered name
+    double lastPlayTime = 0;                         // wall-clock ms of the latest pass start
+    std::vector<double> volumeArr;                   // envelope volume per step, -1 unset
+    std::vector<int> posArr;                         // envelope points, ascending
+    std::vector<double> fadeArray;                   // fade volume per step 0..fadeLen
 
     // Order of the latest pass start among all sounds: breaks ties of lastPlayTime when
     // several effects start within the same millisecond.

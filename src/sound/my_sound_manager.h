@@ -64,7 +64,8 @@ public:
     // Registration: an empty or already registered name (in its kind) is ignored; a volume
     // above 2.5 becomes 2.5.
     void addSE(const std::string& name, const std::string& asset, double startTime, int loops, double volume);
-    void addBGM(const std::string& name, const std::string& asset, double startTime, int loops, double volume);
+    void addBGM(const std::string& name, const std::string& asset, double startTime, int loops,
+                double volume);
 
     // Music: one current track.
     void playBGM(const std::string& name);
@@ -128,7 +129,8 @@ private:
     static void add(std::map<std::string, std::shared_ptr<MySound>>& kind, MySoundManager* owner,
                     const std::string& name, const std::string& asset, double startTime, int loops,
                     double volume);
-    static MySound* find(const std::map<std::string, std::shared_ptr<MySound>>& kind, const std::string& name);
+    static MySound* find(const std::map<std::string, std::shared_ptr<MySound>>& kind,
+                         const std::string& name);
     void startBGM(const std::string& name, int msec);
     static void pauseKind(std::map<std::string, std::shared_ptr<MySound>>& kind);
     static void muteKind(std::map<std::string, std::shared_ptr<MySound>>& kind, bool off);

@@ -8,23 +8,13 @@
 #include "rt/number.h"
 #include "rt/runtime.h"
 #include "store/error_screen.h"
+#include "util/my_util.h"
 
 namespace {
 
 std::unique_ptr<OneSQL>& instanceSlot() {
     static std::unique_ptr<OneSQL> instance;
     return instance;
-}
-
-// The free space as the screens show it: 49,999,999.
-std::string groupDigits(uint64_t n) {
-    std::string digits = std::to_string(n);
-    std::string out;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return out;
 }
 
 std::string inFolder(const std::string& folder, const std::string& name) {
@@ -74,7 +64,7 @@ OneSQL::OneSQL(std::string prefix, Env env) : appPrefix(std::move(prefix)), env_
     auto space = getSpaceSIze();
     if (space && *space < STORE_MIN_FREE_SPACE) {
         disp_err_pop("空き容量が不足しています。<br>50MB 以上の空き容量が必要です<br>残容量：" +
-                     groupDigits(*space) + " byte");
+                     MyUtil::numberFormat(static_cast<double>(*space)) + " byte");
         return;
     }
     // The phones ship the master database with the app; without it the install is broken.
@@ -213,7 +203,7 @@ std::optional<SqlRow> OneSQL::fetchRow() {
 }
 
 std::string OneSQL::freeSpaceText() const {
-    return groupDigits(getSpaceSIze().value_or(0));
+    return MyUtil::numberFormat(static_cast<double>(getSpaceSIze().value_or(0)));
 }
 
 void OneSQL::reportStatementFailure(const SqlError& error) {

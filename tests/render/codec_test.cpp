@@ -11,9 +11,10 @@ namespace {
 using namespace render_test;
 
 std::filesystem::path tempDir(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() /
-               ("kinoko_render_" + name + "_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "_" + std::to_string(getpid()));
+    auto dir =
+        std::filesystem::temp_directory_path() /
+        ("kinoko_render_" + name + "_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         "_" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
@@ -25,7 +26,8 @@ std::shared_ptr<rt::BitmapData> sample(bool transparent) {
     for (int y = 0; y < 23; ++y) {
         for (int x = 0; x < 37; ++x) {
             uint32_t a = transparent ? uint32_t((x * 7 + y * 11) % 256) : 0xFF;
-            b->setPixel32(x, y, (a << 24) | uint32_t(x * 6) << 16 | uint32_t(y * 11) << 8 | uint32_t((x * y) & 0xFF));
+            b->setPixel32(
+                x, y, (a << 24) | uint32_t(x * 6) << 16 | uint32_t(y * 11) << 8 | uint32_t((x * y) & 0xFF));
         }
     }
     return b;
@@ -42,7 +44,8 @@ TEST(Png, RoundTripKeepsThePixels) {
             ASSERT_TRUE(back);
             ASSERT_EQ(back->width(), 37);
             ASSERT_EQ(back->height(), 23);
-            EXPECT_EQ(back->pixels(), original->pixels()) << "transparent " << transparent << " fast " << fast;
+            EXPECT_EQ(back->pixels(), original->pixels())
+                << "transparent " << transparent << " fast " << fast;
         }
     }
 }

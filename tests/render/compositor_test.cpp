@@ -35,31 +35,32 @@ TEST_P(BitmapTransform, CoversExactlyItsTransformedRectangle) {
 
 INSTANTIATE_TEST_SUITE_P(
     Render, BitmapTransform,
-    ::testing::Values(
-        TransformCase{"translate", [](rt::Bitmap& b) { b.setPosition(100, 200); },
-                      {{100, 200}, {105, 205}, {119, 209}},
-                      {{99, 205}, {120, 205}, {105, 199}, {105, 210}}},
-        TransformCase{"scale",
-                      [](rt::Bitmap& b) {
-                          b.setPosition(100, 200);
-                          b.setScaleX(2);
-                          b.setScaleY(3);
-                      },
-                      {{101, 201}, {139, 229}, {120, 215}},
-                      {{141, 205}, {105, 231}, {98, 215}}},
-        TransformCase{"rotate",  // a quarter turn clockwise: x runs down, y runs left
-                      [](rt::Bitmap& b) {
-                          b.setPosition(300, 300);
-                          b.setRotation(90);
-                      },
-                      {{295, 315}, {291, 301}, {298, 318}},
-                      {{305, 305}, {295, 322}, {287, 305}, {295, 297}}},
-        TransformCase{"mirror",
-                      [](rt::Bitmap& b) {
-                          b.setPosition(300, 300);
-                          b.setScaleX(-1);
-                      },
-                      {{285, 305}}, {{305, 305}}}),
+    ::testing::Values(TransformCase{"translate",
+                                    [](rt::Bitmap& b) { b.setPosition(100, 200); },
+                                    {{100, 200}, {105, 205}, {119, 209}},
+                                    {{99, 205}, {120, 205}, {105, 199}, {105, 210}}},
+                      TransformCase{"scale",
+                                    [](rt::Bitmap& b) {
+                                        b.setPosition(100, 200);
+                                        b.setScaleX(2);
+                                        b.setScaleY(3);
+                                    },
+                                    {{101, 201}, {139, 229}, {120, 215}},
+                                    {{141, 205}, {105, 231}, {98, 215}}},
+                      TransformCase{"rotate",  // a quarter turn clockwise: x runs down, y runs left
+                                    [](rt::Bitmap& b) {
+                                        b.setPosition(300, 300);
+                                        b.setRotation(90);
+                                    },
+                                    {{295, 315}, {291, 301}, {298, 318}},
+                                    {{305, 305}, {295, 322}, {287, 305}, {295, 297}}},
+                      TransformCase{"mirror",
+                                    [](rt::Bitmap& b) {
+                                        b.setPosition(300, 300);
+                                        b.setScaleX(-1);
+                                    },
+                                    {{285, 305}},
+                                    {{305, 305}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RenderTest, AlphaBlendsOverWhatIsBelow) {
@@ -259,7 +260,8 @@ INSTANTIATE_TEST_SUITE_P(Render, Letterbox,
                                            LetterboxCase{700, 1120, 700, 1120, 30, 0, 1, {685, 10}},
                                            LetterboxCase{640, 1386, 640, 1386, 0, 133, 1, {300, 60}},
                                            LetterboxCase{1280, 2240, 1280, 2240, 0, 0, 2, {-1, -1}},
-                                           LetterboxCase{1080, 2340, 1080, 2340, 0, 225, 1080.0 / 640, {500, 100}},
+                                           LetterboxCase{
+                                               1080, 2340, 1080, 2340, 0, 225, 1080.0 / 640, {500, 100}},
                                            LetterboxCase{0, 0, 640, 1120, 0, 0, 1, {-1, -1}}));
 
 TEST_F(RenderTest, WhatLiesBeyondTheStageShowsInTheMargins) {
@@ -330,6 +332,10 @@ TEST_F(RenderTest, ShapesAreRasterisedOnlyWhenTheyChange) {
     frame();
     EXPECT_EQ(renderer.rasterizations(), first + 2) << "a new colour once";
 
+    s->setColorTransform({});
+    frame();
+    EXPECT_EQ(renderer.rasterizations(), first + 2) << "the plain picture was kept beside the tinted one";
+
     s->setScale(2);
     frame();
     EXPECT_EQ(renderer.rasterizations(), first + 3) << "a much larger size is drawn sharp";
@@ -391,8 +397,13 @@ TEST_F(RenderTest, DegenerateObjectsDoNotSpoilTheFrame) {
     auto empty = add(std::make_shared<rt::Sprite>());
     empty->setMask(std::make_shared<rt::Shape>());  // a mask with nothing in it hides all
     empty->addChild(std::make_shared<rt::Bitmap>(solid(10, 10, kRed)));
+    auto line = add(std::make_shared<rt::Shape>());  // longer than any surface may be
+    line->graphics().beginFill(0x00FF00);
+    line->graphics().drawRect(-30000, 600, 60000, 2);
+    addBitmap(40000, 1, kRed, 0, 700);
     addBitmap(10, 10, kBlue, 100, 10);
     EXPECT_TRUE(colourNear(probe(105, 15), kBlue)) << "later objects are still drawn";
+    EXPECT_TRUE(colourNear(probe(300, 601), kGreen));
     EXPECT_TRUE(colourNear(probe(15, 15), kWhite));
     EXPECT_TRUE(colourNear(probe(205, 15), kGreen)) << "a gradient of no size takes its end colour";
     EXPECT_TRUE(colourNear(probe(5, 5), kWhite)) << "the masked-out sprite";

@@ -20,7 +20,9 @@ inline std::shared_ptr<rt::BitmapData> solid(int w, int h, uint32_t argb) {
     return std::make_shared<rt::BitmapData>(w, h, true, argb);
 }
 
-inline int channel(uint32_t argb, int shift) { return int((argb >> shift) & 0xFF); }
+inline int channel(uint32_t argb, int shift) {
+    return int((argb >> shift) & 0xFF);
+}
 
 // Straight colours within `tolerance` per channel.
 inline ::testing::AssertionResult colourNear(uint32_t actual, uint32_t expected, int tolerance = 3) {

@@ -69,7 +69,8 @@ TEST_F(PangoText, MarkupInTwoSizesAndColours) {
     rt::TextField field(text);
     field.setMultiline(true);
     field.setHtmlText(
-        "<FONT COLOR=\"#FF0000\" SIZE=\"20\">しめじ</FONT><BR><FONT COLOR=\"#0000FF\" SIZE=\"40\">まいたけ</FONT>");
+        "<FONT COLOR=\"#FF0000\" SIZE=\"20\">しめじ</FONT><BR><FONT COLOR=\"#0000FF\" "
+        "SIZE=\"40\">まいたけ</FONT>");
     rt::TextLayoutRequest req = field.layoutRequest();
     EXPECT_EQ(text->unknownGlyphs(req), 0);
     ASSERT_EQ(field.numLines(), 2);
@@ -94,7 +95,8 @@ TEST_F(PangoText, SizeIsInStageUnits) {
 }
 
 TEST_F(PangoText, WrapsAtTheWidth) {
-    const std::string story = "むかしむかし、森の奥に小さなきのこの村がありました。村のきのこたちは毎日楽しく暮らしていました。";
+    const std::string story =
+        "むかしむかし、森の奥に小さなきのこの村がありました。村のきのこたちは毎日楽しく暮らしていました。";
     rt::TextLayoutResult one = text->layout(plain(story, 24));
     ASSERT_EQ(one.lines.size(), 1u) << "no wrap: one long line";
     rt::TextLayoutResult wide = text->layout(plain(story, 24, 400, true));
@@ -183,7 +185,11 @@ TEST_F(PangoText, LineStartsAgreeWithTheFixedLayout) {
         {"runs", {{"あか", style(20, 0xFF0000)}, {"\nあお\n", style(30, 0xFF)}, {"くろ", style(12)}}, true},
         {"break between runs", {{"あ\n", style(20)}, {"い", style(40)}}, true},
         {"single line", {{"一\n二", style(20)}, {"\n三", style(30)}}, false},
-        {"control characters", {{"a\tb\x01" "c\nd", style(20)}}, true},
+        {"control characters",
+         {{"a\tb\x01"
+           "c\nd",
+           style(20)}},
+         true},
     };
     rt::FixedTextLayout fixed;
     for (const Case& c : cases) {
@@ -201,7 +207,8 @@ TEST_F(PangoText, LineStartsAgreeWithTheFixedLayout) {
 }
 
 TEST_F(PangoText, EmptyLinesTakeTheStyleTheyWereWrittenIn) {
-    const double small = text->layout(plain("あ", 12)).textHeight, big = text->layout(plain("あ", 40)).textHeight;
+    const double small = text->layout(plain("あ", 12)).textHeight,
+                 big = text->layout(plain("あ", 40)).textHeight;
     ASSERT_GT(big, 3 * small);
 
     rt::TextLayoutRequest r = plain("");
@@ -216,7 +223,8 @@ TEST_F(PangoText, EmptyLinesTakeTheStyleTheyWereWrittenIn) {
     r.emptyStyle = style(12);
     rt::TextLayoutResult lines = text->layout(r);
     ASSERT_EQ(lines.lines.size(), 3u);
-    for (int i : {1, 2}) EXPECT_NEAR(lines.lines[i].ascent + lines.lines[i].descent, big, 0.01) << "line " << i;
+    for (int i : {1, 2})
+        EXPECT_NEAR(lines.lines[i].ascent + lines.lines[i].descent, big, 0.01) << "line " << i;
 }
 
 TEST_F(PangoText, SameRequestSameLayout) {
@@ -275,7 +283,8 @@ TEST_F(RenderTest, MarkupColoursAppearInTheDrawnText) {
     field->setMultiline(true);
     field->setBoxSize(600, 200);
     field->setHtmlText(
-        "<FONT COLOR=\"#FF0000\" SIZE=\"30\">赤いきのこ</FONT><BR><FONT COLOR=\"#0000FF\" SIZE=\"50\">青いきのこ</FONT>");
+        "<FONT COLOR=\"#FF0000\" SIZE=\"30\">赤いきのこ</FONT><BR><FONT COLOR=\"#0000FF\" "
+        "SIZE=\"50\">青いきのこ</FONT>");
     field->setPosition(20, 100);
     const rt::BitmapData& f = frame();
     const auto& lines = field->lastLayout().lines;

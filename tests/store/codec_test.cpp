@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [] {
                        return arr({arr({Value("a"), Value("b")})});
                    }},
-        DecodeCase{"WindowsLineEnds", "1\r\n2\r\n", "VI",
+        DecodeCase{"CarriageReturnLineFeeds", "1\r\n2\r\n", "VI",
                    [] {
                        return list(IntVector{1, 2});
                    }},

@@ -114,9 +114,9 @@ TEST_F(Flush, SingleValueComparedLooselyWithWhatWasLoaded) {
 
 TEST_F(Flush, NaNIsWrittenAtEveryFlush) {
     open();
-    store->data.set("spec", Value(NaN));
+    store->data.set("feverBonus", Value(NaN));
     store->flush();
-    EXPECT_EQ(rows()["spec"], (Row{"NaN", "P"}));
+    EXPECT_EQ(rows()["feverBonus"], (Row{"NaN", "P"}));
     owner->backUpupdFlg = 0;
     EXPECT_GT(flushCounting(), 0u);
     EXPECT_EQ(owner->backUpupdFlg, 1);

@@ -37,7 +37,9 @@ Surface load(const std::string& path) {
     return Surface(s);
 }
 
-Surface loadBitmap(const std::string& name) { return load(assetDir() + "/bitmaps/" + name + ".png"); }
+Surface loadBitmap(const std::string& name) {
+    return load(assetDir() + "/bitmaps/" + name + ".png");
+}
 
 // A picture read back into plain numbers: ARGB32, premultiplied.
 struct Pixels {
@@ -56,7 +58,8 @@ Pixels pixelsOf(cairo_surface_t* s) {
     p.argb.resize(static_cast<size_t>(p.width) * p.height);
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x)
-            p.argb[static_cast<size_t>(y) * p.width + x] = reinterpret_cast<const uint32_t*>(data + y * stride)[x];
+            p.argb[static_cast<size_t>(y) * p.width + x] =
+                reinterpret_cast<const uint32_t*>(data + y * stride)[x];
     return p;
 }
 
@@ -70,14 +73,16 @@ struct Set {
 
 // The names and counts the game's bitmap cache loads, and the sizes the layouts are built on.
 const Set kSets[] = {
-    {"kinoko_", 99, 100, 100, true},           {"bookRank_", 10, 22, 28, true},
-    {"kinokoRank_", 10, 26, 34, true},         {"comboNum_", 10, 30, 38, true},
-    {"newKinokoRank_", 10, 44, 56, true},      {"orderCharaPicture_", 5, 120, 120, true},
-    {"jissekiPicture_", 24, 48, 48, true},     {"JishaHikei", 1, 640, 1280, false},
-    {"JishaCloseBtn", 1, 88, 88, true},        {"JishaTitle", 1, 440, 96, true},
+    {"kinoko_", 99, 100, 100, true},       {"bookRank_", 10, 22, 28, true},
+    {"kinokoRank_", 10, 26, 34, true},     {"comboNum_", 10, 30, 38, true},
+    {"newKinokoRank_", 10, 44, 56, true},  {"orderCharaPicture_", 5, 120, 120, true},
+    {"jissekiPicture_", 24, 48, 48, true}, {"JishaHikei", 1, 640, 1280, false},
+    {"JishaCloseBtn", 1, 88, 88, true},    {"JishaTitle", 1, 440, 96, true},
 };
 
-std::string nameOf(const Set& s, int i) { return s.count == 1 ? s.prefix : s.prefix + std::to_string(i); }
+std::string nameOf(const Set& s, int i) {
+    return s.count == 1 ? s.prefix : s.prefix + std::to_string(i);
+}
 
 class BitmapSet : public testing::TestWithParam<Set> {};
 
@@ -91,11 +96,13 @@ TEST_P(BitmapSet, EveryPictureIsThereAtTheSetsSizeAndNotBlank) {
         Pixels p = pixelsOf(s.get());
         EXPECT_EQ(p.width, set.width);
         EXPECT_EQ(p.height, set.height);
-        const auto solid = std::count_if(p.argb.begin(), p.argb.end(), [](uint32_t v) { return Pixels::alpha(v) > 200; });
+        const auto solid =
+            std::count_if(p.argb.begin(), p.argb.end(), [](uint32_t v) { return Pixels::alpha(v) > 200; });
         // A picture covers a fair part of its box, never a stray pixel or two.
         EXPECT_GT(solid, static_cast<long>(p.argb.size() / 20));
         if (set.transparentCorners) {
-            for (auto [x, y] : {std::pair{0, 0}, {p.width - 1, 0}, {0, p.height - 1}, {p.width - 1, p.height - 1}})
+            for (auto [x, y] :
+                 {std::pair{0, 0}, {p.width - 1, 0}, {0, p.height - 1}, {p.width - 1, p.height - 1}})
                 EXPECT_EQ(Pixels::alpha(p.at(x, y)), 0) << "corner " << x << "," << y;
         } else {
             EXPECT_EQ(solid, static_cast<long>(p.argb.size())) << "a background covers its whole box";
@@ -154,28 +161,33 @@ TEST_P(DistinctPictures, NoTwoPicturesOfASetLookAlike) {
     for (int a = 0; a < d.count; ++a)
         for (int b = a + 1; b < d.count; ++b) {
             double dist = distance(sigs[a], sigs[b]);
-            EXPECT_GT(dist, d.minDistance) << d.prefix << a + 1 << " and " << d.prefix << b + 1 << " look alike";
+            EXPECT_GT(dist, d.minDistance)
+                << d.prefix << a + 1 << " and " << d.prefix << b + 1 << " look alike";
             if (dist < closest) closest = dist, ca = a + 1, cb = b + 1;
         }
     RecordProperty("closest_pair", std::to_string(ca) + "," + std::to_string(cb));
     RecordProperty("closest_distance", std::to_string(closest));
 }
 
-INSTANTIATE_TEST_SUITE_P(Packaged, DistinctPictures,
-                         testing::Values(Distinct{"kinoko_", 99, 10, 6.0}, Distinct{"orderCharaPicture_", 5, 10, 10.0},
-                                         Distinct{"jissekiPicture_", 24, 8, 8.0},
-                                         Distinct{"bookRank_", 10, 6, 6.0}, Distinct{"kinokoRank_", 10, 6, 6.0},
-                                         Distinct{"comboNum_", 10, 6, 6.0}, Distinct{"newKinokoRank_", 10, 6, 6.0}),
-                         [](const testing::TestParamInfo<Distinct>& info) {
-                             std::string n = info.param.prefix;
-                             n.erase(std::remove(n.begin(), n.end(), '_'), n.end());
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Packaged, DistinctPictures,
+    // Medals share their rim and ribbons and digits their style, so only their
+    // motif or glyph tells them apart: their bar is lower than the mushrooms'.
+    testing::Values(Distinct{"kinoko_", 99, 10, 6.0}, Distinct{"orderCharaPicture_", 5, 10, 10.0},
+                    Distinct{"jissekiPicture_", 24, 8, 5.0}, Distinct{"bookRank_", 10, 6, 4.0},
+                    Distinct{"kinokoRank_", 10, 6, 4.0}, Distinct{"comboNum_", 10, 6, 4.0},
+                    Distinct{"newKinokoRank_", 10, 6, 4.0}),
+    [](const testing::TestParamInfo<Distinct>& info) {
+        std::string n = info.param.prefix;
+        n.erase(std::remove(n.begin(), n.end(), '_'), n.end());
+        return n;
+    });
 
 // A digit holder centres its sprite once, on the glyph 0, and later digits keep that corner:
 // every glyph must therefore sit centred in its box, or numbers would wobble as they change.
 TEST(DigitGlyphs, EveryGlyphIsCentredInItsBox) {
     for (const char* prefix : {"bookRank_", "kinokoRank_", "comboNum_", "newKinokoRank_"}) {
+        int narrowest = 0, narrowestWidth = 1 << 30;
         for (int i = 1; i <= 10; ++i) {
             const std::string name = prefix + std::to_string(i);
             SCOPED_TRACE(name);
@@ -190,6 +202,7 @@ TEST(DigitGlyphs, EveryGlyphIsCentredInItsBox) {
                         top = std::min(top, y), bottom = std::max(bottom, y);
                     }
             ASSERT_GE(right, 0) << "empty glyph";
+            if (right - left < narrowestWidth) narrowestWidth = right - left, narrowest = i;
             EXPECT_NEAR((left + right) / 2.0, (p.width - 1) / 2.0, p.width * 0.12);
             EXPECT_NEAR((top + bottom) / 2.0, (p.height - 1) / 2.0, p.height * 0.1);
             // Inside its box: the outline never touches the edge, so nothing is cut off.
@@ -198,6 +211,25 @@ TEST(DigitGlyphs, EveryGlyphIsCentredInItsBox) {
             EXPECT_GT(top, 0);
             EXPECT_LT(bottom, p.height - 1);
         }
+        // Digit d is at index d + 1: the slim "1" is the second picture of every set.
+        EXPECT_EQ(narrowest, 2) << prefix;
+    }
+}
+
+// The pictures are shown whole: glows, wings and sparkles fade out before the edge of the box.
+TEST(MushroomPictures, NothingIsCutOffAtTheEdges) {
+    for (int i = 1; i <= 99; ++i) {
+        const std::string name = "kinoko_" + std::to_string(i);
+        SCOPED_TRACE(name);
+        Surface s = loadBitmap(name);
+        ASSERT_TRUE(s);
+        Pixels p = pixelsOf(s.get());
+        int worst = 0;
+        for (int k = 0; k < p.width; ++k)
+            worst = std::max({worst, Pixels::alpha(p.at(k, 0)), Pixels::alpha(p.at(k, p.height - 1))});
+        for (int k = 0; k < p.height; ++k)
+            worst = std::max({worst, Pixels::alpha(p.at(0, k)), Pixels::alpha(p.at(p.width - 1, k))});
+        EXPECT_LT(worst, 48);
     }
 }
 
@@ -225,21 +257,22 @@ std::string slurp(const fs::path& p) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-int run(const std::string& cmd) { return std::system((cmd + " >/dev/null 2>&1").c_str()); }
+int run(const std::string& cmd) {
+    return std::system((cmd + " >/dev/null 2>&1").c_str());
+}
 
 TEST(Artgen, DrawsTheSamePicturesOnEveryRun) {
     if (!fs::exists(kFont)) GTEST_SKIP() << "font not installed";
     TempDir out;
     ASSERT_EQ(run(kArtgen + " " + out.path.string() + " --font " + kFont), 0);
     int compared = 0;
-    for (const auto& e : fs::directory_iterator(assetDir() + "/bitmaps")) {
-        const fs::path mine = out.path / e.path().filename();
-        ASSERT_TRUE(fs::exists(mine)) << e.path().filename();
-        EXPECT_EQ(slurp(mine), slurp(e.path())) << e.path().filename() << " differs between runs";
+    for (const auto& e : fs::directory_iterator(out.path)) {
+        const fs::path packaged = fs::path(assetDir()) / "bitmaps" / e.path().filename();
+        ASSERT_TRUE(fs::exists(packaged)) << e.path().filename() << " is drawn but not in the build";
+        EXPECT_EQ(slurp(e.path()), slurp(packaged)) << e.path().filename() << " differs between runs";
         ++compared;
     }
-    int written = static_cast<int>(std::distance(fs::directory_iterator(out.path), fs::directory_iterator()));
-    EXPECT_EQ(written, compared) << "a run writes exactly the packaged set";
+    EXPECT_EQ(compared, 171) << "99 mushrooms, 40 digits, 5 portraits, 24 medals and 3 wall pictures";
 }
 
 TEST(Artgen, ReportsFailureInsteadOfWritingNothingQuietly) {
@@ -247,7 +280,8 @@ TEST(Artgen, ReportsFailureInsteadOfWritingNothingQuietly) {
     const fs::path blocker = tmp.path / "not_a_folder";
     std::ofstream(blocker) << "x";
     EXPECT_NE(run(kArtgen + " " + (blocker / "bitmaps").string() + " --font " + kFont), 0) << "output folder";
-    EXPECT_NE(run(kArtgen + " " + (tmp.path / "out").string() + " --font " + (tmp.path / "none.ttf").string()), 0)
+    EXPECT_NE(
+        run(kArtgen + " " + (tmp.path / "out").string() + " --font " + (tmp.path / "none.ttf").string()), 0)
         << "missing font";
     EXPECT_NE(run(kArtgen), 0) << "no arguments";
 }

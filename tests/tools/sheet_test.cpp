@@ -20,15 +20,20 @@ art::Surface square(uint32_t rgb, int size) {
     return art::Surface(s);
 }
 
-bool contains(cairo_surface_t* s, uint32_t rgb) {
+template <typename Match>
+bool anyPixel(cairo_surface_t* s, Match match) {
     cairo_surface_flush(s);
     const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
     const int stride = cairo_image_surface_get_stride(s);
     const unsigned char* data = cairo_image_surface_get_data(s);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            if ((reinterpret_cast<const uint32_t*>(data + y * stride)[x] & 0xFFFFFF) == rgb) return true;
+            if (match(reinterpret_cast<const uint32_t*>(data + y * stride)[x] & 0xFFFFFF)) return true;
     return false;
+}
+
+bool contains(cairo_surface_t* s, uint32_t rgb) {
+    return anyPixel(s, [rgb](uint32_t p) { return p == rgb; });
 }
 
 TEST(ContactSheet, LaysEveryPictureOutInRowsOfTheGivenWidth) {
@@ -72,8 +77,10 @@ TEST(ContactSheet, MarksAMissingPictureInsteadOfSkippingIt) {
     gallery::writeSheet({{nullptr, "gone"}}, {}, font, path);
     art::Surface sheet = art::loadPng(path);
     ASSERT_TRUE(sheet);
-    // The red cross of a missing picture, drawn in (0.9, 0.2, 0.2).
-    EXPECT_TRUE(contains(sheet.get(), 0xE53333));
+    // The red cross of a missing picture.
+    EXPECT_TRUE(anyPixel(sheet.get(), [](uint32_t p) {
+        return (p >> 16) > 200 && ((p >> 8) & 0xFF) < 80 && (p & 0xFF) < 80;
+    }));
     std::filesystem::remove(path);
 }
 

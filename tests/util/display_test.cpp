@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <variant>
 #include <vector>
 
@@ -240,7 +241,7 @@ TEST_F(DisplayHelpers, OugiCircleDrawsASectorOfShortPieces) {
     EXPECT_DOUBLE_EQ(start.x, 60);
     EXPECT_DOUBLE_EQ(start.y, 20);
     // The remainder (1 degree) comes first, then whole 2-degree pieces.
-    const double rad = M_PI / 180;
+    const double rad = std::numbers::pi / 180;
     const auto first = std::get<rt::gfx::CurveTo>(cmds[4]);
     EXPECT_NEAR(first.x, 10 + 50 * std::cos(1 * rad), 1e-9);
     EXPECT_NEAR(first.y, 20 + 50 * std::sin(1 * rad), 1e-9);
@@ -267,8 +268,8 @@ TEST_F(DisplayHelpers, OugiCircleWithAnOutlineAndASmallSweep) {
     EXPECT_DOUBLE_EQ(line.thickness, 3);
     EXPECT_EQ(line.color, 0x00FF00u);
     const auto piece = std::get<rt::gfx::CurveTo>(cmds[4]);
-    EXPECT_NEAR(piece.x, 10 * std::cos(91.5 * M_PI / 180), 1e-9);
-    EXPECT_NEAR(piece.y, 10 * std::sin(91.5 * M_PI / 180), 1e-9);
+    EXPECT_NEAR(piece.x, 10 * std::cos(91.5 * std::numbers::pi / 180), 1e-9);
+    EXPECT_NEAR(piece.y, 10 * std::sin(91.5 * std::numbers::pi / 180), 1e-9);
 }
 
 }  // namespace

@@ -16,9 +16,12 @@ enum class Metal { Bronze, Silver, Gold };
 
 Rgb metalColor(Metal m) {
     switch (m) {
-        case Metal::Bronze: return hex(0xD08A4A);
-        case Metal::Silver: return hex(0xC8D2DE);
-        case Metal::Gold: break;
+        case Metal::Bronze:
+            return hex(0xD08A4A);
+        case Metal::Silver:
+            return hex(0xC8D2DE);
+        case Metal::Gold:
+            break;
     }
     return hex(0xFFC83A);
 }
@@ -45,11 +48,13 @@ void part(cairo_t* cr, const std::function<void()>& path, Rgb c, double line = 1
 }
 
 void circle(cairo_t* cr, double x, double y, double r, Rgb c, double line = 1.3) {
-    part(cr, [&] { cairo_new_sub_path(cr), cairo_arc(cr, x, y, r, 0, 2 * M_PI); }, c, line);
+    part(
+        cr, [&] { cairo_new_sub_path(cr), cairo_arc(cr, x, y, r, 0, 2 * M_PI); }, c, line);
 }
 
 void miniMushroom(cairo_t* cr, double x, double y, double s, Rgb cap) {
-    part(cr, [&] { roundedRect(cr, x - 3.2 * s, y - 2 * s, 6.4 * s, 8 * s, 2.5 * s); }, hex(0xFFF3DE), 1.1);
+    part(
+        cr, [&] { roundedRect(cr, x - 3.2 * s, y - 2 * s, 6.4 * s, 8 * s, 2.5 * s); }, hex(0xFFF3DE), 1.1);
     part(
         cr,
         [&] {
@@ -91,7 +96,8 @@ void leaf(cairo_t* cr, double x, double y, double len, double angle, Rgb c) {
 }
 
 void drop(cairo_t* cr, double x, double y, double r) {
-    part(cr, [&] { dropPath(cr, x, y, r); }, hex(0x5CC8FF));
+    part(
+        cr, [&] { dropPath(cr, x, y, r); }, hex(0x5CC8FF));
     cairo_new_path(cr);
     cairo_arc(cr, x - r * 0.35, y - r * 0.2, r * 0.28, 0, 2 * M_PI);
     setColor(cr, {1, 1, 1}, 0.9);
@@ -139,9 +145,12 @@ void crystal(cairo_t* cr, double x, double y, double s, Rgb c) {
 }
 
 void lantern(cairo_t* cr, double x, double y, double s) {
-    part(cr, [&] { roundedRect(cr, x - 4 * s, y - 12 * s, 8 * s, 3 * s, 1); }, hex(0x3A3A3A));
-    part(cr, [&] { roundedRect(cr, x - 4 * s, y + 9 * s, 8 * s, 3 * s, 1); }, hex(0x3A3A3A));
-    part(cr, [&] { ellipsePath(cr, x, y, 9 * s, 10 * s); }, hex(0xF0483C));
+    part(
+        cr, [&] { roundedRect(cr, x - 4 * s, y - 12 * s, 8 * s, 3 * s, 1); }, hex(0x3A3A3A));
+    part(
+        cr, [&] { roundedRect(cr, x - 4 * s, y + 9 * s, 8 * s, 3 * s, 1); }, hex(0x3A3A3A));
+    part(
+        cr, [&] { ellipsePath(cr, x, y, 9 * s, 10 * s); }, hex(0xF0483C));
     cairo_new_path(cr);
     for (double dy : {-5.0, 0.0, 5.0}) {
         double half = 9 * s * std::sqrt(1 - (dy * dy) / 100.0);
@@ -203,7 +212,8 @@ const Medal& medal(int n) {
         // 1 An hour of play: a fresh sprout.
         {Metal::Bronze, 0x9EE07A,
          [](cairo_t* cr) {
-             part(cr, [&] { ellipsePath(cr, 0, 9, 10, 3.5); }, hex(0x9A6A3E));
+             part(
+                 cr, [&] { ellipsePath(cr, 0, 9, 10, 3.5); }, hex(0x9A6A3E));
              cairo_new_path(cr);
              cairo_move_to(cr, 0, 8);
              cairo_curve_to(cr, 0, 3, 0, -1, 0, -3);
@@ -216,7 +226,8 @@ const Medal& medal(int n) {
         // 2 Ten hours: a great tree.
         {Metal::Gold, 0x8ED7FF,
          [](cairo_t* cr) {
-             part(cr, [&] { roundedRect(cr, -2.5, 0, 5, 11, 1.5); }, hex(0x9A6A3E));
+             part(
+                 cr, [&] { roundedRect(cr, -2.5, 0, 5, 11, 1.5); }, hex(0x9A6A3E));
              part(
                  cr,
                  [&] {
@@ -263,7 +274,8 @@ const Medal& medal(int n) {
         // 4 Taking a mushroom back from the snail: a mushroom held in a heart.
         {Metal::Bronze, 0xFFC2DA,
          [](cairo_t* cr) {
-             part(cr, [&] { heartPath(cr, 0, 0, 26); }, hex(0xFF6F9A));
+             part(
+                 cr, [&] { heartPath(cr, 0, 0, 26); }, hex(0xFF6F9A));
              miniMushroom(cr, 0, 0, 0.9, hex(0xFF9F1C));
          }},
         // 5 A thousand merges: searching for new kinds.
@@ -296,7 +308,8 @@ const Medal& medal(int n) {
              setColor(cr, hex(0xFFF3A0));
              cairo_set_line_width(cr, 2);
              cairo_stroke(cr);
-             part(cr, [&] { roundedRect(cr, -3.5, 4, 7, 6, 1.5); }, hex(0xB8C2CC));
+             part(
+                 cr, [&] { roundedRect(cr, -3.5, 4, 7, 6, 1.5); }, hex(0xB8C2CC));
              part(
                  cr,
                  [&] {
@@ -309,10 +322,12 @@ const Medal& medal(int n) {
                  hex(0xFFE35A));
          }},
         // 7 Ten orders: the mushroom shop.
-        {Metal::Bronze, 0xFFD6A8,
+        {Metal::Bronze, 0xC8C0FF,
          [](cairo_t* cr) {
-             part(cr, [&] { roundedRect(cr, -10, -2, 20, 12, 1.5); }, hex(0xC9844E));
-             part(cr, [&] { roundedRect(cr, -4, 2, 8, 8, 1); }, hex(0x8E5B3E));
+             part(
+                 cr, [&] { roundedRect(cr, -10, -2, 20, 12, 1.5); }, hex(0xC9844E));
+             part(
+                 cr, [&] { roundedRect(cr, -4, 2, 8, 8, 1); }, hex(0x8E5B3E));
              for (int i = 0; i < 4; ++i) {
                  double x0 = -12 + i * 6;
                  part(
@@ -339,7 +354,8 @@ const Medal& medal(int n) {
                      cairo_close_path(cr);
                  },
                  hex(0xD9A867));
-             part(cr, [&] { roundedRect(cr, -5, -11, 10, 4, 2); }, hex(0xB8844A));
+             part(
+                 cr, [&] { roundedRect(cr, -5, -11, 10, 4, 2); }, hex(0xB8844A));
              coin(cr, 6, 5, 5);
              coin(cr, -1, 3, 5);
          }},
@@ -354,11 +370,14 @@ const Medal& medal(int n) {
              cloud(cr, 0, -2, 1.4);
          }},
         // 11 A thousand sprays: the mist sprayer.
-        {Metal::Bronze, 0xB8F0E8,
+        {Metal::Bronze, 0xE8D0FF,
          [](cairo_t* cr) {
-             part(cr, [&] { roundedRect(cr, -7, -2, 12, 14, 3); }, hex(0x5CC8FF));
-             part(cr, [&] { roundedRect(cr, -4, -9, 6, 7, 1.5); }, hex(0xF0F0F0));
-             part(cr, [&] { roundedRect(cr, 2, -9, 5, 3, 1); }, hex(0xF0F0F0));
+             part(
+                 cr, [&] { roundedRect(cr, -7, -2, 12, 14, 3); }, hex(0x5CC8FF));
+             part(
+                 cr, [&] { roundedRect(cr, -4, -9, 6, 7, 1.5); }, hex(0xF0F0F0));
+             part(
+                 cr, [&] { roundedRect(cr, 2, -9, 5, 3, 1); }, hex(0xF0F0F0));
              for (int i = 0; i < 3; ++i) {
                  cairo_new_path(cr);
                  cairo_arc(cr, 10 + i * 1.5, -11 + i * 3, 1.2, 0, 2 * M_PI);
@@ -386,9 +405,12 @@ const Medal& medal(int n) {
         // 13 Five thousand grown: the mushroom desk.
         {Metal::Bronze, 0xFFE6C2,
          [](cairo_t* cr) {
-             part(cr, [&] { roundedRect(cr, -12, 6, 24, 4, 1.5); }, hex(0xC9844E));
-             part(cr, [&] { roundedRect(cr, -10, 9, 3, 4, 1); }, hex(0x8E5B3E));
-             part(cr, [&] { roundedRect(cr, 7, 9, 3, 4, 1); }, hex(0x8E5B3E));
+             part(
+                 cr, [&] { roundedRect(cr, -12, 6, 24, 4, 1.5); }, hex(0xC9844E));
+             part(
+                 cr, [&] { roundedRect(cr, -10, 9, 3, 4, 1); }, hex(0x8E5B3E));
+             part(
+                 cr, [&] { roundedRect(cr, 7, 9, 3, 4, 1); }, hex(0x8E5B3E));
              miniMushroom(cr, -5, 0, 0.7, hex(0xE8483A));
              miniMushroom(cr, 5, -1, 0.8, hex(0x4A7BFF));
          }},
@@ -408,7 +430,7 @@ const Medal& medal(int n) {
              miniMushroom(cr, 0, 3, 0.8, hex(0xE8483A));
          }},
         // 15 Ten fevers: the harvest festival's lantern.
-        {Metal::Bronze, 0xFFE08A, [](cairo_t* cr) { lantern(cr, 0, 0, 1.0); }},
+        {Metal::Bronze, 0x5A3A8A, [](cairo_t* cr) { lantern(cr, 0, 0, 1.0); }},
         // 16 A hundred fevers: a festival all year, fireworks.
         {Metal::Gold, 0x3A3D6A,
          [](cairo_t* cr) {
@@ -418,7 +440,8 @@ const Medal& medal(int n) {
         // 17 A hundred taps on the buddy: love for the mushroom.
         {Metal::Silver, 0xFFD6E8,
          [](cairo_t* cr) {
-             part(cr, [&] { heartPath(cr, 0, 0, 25); }, hex(0xFF4F86));
+             part(
+                 cr, [&] { heartPath(cr, 0, 0, 25); }, hex(0xFF4F86));
              cairo_new_path(cr);
              ellipsePath(cr, -5, -5, 3, 2);
              setColor(cr, {1, 1, 1}, 0.8);
@@ -426,7 +449,7 @@ const Medal& medal(int n) {
              drawSparkle(cr, 9, -9, 3.5, hex(0xFFE066));
          }},
         // 18 Two thousand combos: the crystal of effort.
-        {Metal::Silver, 0x7A5CFA, [](cairo_t* cr) { crystal(cr, 0, 1, 1.05, hex(0x6EC6FF)); }},
+        {Metal::Silver, 0x9ADCF0, [](cairo_t* cr) { crystal(cr, 0, 1, 1.05, hex(0x4A7BFF)); }},
         // 19 A chain of fifteen: the crystal of miracles.
         {Metal::Gold, 0xFF9CC2,
          [](cairo_t* cr) {
@@ -437,7 +460,8 @@ const Medal& medal(int n) {
         // 20 Back after two days: welcome home.
         {Metal::Silver, 0xFFC98A,
          [](cairo_t* cr) {
-             part(cr, [&] { roundedRect(cr, -9, -2, 18, 13, 1.5); }, hex(0xFFF1D6));
+             part(
+                 cr, [&] { roundedRect(cr, -9, -2, 18, 13, 1.5); }, hex(0xFFF1D6));
              part(
                  cr,
                  [&] {
@@ -447,8 +471,10 @@ const Medal& medal(int n) {
                      cairo_close_path(cr);
                  },
                  hex(0xE8483A));
-             part(cr, [&] { roundedRect(cr, -3, 3, 6, 8, 2.5); }, hex(0xA8703E));
-             part(cr, [&] { roundedRect(cr, 4, 1, 4, 4, 0.8); }, hex(0xFFE35A), 1.0);
+             part(
+                 cr, [&] { roundedRect(cr, -3, 3, 6, 8, 2.5); }, hex(0xA8703E));
+             part(
+                 cr, [&] { roundedRect(cr, 4, 1, 4, 4, 0.8); }, hex(0xFFE35A), 1.0);
          }},
         // 21 A full desk: all twenty-five cells.
         {Metal::Gold, 0x8E5B3E,
@@ -501,12 +527,14 @@ const Medal& medal(int n) {
          [](cairo_t* cr) {
              miniMushroom(cr, -6, 3, 0.8, hex(0xFF8A4C));
              miniMushroom(cr, 6, 3, 0.8, hex(0x35B8E0));
-             part(cr, [&] { heartPath(cr, 0, -9, 8); }, hex(0xFF4F86), 1.0);
+             part(
+                 cr, [&] { heartPath(cr, 0, -9, 8); }, hex(0xFF4F86), 1.0);
          }},
         // 24 The first video: a play button.
         {Metal::Silver, 0x35B8E0,
          [](cairo_t* cr) {
-             part(cr, [&] { roundedRect(cr, -11, -8, 22, 16, 4); }, hex(0xFFFFFF));
+             part(
+                 cr, [&] { roundedRect(cr, -11, -8, 22, 16, 4); }, hex(0xFFFFFF));
              part(
                  cr,
                  [&] {

@@ -18,7 +18,9 @@ Rgb mix(Rgb a, Rgb b, double t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
 
-Rgb lighten(Rgb c, double t) { return mix(c, {1, 1, 1}, t); }
+Rgb lighten(Rgb c, double t) {
+    return mix(c, {1, 1, 1}, t);
+}
 
 Rgb darken(Rgb c, double t) {
     double h, s, l;
@@ -78,7 +80,9 @@ Rgb shiftHue(Rgb c, double degrees) {
     return hsl(h + degrees, s, l);
 }
 
-void setColor(cairo_t* cr, Rgb c, double alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
+void setColor(cairo_t* cr, Rgb c, double alpha) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
+}
 
 void addStop(cairo_pattern_t* p, double offset, Rgb c, double alpha) {
     cairo_pattern_add_color_stop_rgba(p, offset, c.r, c.g, c.b, alpha);
@@ -141,7 +145,9 @@ Font::Font(const std::string& path) : impl_(std::make_unique<Impl>()) {
                                   [](void* f) { FT_Done_Face(static_cast<FT_Face>(f)); });
 }
 
-Font::~Font() { cairo_font_face_destroy(impl_->cairoFace); }
+Font::~Font() {
+    cairo_font_face_destroy(impl_->cairoFace);
+}
 
 void Font::use(cairo_t* cr, double size) const {
     cairo_set_font_face(cr, impl_->cairoFace);
@@ -228,7 +234,8 @@ void heartPath(cairo_t* cr, double x, double y, double s) {
     double top = y - h * 0.42, bottom = y + h * 0.5;
     cairo_new_sub_path(cr);
     cairo_move_to(cr, x, bottom);
-    cairo_curve_to(cr, x - s * 0.18, bottom - h * 0.2, x - s * 0.52, y + h * 0.05, x - s * 0.5, top + h * 0.1);
+    cairo_curve_to(cr, x - s * 0.18, bottom - h * 0.2, x - s * 0.52, y + h * 0.05, x - s * 0.5,
+                   top + h * 0.1);
     cairo_curve_to(cr, x - s * 0.48, top - h * 0.22, x - s * 0.06, top - h * 0.2, x, top + h * 0.12);
     cairo_curve_to(cr, x + s * 0.06, top - h * 0.2, x + s * 0.48, top - h * 0.22, x + s * 0.5, top + h * 0.1);
     cairo_curve_to(cr, x + s * 0.52, y + h * 0.05, x + s * 0.18, bottom - h * 0.2, x, bottom);

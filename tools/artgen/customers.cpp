@@ -107,8 +107,14 @@ void elder(cairo_t* cr) {
     // Bushy white brows.
     for (int side : {-1, 1}) {
         cairo_new_path(cr);
-        ellipsePath(cr, 60 + side * 12, 58.5, 6.5, 3);
-        fillSoft(cr, hex(0xFFFFFF), 60 + side * 12 - 2, 57, 8, 1.8);
+        cairo_move_to(cr, 60 + side * 6, 60);
+        cairo_curve_to(cr, 60 + side * 10, 56, 60 + side * 15, 56, 60 + side * 19, 60);
+        setColor(cr, hex(0x9A9AB0));
+        cairo_set_line_width(cr, 7);
+        cairo_stroke_preserve(cr);
+        setColor(cr, {1, 1, 1});
+        cairo_set_line_width(cr, 4.6);
+        cairo_stroke(cr);
     }
     circleSoft(cr, 60, 76, 6, hex(0xFFAE8C), 2.0);
 }
@@ -276,15 +282,18 @@ void fairy(cairo_t* cr) {
             cairo_stroke(cr);
         }
     }
-    // Long hair behind.
+    // Long hair behind, falling in waves past the shoulders.
     cairo_new_path(cr);
-    cairo_move_to(cr, 32, 60);
-    cairo_curve_to(cr, 26, 84, 30, 104, 38, 114);
-    cairo_line_to(cr, 82, 114);
-    cairo_curve_to(cr, 90, 104, 94, 84, 88, 60);
-    cairo_curve_to(cr, 84, 30, 36, 30, 32, 60);
+    cairo_move_to(cr, 60, 34);
+    cairo_curve_to(cr, 30, 34, 24, 60, 26, 80);
+    cairo_curve_to(cr, 27, 94, 18, 100, 22, 110);
+    cairo_curve_to(cr, 28, 116, 36, 108, 40, 104);
+    cairo_line_to(cr, 80, 104);
+    cairo_curve_to(cr, 84, 108, 92, 116, 98, 110);
+    cairo_curve_to(cr, 102, 100, 93, 94, 94, 80);
+    cairo_curve_to(cr, 96, 60, 90, 34, 60, 34);
     cairo_close_path(cr);
-    fillSoft(cr, hair, 50, 50, 70, kLine);
+    fillSoft(cr, hair, 48, 46, 70, kLine);
     shoulders(cr, hex(0x9FE0C8), 100);
     cairo_new_path(cr);
     cairo_move_to(cr, 46, 100);
@@ -292,23 +301,38 @@ void fairy(cairo_t* cr) {
     setColor(cr, {1, 1, 1});
     cairo_set_line_width(cr, 4);
     cairo_stroke(cr);
-    circleSoft(cr, 60, 66, 25, hex(0xFFE6D4));
-    // Fringe.
+    // Little pointed fairy ears.
+    for (int side : {-1, 1}) {
+        cairo_new_path(cr);
+        cairo_move_to(cr, 60 + side * 24, 62);
+        cairo_curve_to(cr, 60 + side * 30, 58, 60 + side * 36, 54, 60 + side * 38, 50);
+        cairo_curve_to(cr, 60 + side * 36, 60, 60 + side * 32, 68, 60 + side * 24, 72);
+        cairo_close_path(cr);
+        fillSoft(cr, hex(0xFFE6D4), 60 + side * 28, 58, 14, 2.2);
+    }
+    circleSoft(cr, 60, 68, 27, hex(0xFFE6D4));
+    // Side-swept fringe with a parting, leaving the face open.
     cairo_new_path(cr);
-    cairo_move_to(cr, 34, 66);
-    cairo_curve_to(cr, 32, 44, 46, 38, 60, 38);
-    cairo_curve_to(cr, 74, 38, 88, 44, 86, 66);
-    cairo_curve_to(cr, 80, 56, 76, 52, 72, 54);
-    cairo_curve_to(cr, 68, 50, 62, 52, 60, 56);
-    cairo_curve_to(cr, 56, 50, 48, 50, 46, 55);
-    cairo_curve_to(cr, 42, 52, 38, 56, 34, 66);
+    cairo_move_to(cr, 33, 70);
+    cairo_curve_to(cr, 28, 46, 44, 36, 60, 36);
+    cairo_curve_to(cr, 78, 36, 92, 46, 87, 70);
+    cairo_curve_to(cr, 84, 58, 80, 52, 74, 50);
+    cairo_curve_to(cr, 70, 54, 62, 56, 54, 54);
+    cairo_curve_to(cr, 50, 50, 48, 48, 47, 46);
+    cairo_curve_to(cr, 42, 52, 36, 58, 33, 70);
     cairo_close_path(cr);
-    fillSoft(cr, hair, 52, 42, 40, kLine);
+    fillSoft(cr, hair, 52, 40, 40, kLine);
+    cairo_new_path(cr);
+    cairo_move_to(cr, 44, 42);
+    cairo_curve_to(cr, 52, 39, 60, 39, 66, 41);
+    setColor(cr, {1, 1, 1}, 0.6);
+    cairo_set_line_width(cr, 2.4);
+    cairo_stroke(cr);
     // Flower crown.
     const uint32_t petals[] = {0xFFFFFF, 0xFFE066, 0xFFFFFF, 0xB8F0FF, 0xFFFFFF};
     for (int i = 0; i < 5; ++i) {
         double a = M_PI * (1.15 + i * 0.175);
-        double fx = 60 + std::cos(a) * 26, fy = 62 + std::sin(a) * 24;
+        double fx = 60 + std::cos(a) * 28, fy = 64 + std::sin(a) * 28;
         for (int k = 0; k < 5; ++k) {
             double b = k * 2 * M_PI / 5;
             cairo_new_path(cr);
@@ -317,12 +341,12 @@ void fairy(cairo_t* cr) {
         }
         circleSoft(cr, fx, fy, 2, hex(0xFF9C5A), 0.8);
     }
-    drawFace(cr, Face{Eyes::Star, Mouth::Tiny, false, hex(0xFF7F9F), 0.55, 10}, 60, 70, 1.05, hex(0x4A2A5A));
+    drawFace(cr, Face{Eyes::Star, Mouth::Tiny, false, hex(0xFF7F9F), 0.55, 10}, 60, 72, 1.05, hex(0x4A2A5A));
     for (int side : {-1, 1}) {
         // Eyelashes.
         cairo_new_path(cr);
-        cairo_move_to(cr, 60 + side * 14.5, 66);
-        cairo_line_to(cr, 60 + side * 17.5, 63.5);
+        cairo_move_to(cr, 60 + side * 14.5, 68);
+        cairo_line_to(cr, 60 + side * 17.5, 65.5);
         setColor(cr, hex(0x4A2A5A));
         cairo_set_line_width(cr, 1.6);
         cairo_stroke(cr);
@@ -340,11 +364,21 @@ void drawCustomer(cairo_t* cr, int n, double size) {
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     switch (n) {
-        case 1: dwarf(cr); break;
-        case 2: elder(cr); break;
-        case 3: frog(cr); break;
-        case 4: squirrel(cr); break;
-        default: fairy(cr); break;
+        case 1:
+            dwarf(cr);
+            break;
+        case 2:
+            elder(cr);
+            break;
+        case 3:
+            frog(cr);
+            break;
+        case 4:
+            squirrel(cr);
+            break;
+        default:
+            fairy(cr);
+            break;
     }
     cairo_restore(cr);
 }

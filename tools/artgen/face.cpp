@@ -48,10 +48,18 @@ void drawFace(cairo_t* cr, const Face& m, double x, double y, double s, Rgb ink)
     for (int side : {-1, 1}) {
         double cx = x + side * ex;
         switch (m.eyes) {
-            case Eyes::Dot: openEye(cx, 3.4 * s, 4.4 * s, 1); break;
-            case Eyes::Shiny: openEye(cx, 4.4 * s, 5.6 * s, 2); break;
-            case Eyes::Oval: openEye(cx, 2.9 * s, 5.3 * s, 1); break;
-            case Eyes::Happy: happyEye(cx); break;
+            case Eyes::Dot:
+                openEye(cx, 3.4 * s, 4.4 * s, 1);
+                break;
+            case Eyes::Shiny:
+                openEye(cx, 4.4 * s, 5.6 * s, 2);
+                break;
+            case Eyes::Oval:
+                openEye(cx, 2.9 * s, 5.3 * s, 1);
+                break;
+            case Eyes::Happy:
+                happyEye(cx);
+                break;
             case Eyes::Sleepy:
                 // Closed, drooping lids.
                 cairo_new_path(cr);
@@ -80,7 +88,8 @@ void drawFace(cairo_t* cr, const Face& m, double x, double y, double s, Rgb ink)
         if (m.brows) {
             cairo_new_path(cr);
             cairo_move_to(cr, cx - 3.5 * s * side, y - 8.5 * s);
-            cairo_curve_to(cr, cx - 1 * s * side, y - 10 * s, cx + 2 * s * side, y - 10 * s, cx + 4 * s * side, y - 8 * s);
+            cairo_curve_to(cr, cx - 1 * s * side, y - 10 * s, cx + 2 * s * side, y - 10 * s,
+                           cx + 4 * s * side, y - 8 * s);
             setColor(cr, ink);
             cairo_set_line_width(cr, 1.8 * s);
             cairo_stroke(cr);

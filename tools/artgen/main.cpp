@@ -36,7 +36,8 @@ art::DigitStyle digitStyle(const art::NumberedSet& set) {
         s.outlineWidth = 2.4, s.weight = 0.24;
     } else if (&set == &art::kComboNumSet) {
         s.top = art::hex(0xFFF27A), s.bottom = art::hex(0xFF7A1C), s.outline = art::hex(0xA8201A);
-        s.outlineWidth = 2.4, s.outer = art::hex(0xFFFFFF), s.outerWidth = 1.8, s.slant = 0.14, s.weight = 0.26;
+        s.outlineWidth = 2.4, s.outer = art::hex(0xFFFFFF), s.outerWidth = 1.8, s.slant = 0.14,
+        s.weight = 0.26;
     } else {
         s.top = art::hex(0xFFF0A0), s.bottom = art::hex(0xF5A623), s.outline = art::hex(0x7A3E0A);
         s.outlineWidth = 3.2, s.outer = art::hex(0xFFFFFF), s.outerWidth = 2.6, s.weight = 0.23;
@@ -57,7 +58,8 @@ std::vector<Job> catalogue(const art::Font& font) {
                             }});
     const auto& c = art::kCustomerSet;
     for (int i = 1; i <= c.count; ++i)
-        jobs.push_back({c.name(i), c.width, c.height, [i, &c](cairo_t* cr) { art::drawCustomer(cr, i, c.width); }});
+        jobs.push_back(
+            {c.name(i), c.width, c.height, [i, &c](cairo_t* cr) { art::drawCustomer(cr, i, c.width); }});
     const auto& a = art::kAchievementSet;
     for (int i = 1; i <= a.count; ++i)
         jobs.push_back(
@@ -69,8 +71,9 @@ std::vector<Job> catalogue(const art::Font& font) {
     jobs.push_back({close.name, close.width, close.height,
                     [&close](cairo_t* cr) { art::drawWallCloseButton(cr, close.width); }});
     const auto& title = art::kWallTitle;
-    jobs.push_back({title.name, title.width, title.height,
-                    [&title, &font](cairo_t* cr) { art::drawWallTitle(cr, font, title.width, title.height); }});
+    jobs.push_back({title.name, title.width, title.height, [&title, &font](cairo_t* cr) {
+                        art::drawWallTitle(cr, font, title.width, title.height);
+                    }});
     return jobs;
 }
 

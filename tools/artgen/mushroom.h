@@ -21,9 +21,9 @@ enum class CapShape {
     Puff,
     Twin,
     Tiered,
-    Block,   // a rounded box: cakes, drums, toy blocks
-    Dango,   // three balls stacked on one stem
-    Ghost,   // a floating sheet with a wavy hem, no stem
+    Block,  // a rounded box: cakes, drums, toy blocks
+    Dango,  // three balls stacked on one stem
+    Ghost,  // a floating sheet with a wavy hem, no stem
 };
 
 enum class Pattern {
@@ -132,10 +132,10 @@ enum class Accessory {
 struct MushroomLook {
     int rank = 1;
     CapShape cap = CapShape::Round;
-    Rgb capTop, capBottom;      // the cap's gradient from its crown to its rim
-    Rgb upperTop, upperBottom;  // the upper cap of tiered, twin and dango kinds
+    Rgb capTop, capBottom;                  // the cap's gradient from its crown to its rim
+    Rgb upperTop, upperBottom;              // the upper cap of tiered, twin and dango kinds
     CapShape upperShape = CapShape::Round;  // the tiered kind's upper cap (Block: toy blocks)
-    Rgb thirdTop, thirdBottom;  // the top ball of a dango
+    Rgb thirdTop, thirdBottom;              // the top ball of a dango
     Pattern pattern = Pattern::Plain;
     Pattern pattern2 = Pattern::Plain;  // a second set of marks over the first
     Rgb patternColor, patternColor2;

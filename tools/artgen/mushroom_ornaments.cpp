@@ -12,7 +12,9 @@ namespace {
 const Rgb kGold = hex(0xFFC83A);
 const Rgb kWhite{1, 1, 1};
 
-void glossy(cairo_t* cr, Rgb c, double top, double bottom, double line = 2.0) { fillGlossy(cr, c, top, bottom, line); }
+void glossy(cairo_t* cr, Rgb c, double top, double bottom, double line = 2.0) {
+    fillGlossy(cr, c, top, bottom, line);
+}
 
 void soft(cairo_t* cr, Rgb c, double line = 2.0) {
     double x1, y1, x2, y2;
@@ -324,7 +326,8 @@ void paintHeadwear(cairo_t* cr, const MushroomLook& m, double x, double y) {
             break;
         case Headwear::Cherry:
             cairo_new_path(cr);
-            for (int i = 0; i < 3; ++i) cairo_new_sub_path(cr), cairo_arc(cr, x - 8 + i * 8, y - 1 - (i == 1) * 3, 6, 0, 2 * M_PI);
+            for (int i = 0; i < 3; ++i)
+                cairo_new_sub_path(cr), cairo_arc(cr, x - 8 + i * 8, y - 1 - (i == 1) * 3, 6, 0, 2 * M_PI);
             soft(cr, hex(0xFFFAF0), 2.0);
             cairo_move_to(cr, x + 1, y - 12);
             cairo_curve_to(cr, x + 2, y - 20, x + 6, y - 24, x + 10, y - 26);
@@ -448,7 +451,7 @@ void paintAccessoryBehind(cairo_t* cr, const MushroomLook& m, const Layout& l) {
             // The tail streams away to the upper left, out past the cap.
             for (int i = 0; i < 4; ++i) {
                 const double x0 = c.cx - c.w * 0.2 + i * 8, y0 = c.rimY - c.h * 0.7 + i * 8;
-                const double x1 = -6 + i * 10, y1 = -2 + i * 14;
+                const double x1 = 10 + i * 9, y1 = 8 + i * 12;
                 cairo_new_path(cr);
                 cairo_move_to(cr, x0, y0);
                 cairo_curve_to(cr, x0 - 20, y0 - 10, x1 + 20, y1 + 6, x1, y1);
@@ -481,7 +484,8 @@ void paintAccessoryFront(cairo_t* cr, const MushroomLook& m, const Layout& l) {
         case Accessory::Bubbles:
         case Accessory::Fizz: {
             const bool fizz = m.accessory == Accessory::Fizz;
-            const double pts[][3] = {{20, 40, 9}, {140, 30, 7}, {146, 70, 5}, {14, 80, 5}, {120, 8, 5}, {36, 12, 4}};
+            const double pts[][3] = {{20, 40, 9}, {140, 30, 7}, {146, 70, 5},
+                                     {14, 80, 5}, {120, 8, 5},  {36, 12, 4}};
             for (const auto& p : pts) {
                 double r = fizz ? p[2] * 0.6 : p[2];
                 cairo_new_path(cr);
@@ -498,9 +502,13 @@ void paintAccessoryFront(cairo_t* cr, const MushroomLook& m, const Layout& l) {
             break;
         }
         case Accessory::Spores:
-            for (const auto& p : std::initializer_list<std::array<double, 3>>{{22, 36, 9}, {138, 28, 8}, {148, 62, 6}, {12, 70, 6}}) {
+            for (const auto& p : std::initializer_list<std::array<double, 3>>{
+                     {22, 36, 9}, {138, 28, 8}, {148, 62, 6}, {12, 70, 6}}) {
                 cairo_new_path(cr);
-                for (int k = 0; k < 3; ++k) cairo_new_sub_path(cr), cairo_arc(cr, p[0] + (k - 1) * p[2] * 0.7, p[1] + (k == 1 ? -p[2] * 0.4 : 0), p[2] * 0.6, 0, 2 * M_PI);
+                for (int k = 0; k < 3; ++k)
+                    cairo_new_sub_path(cr),
+                        cairo_arc(cr, p[0] + (k - 1) * p[2] * 0.7, p[1] + (k == 1 ? -p[2] * 0.4 : 0),
+                                  p[2] * 0.6, 0, 2 * M_PI);
                 setColor(cr, ac, 0.75);
                 cairo_fill(cr);
             }
@@ -584,15 +592,18 @@ void paintAccessoryFront(cairo_t* cr, const MushroomLook& m, const Layout& l) {
             const double hw = l.stem.halfWidthAt(y) + 1;
             cairo_new_path(cr);
             cairo_move_to(cr, l.faceX - hw, y - 3 * s);
-            cairo_curve_to(cr, l.faceX - hw * 0.5, y - 6 * s, l.faceX + hw * 0.5, y - 6 * s, l.faceX + hw, y - 3 * s);
+            cairo_curve_to(cr, l.faceX - hw * 0.5, y - 6 * s, l.faceX + hw * 0.5, y - 6 * s, l.faceX + hw,
+                           y - 3 * s);
             cairo_line_to(cr, l.faceX + hw, y + 9 * s);
-            cairo_curve_to(cr, l.faceX + hw * 0.5, y + 13 * s, l.faceX - hw * 0.5, y + 13 * s, l.faceX - hw, y + 9 * s);
+            cairo_curve_to(cr, l.faceX + hw * 0.5, y + 13 * s, l.faceX - hw * 0.5, y + 13 * s, l.faceX - hw,
+                           y + 9 * s);
             cairo_close_path(cr);
             soft(cr, ac, 2.4);
             const double kx = l.faceX + hw, ky = y + 3 * s;
             for (int i = 0; i < 2; ++i) {
                 cairo_move_to(cr, kx, ky);
-                cairo_curve_to(cr, kx + 10, ky - 4 + i * 8, kx + 16, ky - 10 + i * 14, kx + 24, ky - 6 + i * 12);
+                cairo_curve_to(cr, kx + 10, ky - 4 + i * 8, kx + 16, ky - 10 + i * 14, kx + 24,
+                               ky - 6 + i * 12);
                 cairo_line_to(cr, kx + 20, ky + i * 10);
                 cairo_curve_to(cr, kx + 14, ky - 2 + i * 8, kx + 8, ky + 2 + i * 4, kx, ky + 3);
                 cairo_close_path(cr);
@@ -627,14 +638,16 @@ void paintAccessoryFront(cairo_t* cr, const MushroomLook& m, const Layout& l) {
             smallLeaf(cr, 22, 118, 11, 0.3, hex(0xE8B83A));
             break;
         case Accessory::Rain:
-            for (const auto& p : std::initializer_list<std::array<double, 2>>{{18, 30}, {142, 24}, {150, 70}, {10, 78}, {128, 110}}) {
+            for (const auto& p : std::initializer_list<std::array<double, 2>>{
+                     {18, 30}, {142, 24}, {150, 70}, {10, 78}, {128, 110}}) {
                 cairo_new_path(cr);
                 dropPath(cr, p[0], p[1], 4);
                 soft(cr, ac, 1.6);
             }
             break;
         case Accessory::Sparks:
-            for (const auto& p : std::initializer_list<std::array<double, 3>>{{16, 40, 1}, {144, 34, -1}, {148, 96, -1}, {12, 100, 1}}) {
+            for (const auto& p : std::initializer_list<std::array<double, 3>>{
+                     {16, 40, 1}, {144, 34, -1}, {148, 96, -1}, {12, 100, 1}}) {
                 cairo_new_path(cr);
                 cairo_move_to(cr, p[0] - 4 * p[2], p[1] - 8);
                 cairo_line_to(cr, p[0] + 3 * p[2], p[1] - 1);
@@ -649,7 +662,8 @@ void paintAccessoryFront(cairo_t* cr, const MushroomLook& m, const Layout& l) {
             }
             break;
         case Accessory::WindCurls:
-            for (const auto& p : std::initializer_list<std::array<double, 3>>{{8, 44, 1}, {150, 64, -1}, {6, 112, 1}}) {
+            for (const auto& p :
+                 std::initializer_list<std::array<double, 3>>{{8, 44, 1}, {150, 64, -1}, {6, 112, 1}}) {
                 cairo_new_path(cr);
                 cairo_move_to(cr, p[0], p[1]);
                 cairo_line_to(cr, p[0] + p[2] * 14, p[1]);
@@ -660,7 +674,8 @@ void paintAccessoryFront(cairo_t* cr, const MushroomLook& m, const Layout& l) {
             }
             break;
         case Accessory::Fireflies:
-            for (const auto& p : std::initializer_list<std::array<double, 2>>{{20, 34}, {140, 26}, {150, 84}, {12, 96}, {132, 128}}) {
+            for (const auto& p : std::initializer_list<std::array<double, 2>>{
+                     {20, 34}, {140, 26}, {150, 84}, {12, 96}, {132, 128}}) {
                 cairo_pattern_t* g = cairo_pattern_create_radial(p[0], p[1], 0, p[0], p[1], 10);
                 addStop(g, 0, ac, 0.9);
                 addStop(g, 1, ac, 0);
@@ -674,7 +689,8 @@ void paintAccessoryFront(cairo_t* cr, const MushroomLook& m, const Layout& l) {
             }
             break;
         case Accessory::Snowfall:
-            for (const auto& p : std::initializer_list<std::array<double, 3>>{{18, 36, 6}, {142, 26, 5}, {150, 88, 4}, {10, 100, 4}, {126, 10, 3.5}}) {
+            for (const auto& p : std::initializer_list<std::array<double, 3>>{
+                     {18, 36, 6}, {142, 26, 5}, {150, 88, 4}, {10, 100, 4}, {126, 10, 3.5}}) {
                 cairo_new_path(cr);
                 for (int i = 0; i < 3; ++i) {
                     double a = i * M_PI / 3;

@@ -22,16 +22,23 @@ const Cap& Layout::topCap() const {
 }
 
 // The depth of the rounded lip under a cap.
-static double lip(const Cap& c) { return std::clamp(c.h * 0.16, 6.0, 10.0); }
+static double lip(const Cap& c) {
+    return std::clamp(c.h * 0.16, 6.0, 10.0);
+}
 
 double capBottom(const Cap& c) {
     switch (c.shape) {
-        case CapShape::Funnel: return c.rimY + 4;
+        case CapShape::Funnel:
+            return c.rimY + 4;
         case CapShape::Puff:
-        case CapShape::Dango: return c.rimY;
-        case CapShape::Block: return c.rimY + 6;
-        case CapShape::Ghost: return c.rimY + 8;
-        default: return c.rimY + lip(c) * 1.1;
+        case CapShape::Dango:
+            return c.rimY;
+        case CapShape::Block:
+            return c.rimY + 6;
+        case CapShape::Ghost:
+            return c.rimY + 8;
+        default:
+            return c.rimY + lip(c) * 1.1;
     }
 }
 
@@ -43,20 +50,46 @@ Layout layoutFor(const MushroomLook& m) {
     c.tilt = m.tilt;
     s.shape = m.stem;
     auto capAt = [&](double rimY, double w, double h) { c.rimY = rimY, c.w = w, c.h = h; };
-    auto stemAt = [&](double topY, double topW, double baseW) { s.topY = topY, s.topW = topW, s.baseW = baseW; };
+    auto stemAt = [&](double topY, double topW, double baseW) {
+        s.topY = topY, s.topW = topW, s.baseW = baseW;
+    };
     switch (m.cap) {
-        case CapShape::Round: capAt(86, 62, 60), stemAt(80, 24, 28); break;
-        case CapShape::Flat: capAt(78, 70, 44), stemAt(74, 21, 26); break;
-        case CapShape::Bell: capAt(88, 56, 68), stemAt(82, 23, 27); break;
-        case CapShape::Cone: capAt(86, 60, 72), stemAt(80, 23, 27); break;
-        case CapShape::Button: capAt(98, 58, 66), stemAt(92, 28, 31); break;
-        case CapShape::Frill: capAt(84, 64, 56), stemAt(78, 24, 28); break;
-        case CapShape::Cloud: capAt(86, 64, 58), stemAt(80, 24, 28); break;
-        case CapShape::Funnel: capAt(94, 66, 50), stemAt(90, 21, 26); break;
-        case CapShape::Tall: capAt(106, 46, 94), stemAt(100, 25, 28); break;
-        case CapShape::Parasol: capAt(70, 72, 40), stemAt(66, 15, 20); break;
-        case CapShape::Puff: capAt(138, 56, 112), stemAt(118, 24, 26); break;
-        case CapShape::Block: capAt(84, 58, 54), stemAt(84, 24, 28); break;
+        case CapShape::Round:
+            capAt(86, 62, 60), stemAt(80, 24, 28);
+            break;
+        case CapShape::Flat:
+            capAt(78, 70, 44), stemAt(74, 21, 26);
+            break;
+        case CapShape::Bell:
+            capAt(88, 56, 68), stemAt(82, 23, 27);
+            break;
+        case CapShape::Cone:
+            capAt(86, 60, 72), stemAt(80, 23, 27);
+            break;
+        case CapShape::Button:
+            capAt(98, 58, 66), stemAt(92, 28, 31);
+            break;
+        case CapShape::Frill:
+            capAt(84, 64, 56), stemAt(78, 24, 28);
+            break;
+        case CapShape::Cloud:
+            capAt(86, 64, 58), stemAt(80, 24, 28);
+            break;
+        case CapShape::Funnel:
+            capAt(94, 66, 50), stemAt(90, 21, 26);
+            break;
+        case CapShape::Tall:
+            capAt(106, 46, 94), stemAt(100, 25, 28);
+            break;
+        case CapShape::Parasol:
+            capAt(70, 72, 40), stemAt(66, 15, 20);
+            break;
+        case CapShape::Puff:
+            capAt(138, 56, 112), stemAt(118, 24, 26);
+            break;
+        case CapShape::Block:
+            capAt(84, 58, 54), stemAt(84, 24, 28);
+            break;
         case CapShape::Twin:
             c.cx = 64;
             capAt(84, 50, 52), stemAt(78, 21, 25);
@@ -100,7 +133,8 @@ Layout layoutFor(const MushroomLook& m) {
         case CapShape::Ghost:
             l.faceOnCap = true;
             l.faceX = c.cx;
-            l.faceY = c.rimY - c.h * (m.cap == CapShape::Tall ? 0.3 : (m.cap == CapShape::Ghost ? 0.55 : 0.36));
+            l.faceY =
+                c.rimY - c.h * (m.cap == CapShape::Tall ? 0.3 : (m.cap == CapShape::Ghost ? 0.55 : 0.36));
             l.faceScale = 1.05;
             break;
         case CapShape::Dango:
@@ -125,8 +159,10 @@ Layout layoutFor(const MushroomLook& m) {
 // The underside of a cap, from its right rim end back to its left one: a rounded lip that
 // curls under, a little higher in the middle where the stem goes in.
 static void underside(cairo_t* cr, double cx, double rimY, double w, double b) {
-    cairo_curve_to(cr, cx + w * 1.01, rimY + b * 0.95, cx + w * 0.82, rimY + b * 1.25, cx + w * 0.58, rimY + b * 0.95);
-    cairo_curve_to(cr, cx + w * 0.25, rimY + b * 0.5, cx - w * 0.25, rimY + b * 0.5, cx - w * 0.58, rimY + b * 0.95);
+    cairo_curve_to(cr, cx + w * 1.01, rimY + b * 0.95, cx + w * 0.82, rimY + b * 1.25, cx + w * 0.58,
+                   rimY + b * 0.95);
+    cairo_curve_to(cr, cx + w * 0.25, rimY + b * 0.5, cx - w * 0.25, rimY + b * 0.5, cx - w * 0.58,
+                   rimY + b * 0.95);
     cairo_curve_to(cr, cx - w * 0.82, rimY + b * 1.25, cx - w * 1.01, rimY + b * 0.95, cx - w, rimY);
 }
 
@@ -138,7 +174,8 @@ static void scallopedUnderside(cairo_t* cr, double cx, double rimY, double w, do
         double mid = (x0 + x1) / 2 - cx;
         double lift = b * 0.5 * (1 - (mid * mid) / (w * w));  // follows the curl of the lip
         double y = rimY + b * 0.55 - lift * 0.6;
-        cairo_curve_to(cr, x0 - step * 0.1, y + b * 1.3, x1 + step * 0.1, y + b * 1.3, x1, i == n - 1 ? rimY : y);
+        cairo_curve_to(cr, x0 - step * 0.1, y + b * 1.3, x1 + step * 0.1, y + b * 1.3, x1,
+                       i == n - 1 ? rimY : y);
     }
 }
 
@@ -164,7 +201,8 @@ void capPath(cairo_t* cr, const Cap& c, double stemTopW) {
             break;
         case CapShape::Bell:
             cairo_move_to(cr, cx - w, r);
-            cairo_curve_to(cr, cx - w * 0.9, r - h * 0.12, cx - w * 0.66, r - h * 0.22, cx - w * 0.64, r - h * 0.5);
+            cairo_curve_to(cr, cx - w * 0.9, r - h * 0.12, cx - w * 0.66, r - h * 0.22, cx - w * 0.64,
+                           r - h * 0.5);
             cairo_curve_to(cr, cx - w * 0.62, r - h * 0.86, cx - w * 0.36, r - h, cx, r - h);
             cairo_curve_to(cr, cx + w * 0.36, r - h, cx + w * 0.62, r - h * 0.86, cx + w * 0.64, r - h * 0.5);
             cairo_curve_to(cr, cx + w * 0.66, r - h * 0.22, cx + w * 0.9, r - h * 0.12, cx + w, r);
@@ -182,8 +220,10 @@ void capPath(cairo_t* cr, const Cap& c, double stemTopW) {
         case CapShape::Button: {
             double rw = w * 0.84;
             cairo_move_to(cr, cx - rw, r);
-            cairo_curve_to(cr, cx - w * 1.06, r - h * 0.15, cx - w * 1.0, r - h * 0.72, cx - w * 0.62, r - h * 0.92);
-            cairo_curve_to(cr, cx - w * 0.35, r - h * 1.03, cx + w * 0.35, r - h * 1.03, cx + w * 0.62, r - h * 0.92);
+            cairo_curve_to(cr, cx - w * 1.06, r - h * 0.15, cx - w * 1.0, r - h * 0.72, cx - w * 0.62,
+                           r - h * 0.92);
+            cairo_curve_to(cr, cx - w * 0.35, r - h * 1.03, cx + w * 0.35, r - h * 1.03, cx + w * 0.62,
+                           r - h * 0.92);
             cairo_curve_to(cr, cx + w * 1.0, r - h * 0.72, cx + w * 1.06, r - h * 0.15, cx + rw, r);
             underside(cr, cx, r, rw, b);
             break;
@@ -194,8 +234,10 @@ void capPath(cairo_t* cr, const Cap& c, double stemTopW) {
             break;
         case CapShape::Cloud:
             cairo_move_to(cr, cx - w, r);
-            cairo_curve_to(cr, cx - w * 1.08, r - h * 0.5, cx - w * 0.72, r - h * 0.8, cx - w * 0.4, r - h * 0.7);
-            cairo_curve_to(cr, cx - w * 0.36, r - h * 1.06, cx + w * 0.36, r - h * 1.06, cx + w * 0.4, r - h * 0.7);
+            cairo_curve_to(cr, cx - w * 1.08, r - h * 0.5, cx - w * 0.72, r - h * 0.8, cx - w * 0.4,
+                           r - h * 0.7);
+            cairo_curve_to(cr, cx - w * 0.36, r - h * 1.06, cx + w * 0.36, r - h * 1.06, cx + w * 0.4,
+                           r - h * 0.7);
             cairo_curve_to(cr, cx + w * 0.72, r - h * 0.8, cx + w * 1.08, r - h * 0.5, cx + w, r);
             underside(cr, cx, r, w, b);
             break;
@@ -211,16 +253,20 @@ void capPath(cairo_t* cr, const Cap& c, double stemTopW) {
         case CapShape::Tall: {
             double rw = w * 0.82;
             cairo_move_to(cr, cx - rw, r);
-            cairo_curve_to(cr, cx - w * 1.08, r - h * 0.3, cx - w * 1.04, r - h * 0.8, cx - w * 0.5, r - h * 0.97);
-            cairo_curve_to(cr, cx - w * 0.2, r - h * 1.02, cx + w * 0.2, r - h * 1.02, cx + w * 0.5, r - h * 0.97);
+            cairo_curve_to(cr, cx - w * 1.08, r - h * 0.3, cx - w * 1.04, r - h * 0.8, cx - w * 0.5,
+                           r - h * 0.97);
+            cairo_curve_to(cr, cx - w * 0.2, r - h * 1.02, cx + w * 0.2, r - h * 1.02, cx + w * 0.5,
+                           r - h * 0.97);
             cairo_curve_to(cr, cx + w * 1.04, r - h * 0.8, cx + w * 1.08, r - h * 0.3, cx + rw, r);
             scallopedUnderside(cr, cx, r, rw, 7, 6);
             break;
         }
         case CapShape::Parasol:
             cairo_move_to(cr, cx - w, r);
-            cairo_curve_to(cr, cx - w * 0.92, r - h * 0.42, cx - w * 0.5, r - h * 0.7, cx - w * 0.24, r - h * 0.76);
-            cairo_curve_to(cr, cx - w * 0.2, r - h * 1.02, cx + w * 0.2, r - h * 1.02, cx + w * 0.24, r - h * 0.76);
+            cairo_curve_to(cr, cx - w * 0.92, r - h * 0.42, cx - w * 0.5, r - h * 0.7, cx - w * 0.24,
+                           r - h * 0.76);
+            cairo_curve_to(cr, cx - w * 0.2, r - h * 1.02, cx + w * 0.2, r - h * 1.02, cx + w * 0.24,
+                           r - h * 0.76);
             cairo_curve_to(cr, cx + w * 0.5, r - h * 0.7, cx + w * 0.92, r - h * 0.42, cx + w, r);
             underside(cr, cx, r, w, b);
             break;
@@ -337,11 +383,12 @@ static void stemPath(cairo_t* cr, const Stem& s) {
     const double round = std::min(foot * 0.45, 9.0);
     cairo_new_path(cr);
     cairo_move_to(cr, tx - tw, ty);
-    cairo_curve_to(cr, tx - tw * waist, ty + len * 0.45, bx - foot * (bulb ? 1.2 : 1.03), by - len * 0.35, bx - foot,
-                   by - round);
+    cairo_curve_to(cr, tx - tw * waist, ty + len * 0.45, bx - foot * (bulb ? 1.2 : 1.03), by - len * 0.35,
+                   bx - foot, by - round);
     cairo_curve_to(cr, bx - foot, by + 1, bx - foot * 0.45, by + 2.5, bx, by + 2.5);
     cairo_curve_to(cr, bx + foot * 0.45, by + 2.5, bx + foot, by + 1, bx + foot, by - round);
-    cairo_curve_to(cr, bx + foot * (bulb ? 1.2 : 1.03), by - len * 0.35, tx + tw * waist, ty + len * 0.45, tx + tw, ty);
+    cairo_curve_to(cr, bx + foot * (bulb ? 1.2 : 1.03), by - len * 0.35, tx + tw * waist, ty + len * 0.45,
+                   tx + tw, ty);
     cairo_close_path(cr);
 }
 
@@ -363,7 +410,8 @@ void paintStem(cairo_t* cr, const Stem& s, const MushroomLook& m) {
     cairo_clip(cr);
     const double len = s.baseY - s.topY;
     switch (m.stemMark) {
-        case StemMark::None: break;
+        case StemMark::None:
+            break;
         case StemMark::Stripes:
             cairo_new_path(cr);
             for (double f : {0.8, 0.92}) {
@@ -508,7 +556,8 @@ static void paintIcicles(cairo_t* cr, const Cap& c) {
     }
 }
 
-void paintCap(cairo_t* cr, const MushroomLook& m, const Cap& c, double stemTopW, Rgb top, Rgb bottom, bool main) {
+void paintCap(cairo_t* cr, const MushroomLook& m, const Cap& c, double stemTopW, Rgb top, Rgb bottom,
+              bool main) {
     cairo_save(cr);
     tiltAbout(cr, c);
     const double topY = c.rimY - c.h * (c.shape == CapShape::Funnel ? 1.25 : 1.0);
@@ -539,8 +588,10 @@ void paintCap(cairo_t* cr, const MushroomLook& m, const Cap& c, double stemTopW,
         const double ty = c.rimY - c.h;
         cairo_new_path(cr);
         cairo_move_to(cr, c.cx - c.w, ty);
-        cairo_curve_to(cr, c.cx - c.w * 0.55, ty - c.h * 0.36, c.cx + c.w * 0.55, ty - c.h * 0.36, c.cx + c.w, ty);
-        cairo_curve_to(cr, c.cx + c.w * 0.55, ty + c.h * 0.3, c.cx - c.w * 0.55, ty + c.h * 0.3, c.cx - c.w, ty);
+        cairo_curve_to(cr, c.cx - c.w * 0.55, ty - c.h * 0.36, c.cx + c.w * 0.55, ty - c.h * 0.36, c.cx + c.w,
+                       ty);
+        cairo_curve_to(cr, c.cx + c.w * 0.55, ty + c.h * 0.3, c.cx - c.w * 0.55, ty + c.h * 0.3, c.cx - c.w,
+                       ty);
         cairo_close_path(cr);
         cairo_pattern_t* bowl = cairo_pattern_create_radial(c.cx, ty, 2, c.cx, ty, c.w);
         addStop(bowl, 0, darken(bottom, 0.3));
@@ -567,8 +618,8 @@ void paintCap(cairo_t* cr, const MushroomLook& m, const Cap& c, double stemTopW,
     // A shade along the rim (or round a ball) gives the cap its roundness.
     if (c.shape == CapShape::Puff || c.shape == CapShape::Dango || c.shape == CapShape::Ghost) {
         double cy = c.rimY - c.h * 0.5;
-        cairo_pattern_t* rs = cairo_pattern_create_radial(c.cx - c.w * 0.3, cy - c.h * 0.25, c.w * 0.3, c.cx, cy,
-                                                          std::max(c.w, c.h * 0.5) * 1.05);
+        cairo_pattern_t* rs = cairo_pattern_create_radial(c.cx - c.w * 0.3, cy - c.h * 0.25, c.w * 0.3, c.cx,
+                                                          cy, std::max(c.w, c.h * 0.5) * 1.05);
         addStop(rs, 0, darken(bottom, 0.4), 0);
         addStop(rs, 1, darken(bottom, 0.4), 0.4);
         cairo_set_source(cr, rs);
@@ -590,7 +641,8 @@ void paintCap(cairo_t* cr, const MushroomLook& m, const Cap& c, double stemTopW,
     capPath(cr, c, stemTopW);
     cairo_clip(cr);
     double gx = c.cx - c.w * 0.42, gy = c.rimY - c.h * 0.66;
-    if (c.shape == CapShape::Puff || c.shape == CapShape::Ghost) gy = c.rimY - c.h * 0.8, gx = c.cx - c.w * 0.45;
+    if (c.shape == CapShape::Puff || c.shape == CapShape::Ghost)
+        gy = c.rimY - c.h * 0.8, gx = c.cx - c.w * 0.45;
     if (c.shape == CapShape::Dango) gy = c.rimY - c.h * 0.72, gx = c.cx - c.w * 0.4;
     if (c.shape == CapShape::Funnel) gy = c.rimY - c.h * 0.55, gx = c.cx - c.w * 0.55;
     if (c.shape == CapShape::Block) gy = c.rimY - c.h * 0.78, gx = c.cx - c.w * 0.6;
@@ -635,7 +687,8 @@ void paintCap(cairo_t* cr, const MushroomLook& m, const Cap& c, double stemTopW,
         const double s = c.w / 62;
         if (m.gems > 0) paintGem(cr, c.cx, c.rimY - c.h * 0.5, 6 * s, m.gemColor);
         if (m.gems > 1)
-            for (int side : {-1, 1}) paintGem(cr, c.cx + side * c.w * 0.55, c.rimY - c.h * 0.3, 4.6 * s, m.gemColor);
+            for (int side : {-1, 1})
+                paintGem(cr, c.cx + side * c.w * 0.55, c.rimY - c.h * 0.3, 4.6 * s, m.gemColor);
     }
     cairo_restore(cr);
 }

@@ -11,8 +11,12 @@ namespace {
 const Rgb kWhite{1, 1, 1};
 
 // A point on the dome: u from -1 to 1 across, v from 0 (rim) to 1 (top).
-double domeX(const Cap& c, double u, double v) { return c.cx + u * c.w * std::sqrt(std::max(0.0, 1 - v * v)); }
-double domeY(const Cap& c, double v) { return c.rimY - v * c.h; }
+double domeX(const Cap& c, double u, double v) {
+    return c.cx + u * c.w * std::sqrt(std::max(0.0, 1 - v * v));
+}
+double domeY(const Cap& c, double v) {
+    return c.rimY - v * c.h;
+}
 
 // Arcs that follow the dome, from rim end to rim end, at height fraction t.
 void domeArc(cairo_t* cr, const Cap& c, double t) {
@@ -64,7 +68,8 @@ void bolt(cairo_t* cr, double x, double y, double s, double rot) {
     const double pts[][2] = {{0, -10}, {5, -10}, {2, -2}, {6, -2}, {-3, 11}, {-0.5, 1}, {-5, 1}};
     for (int i = 0; i < 7; ++i) {
         double px = pts[i][0] * s, py = pts[i][1] * s;
-        double rx = x + px * std::cos(rot) - py * std::sin(rot), ry = y + px * std::sin(rot) + py * std::cos(rot);
+        double rx = x + px * std::cos(rot) - py * std::sin(rot),
+               ry = y + px * std::sin(rot) + py * std::cos(rot);
         if (i == 0)
             cairo_move_to(cr, rx, ry);
         else
@@ -160,7 +165,8 @@ void marks(cairo_t* cr, const MushroomLook& m, const Cap& c, Pattern pattern, Rg
         case Pattern::Plain:
             break;
         case Pattern::Spots:
-            for (const Dot& d : scatterOnCap(c, rnd, 7, 6, 11.5, 1.1)) cairo_new_sub_path(cr), cairo_arc(cr, d.x, d.y, d.r, 0, 2 * M_PI);
+            for (const Dot& d : scatterOnCap(c, rnd, 7, 6, 11.5, 1.1))
+                cairo_new_sub_path(cr), cairo_arc(cr, d.x, d.y, d.r, 0, 2 * M_PI);
             fill(cr, pc, 0.95);
             break;
         case Pattern::Polka: {
@@ -214,7 +220,8 @@ void marks(cairo_t* cr, const MushroomLook& m, const Cap& c, Pattern pattern, Rg
         }
         case Pattern::Cracks:
         case Pattern::Chips:
-            for (const Dot& d : scatterOnCap(c, rnd, pattern == Pattern::Chips ? 9 : 11, 3, pattern == Pattern::Chips ? 6 : 5.5, 0.95)) {
+            for (const Dot& d : scatterOnCap(c, rnd, pattern == Pattern::Chips ? 9 : 11, 3,
+                                             pattern == Pattern::Chips ? 6 : 5.5, 0.95)) {
                 const int k = 5;
                 double rot = rnd.range(0, M_PI);
                 for (int i = 0; i < k; ++i) {
@@ -231,7 +238,8 @@ void marks(cairo_t* cr, const MushroomLook& m, const Cap& c, Pattern pattern, Rg
             fill(cr, pc, 0.95);
             break;
         case Pattern::Stars:
-            for (const Dot& d : scatterOnCap(c, rnd, 7, 4.5, 8, 1.0)) starPath(cr, d.x, d.y, d.r, 0.5, rnd.range(-0.4, 0.4));
+            for (const Dot& d : scatterOnCap(c, rnd, 7, 4.5, 8, 1.0))
+                starPath(cr, d.x, d.y, d.r, 0.5, rnd.range(-0.4, 0.4));
             fill(cr, pc);
             break;
         case Pattern::Hearts:
@@ -239,7 +247,8 @@ void marks(cairo_t* cr, const MushroomLook& m, const Cap& c, Pattern pattern, Rg
             fill(cr, pc);
             break;
         case Pattern::Speckles:
-            for (const Dot& d : scatterOnCap(c, rnd, 40, 1.3, 2.6, 1.05)) cairo_new_sub_path(cr), cairo_arc(cr, d.x, d.y, d.r, 0, 2 * M_PI);
+            for (const Dot& d : scatterOnCap(c, rnd, 40, 1.3, 2.6, 1.05))
+                cairo_new_sub_path(cr), cairo_arc(cr, d.x, d.y, d.r, 0, 2 * M_PI);
             fill(cr, pc, 0.9);
             break;
         case Pattern::RimDots: {
@@ -252,7 +261,8 @@ void marks(cairo_t* cr, const MushroomLook& m, const Cap& c, Pattern pattern, Rg
             for (int i = 1; i < 8; ++i) {
                 double a = M_PI + M_PI * i / 8;
                 cairo_new_sub_path(cr);
-                cairo_arc(cr, c.cx + std::cos(a) * c.w * 0.56, c.rimY + std::sin(a) * c.h * 0.5, 4 * s, 0, 2 * M_PI);
+                cairo_arc(cr, c.cx + std::cos(a) * c.w * 0.56, c.rimY + std::sin(a) * c.h * 0.5, 4 * s, 0,
+                          2 * M_PI);
             }
             fill(cr, pc, 0.95);
             break;
@@ -362,7 +372,8 @@ void marks(cairo_t* cr, const MushroomLook& m, const Cap& c, Pattern pattern, Rg
             stroke(cr, outlineOf(pc), 1.4);
             break;
         case Pattern::Maple:
-            for (const Dot& d : scatterOnCap(c, rnd, 5, 7, 9.5, 1.0)) mapleLeaf(cr, d.x, d.y, d.r, rnd.range(-0.5, 0.5));
+            for (const Dot& d : scatterOnCap(c, rnd, 5, 7, 9.5, 1.0))
+                mapleLeaf(cr, d.x, d.y, d.r, rnd.range(-0.5, 0.5));
             fill(cr, pc, 0.95);
             break;
         case Pattern::MoonStars: {
@@ -475,7 +486,8 @@ void marks(cairo_t* cr, const MushroomLook& m, const Cap& c, Pattern pattern, Rg
             // The hole.
             cairo_new_path(cr);
             ellipsePath(cr, c.cx, c.rimY - c.h * 0.8, c.w * 0.26, c.h * 0.13);
-            cairo_pattern_t* hole = cairo_pattern_create_linear(0, c.rimY - c.h * 0.93, 0, c.rimY - c.h * 0.67);
+            cairo_pattern_t* hole =
+                cairo_pattern_create_linear(0, c.rimY - c.h * 0.93, 0, c.rimY - c.h * 0.67);
             addStop(hole, 0, darken(m.capBottom, 0.55));
             addStop(hole, 1, darken(m.capBottom, 0.2));
             cairo_set_source(cr, hole);
@@ -559,7 +571,8 @@ void marks(cairo_t* cr, const MushroomLook& m, const Cap& c, Pattern pattern, Rg
                 cairo_curve_to(cr, x + 2 * s, c.rimY - c.h * 0.4, x + 18 * s, c.rimY - c.h * 0.7, x + 5 * s,
                                c.rimY - c.h * 0.95);
                 cairo_close_path(cr);
-                cairo_pattern_t* g = cairo_pattern_create_linear(0, c.rimY - c.h * 0.95, 0, c.rimY - c.h * 0.1);
+                cairo_pattern_t* g =
+                    cairo_pattern_create_linear(0, c.rimY - c.h * 0.95, 0, c.rimY - c.h * 0.1);
                 addStop(g, 0, col, 0);
                 addStop(g, 0.5, col, 0.55);
                 addStop(g, 1, col, 0.9);
@@ -589,7 +602,8 @@ void marks(cairo_t* cr, const MushroomLook& m, const Cap& c, Pattern pattern, Rg
                 cairo_fill(cr);
                 cairo_pattern_destroy(g);
             }
-            for (const Dot& d : scatterOnCap(c, rnd, 18, 0.8, 1.6, 1.05)) cairo_new_sub_path(cr), cairo_arc(cr, d.x, d.y, d.r, 0, 2 * M_PI);
+            for (const Dot& d : scatterOnCap(c, rnd, 18, 0.8, 1.6, 1.05))
+                cairo_new_sub_path(cr), cairo_arc(cr, d.x, d.y, d.r, 0, 2 * M_PI);
             fill(cr, kWhite, 0.95);
             break;
         }
@@ -607,8 +621,8 @@ void marks(cairo_t* cr, const MushroomLook& m, const Cap& c, Pattern pattern, Rg
                     double a = arm * M_PI + t * 3.4 * M_PI * 0.8;
                     double r = c.w * 0.95 * t + 2;
                     cairo_new_sub_path(cr);
-                    cairo_arc(cr, gx + std::cos(a) * r, gy + std::sin(a) * r * 0.6, (1.0 - t) * 2.2 * s + 0.8, 0,
-                              2 * M_PI);
+                    cairo_arc(cr, gx + std::cos(a) * r, gy + std::sin(a) * r * 0.6, (1.0 - t) * 2.2 * s + 0.8,
+                              0, 2 * M_PI);
                 }
             fill(cr, pc, 0.95);
             break;
@@ -635,7 +649,8 @@ void marks(cairo_t* cr, const MushroomLook& m, const Cap& c, Pattern pattern, Rg
             stroke(cr, pc, 3);
             // The little mushroom looking back from the mirror.
             cairo_move_to(cr, mx - rx * 0.45, my + ry * 0.1);
-            cairo_curve_to(cr, mx - rx * 0.45, my - ry * 0.6, mx + rx * 0.45, my - ry * 0.6, mx + rx * 0.45, my + ry * 0.1);
+            cairo_curve_to(cr, mx - rx * 0.45, my - ry * 0.6, mx + rx * 0.45, my - ry * 0.6, mx + rx * 0.45,
+                           my + ry * 0.1);
             cairo_close_path(cr);
             cairo_rectangle(cr, mx - rx * 0.16, my + ry * 0.1, rx * 0.32, ry * 0.55);
             fill(cr, hex(0x8AA8D0), 0.55);
@@ -722,7 +737,8 @@ void marks(cairo_t* cr, const MushroomLook& m, const Cap& c, Pattern pattern, Rg
             cairo_move_to(cr, c.cx - c.w * 0.15, midY + c.h * 0.12);
             cairo_line_to(cr, c.cx + c.w * 0.35, midY - c.h * 0.12);
             stroke(cr, pc, 1.4, 0.6);
-            for (const Dot& d : scatterOnCap(c, rnd, 6, 1.2, 2.4, 0.9)) cairo_new_sub_path(cr), cairo_arc(cr, d.x, d.y, d.r, 0, 2 * M_PI);
+            for (const Dot& d : scatterOnCap(c, rnd, 6, 1.2, 2.4, 0.9))
+                cairo_new_sub_path(cr), cairo_arc(cr, d.x, d.y, d.r, 0, 2 * M_PI);
             fill(cr, kWhite, 0.6);
             break;
         }

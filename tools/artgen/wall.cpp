@@ -36,9 +36,10 @@ void drawWallBackground(cairo_t* cr, double width, double height) {
         int rank;
         double x, y, size, alpha;
     };
-    const Place places[] = {{1, -20, height - 150, 170, 0.35},  {24, 120, height - 110, 120, 0.3},
-                            {7, width - 150, height - 160, 170, 0.35}, {40, width - 250, height - 100, 110, 0.28},
-                            {3, -30, height * 0.45, 120, 0.18},    {13, width - 90, height * 0.3, 120, 0.18}};
+    const Place places[] = {
+        {1, -20, height - 150, 170, 0.35},         {24, 120, height - 110, 120, 0.3},
+        {7, width - 150, height - 160, 170, 0.35}, {40, width - 250, height - 100, 110, 0.28},
+        {3, -30, height * 0.45, 120, 0.18},        {13, width - 90, height * 0.3, 120, 0.18}};
     for (const Place& p : places) {
         cairo_save(cr);
         cairo_translate(cr, p.x, p.y);

@@ -28,7 +28,8 @@ struct Library {
     std::map<std::string, Surface> loaded;
     cairo_surface_t* get(const std::string& name) {
         auto it = loaded.find(name);
-        if (it == loaded.end()) it = loaded.emplace(name, art::loadPng(dir + "/bitmaps/" + name + ".png")).first;
+        if (it == loaded.end())
+            it = loaded.emplace(name, art::loadPng(dir + "/bitmaps/" + name + ".png")).first;
         return it->second.get();
     }
 };
@@ -82,7 +83,8 @@ void writeBoard(Library& lib, const art::Font& font, const std::string& path) {
             cairo_set_source_rgba(cr, 0.35, 0.22, 0.1, 0.25);
             cairo_fill(cr);
         }
-    const int kinds[25] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 18, 24, 25, 31, 35, 44, 52, 60, 67, 75, 83, 91, 99};
+    const int kinds[25] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 12, 13, 18,
+                           24, 25, 31, 35, 44, 52, 60, 67, 75, 83, 91, 99};
     cairo_surface_t* digit[10];
     for (int d = 0; d < 10; ++d) digit[d] = lib.get(art::kBookRankSet.name(d + 1));
     for (int i = 1; i <= 5; ++i)
@@ -174,7 +176,8 @@ int main(int argc, char** argv) {
         gallery::writeSheet(kinds, mushrooms, font, out + "/mushrooms.png");
         // The same at full size, a page of 30 at a time, for a close look.
         for (size_t first = 0, page = 1; first < kinds.size(); first += 30, ++page) {
-            std::vector<gallery::SheetItem> part(kinds.begin() + first, kinds.begin() + std::min(first + 30, kinds.size()));
+            std::vector<gallery::SheetItem> part(kinds.begin() + first,
+                                                 kinds.begin() + std::min(first + 30, kinds.size()));
             gallery::SheetStyle s = mushrooms;
             s.columns = 6;
             s.title = "kinoko, page " + std::to_string(page);
@@ -207,20 +210,21 @@ int main(int argc, char** argv) {
         customers.columns = 3;
         customers.scale = 2.5;
         customers.checker = true;
-        gallery::writeSheet(setItems(lib, art::kCustomerSet, column(text + "irainushiData.txt", 1)), customers, font,
-                            out + "/customers.png");
+        gallery::writeSheet(setItems(lib, art::kCustomerSet, column(text + "irainushiData.txt", 1)),
+                            customers, font, out + "/customers.png");
 
         gallery::SheetStyle medals;
         medals.title = "jissekiPicture_1 - 24 (3x)";
         medals.columns = 8;
         medals.scale = 3;
         medals.checker = true;
-        gallery::writeSheet(setItems(lib, art::kAchievementSet, column(text + "jissekiData.txt", 1)), medals, font,
-                            out + "/achievements.png");
+        gallery::writeSheet(setItems(lib, art::kAchievementSet, column(text + "jissekiData.txt", 1)), medals,
+                            font, out + "/achievements.png");
         medals.title = "jissekiPicture_1 - 24, real size";
         medals.scale = 1;
         medals.columns = 12;
-        gallery::writeSheet(setItems(lib, art::kAchievementSet, {}), medals, font, out + "/achievements_1x.png");
+        gallery::writeSheet(setItems(lib, art::kAchievementSet, {}), medals, font,
+                            out + "/achievements_1x.png");
 
         gallery::SheetStyle wall;
         wall.title = "promotion wall pictures";

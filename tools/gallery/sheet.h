@@ -17,11 +17,11 @@ struct SheetItem {
 struct SheetStyle {
     std::string title;
     int columns = 10;
-    double scale = 1.0;                     // pictures are drawn at this scale
-    int padding = 10;                       // around each picture
+    double scale = 1.0;  // pictures are drawn at this scale
+    int padding = 10;    // around each picture
     art::Rgb background = art::hex(0xF4EFE6);
     art::Rgb cell = art::hex(0xFFFFFF);
-    bool checker = false;                   // a checkerboard under each picture shows its transparency
+    bool checker = false;  // a checkerboard under each picture shows its transparency
     double labelSize = 13;
 };
 

@@ -1,0 +1,41 @@
+#include "pieces/chara.h"
+
+#include "util/tutility.h"
+
+CharaHolder::CharaHolder() : LibraryClip(Input::Open) {
+    addFrameScript(1, [this] {
+        if (!bound_) {
+            bound_ = true;
+            chara = getChildByNameAs<rt::MovieClip>("chara");
+            if (chara) Tutility::toEnabled(*chara, false);
+        }
+        stop();
+    });
+    addGotoAndStop(25, 1);
+    addGotoAndStop(39, 1);
+}
+
+std::vector<pieces::NamedChild> CharaHolder::namedChildren() const {
+    return {pieces::clipChild("chara")};
+}
+
+std::shared_ptr<rt::MovieClip> CharaHolder::mc() const {
+    return chara ? chara->getChildByNameAs<rt::MovieClip>("mc") : nullptr;
+}
+
+void CharaHolder::change(std::shared_ptr<rt::MovieClip> clip) {
+    if (!chara) return;
+    Tutility::_stopAllClips(*chara);
+    chara->removeChildren();
+    if (!clip) return;
+    clip->setName("mc");
+    chara->addChild(clip);
+    Tutility::toEnabled(*clip, false);
+}
+
+void CharaHolder::releaseNamedChildren() {
+    if (!chara) return;
+    if (auto shown = mc()) pieces::deleteDisplay(*shown);
+    chara->removeChildren();
+    chara.reset();
+}

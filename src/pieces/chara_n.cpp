@@ -1,0 +1,15 @@
+#include "pieces/chara_n.h"
+
+CharaN::CharaN(int rank) : LibraryClip(Input::Off), rank_(rank) {
+    addFrameScript(1, [this] {
+        if (!bound_) {
+            bound_ = true;
+            mc = getChildByNameAs<rt::MovieClip>("mc");
+        }
+        stop();
+    });
+}
+
+std::vector<pieces::NamedChild> CharaN::namedChildren() const {
+    return {pieces::clipChild("mc")};
+}

@@ -1,0 +1,103 @@
+// The whole game in a real X window: the title comes up behind the curtain, a real click on
+// its start button (sent with xdotool) switches to the game screen, and the picture at the
+// end of the run shows the game screen's board.
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <sstream>
+#include <thread>
+
+#include "process.h"
+#include "render/render.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb pixel(const rt::BitmapData& bitmap, int x, int y) {
+    const uint32_t p = bitmap.getPixel32(x, y);
+    return {static_cast<int>(p >> 16 & 0xFF), static_cast<int>(p >> 8 & 0xFF), static_cast<int>(p & 0xFF)};
+}
+
+class TitleWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!e2e::onPath("Xvfb") || !e2e::onPath("xdotool"))
+            GTEST_SKIP() << "Xvfb or xdotool is not installed (apt-get install xvfb xauth xdotool)";
+        // Tall enough for the window to show the stage at one pixel per unit.
+        xvfb = std::make_unique<e2e::Child>(
+            std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", "900x1400x24", "-nolisten", "tcp",
+                                     "-noreset"},
+            std::map<std::string, std::string>{}, false, true);
+        ASSERT_TRUE(xvfb->started());
+        auto display = xvfb->readExtraLine(15s);
+        ASSERT_TRUE(display.has_value()) << "Xvfb did not start";
+        env = {{"DISPLAY", ":" + *display}, {"SDL_AUDIODRIVER", "dummy"}, {"WAYLAND_DISPLAY", ""}};
+        dir = fs::temp_directory_path() / ("kinoko-title-" + std::to_string(::getpid()) + "-" + *display);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        game.reset();
+        if (xvfb) {
+            xvfb->signal(SIGTERM);
+            xvfb->wait(5s);
+        }
+        fs::remove_all(dir);
+    }
+
+    std::unique_ptr<e2e::Child> xvfb;
+    std::unique_ptr<e2e::Child> game;
+    std::map<std::string, std::string> env;
+    fs::path dir;
+};
+
+TEST_F(TitleWindow, ARealClickOnStartOpensTheGameScreen) {
+    const fs::path shot = dir / "end.png";
+    game = std::make_unique<e2e::Child>(
+        std::vector<std::string>{KINOKO_BINARY, "--print-events", "--no-audio", "--data-dir", (dir / "data").string(),
+                                 "--screenshot", shot.string()},
+        env);
+    int windowW = 0, windowH = 0, frameW = 0, frameH = 0;
+    auto line = game->readLine(30s);
+    ASSERT_TRUE(line && std::sscanf(line->c_str(), "window %d %d frame %d %d", &windowW, &windowH, &frameW,
+                                    &frameH) == 4)
+        << game->transcript();
+    ASSERT_EQ(windowW, 640) << "the window shows the stage unscaled";
+    auto found = e2e::run({"xdotool", "search", "--sync", "--name", "^kinoko$"}, env, 10s);
+    std::string windowId;
+    std::istringstream(found.output) >> windowId;
+    ASSERT_FALSE(windowId.empty()) << found.output;
+
+    // The start button takes taps once the title's lettering is up (a few seconds in);
+    // clicks before that, and after the switch on the game's board, do nothing.
+    for (int i = 0; i < 12; ++i) {
+        std::this_thread::sleep_for(1s);
+        auto r = e2e::run({"xdotool", "mousemove", "--window", windowId, "320", "900", "click", "1"}, env);
+        ASSERT_EQ(r.code, 0) << r.output;
+    }
+    std::this_thread::sleep_for(3s);
+    game->signal(SIGTERM);
+    ASSERT_EQ(game->wait(20s), 0) << game->transcript();
+    EXPECT_NE(game->transcript().find("press 320.0 900.0"), std::string::npos) << game->transcript();
+
+    auto picture = render::loadPng(shot.string());
+    ASSERT_TRUE(picture) << "no picture at the end of the run";
+    // The game screen: the desk's wood above the board and the board's green cells, where
+    // the title shows its sky and meadow.
+    const Rgb desk = pixel(*picture, 320, 200);
+    EXPECT_GT(desk.r, desk.b + 40) << "wood, not sky: " << desk.r << "," << desk.g << "," << desk.b;
+    const Rgb cell = pixel(*picture, 320, 580);
+    EXPECT_GT(cell.g, cell.r) << cell.r << "," << cell.g << "," << cell.b;
+    EXPECT_GT(cell.g, cell.b + 40);
+}
+
+}  // namespace

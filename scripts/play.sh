@@ -12,4 +12,19 @@ if [ -n "${DISPLAY:-}" ] && [ "${1:-}" != "--headless" ]; then
 fi
 mkdir -p "$BUILD/screenshots"
 [ "${1:-}" = "--headless" ] && shift
-exec "$BUILD/src/kinoko" --headless --frames 240 --screenshot-every 24 "$BUILD/screenshots" "$@"
+# The demo: the curtain opens on the title, its logo plays in, the start button is tapped
+# and the curtain closes over the title and opens on the game screen.
+cat > "$BUILD/screenshots/demo.txt" <<'DEMO'
+wait 96
+screenshot title.png
+wait 48
+screenshot title_ready.png
+tap 320 858
+wait 4
+screenshot curtain_closing.png
+wait 40
+screenshot game.png
+exit
+DEMO
+exec "$BUILD/src/kinoko" --headless --virtual-time --screenshot-every 24 "$BUILD/screenshots" \
+  --script "$BUILD/screenshots/demo.txt" "$@"

@@ -33,7 +33,8 @@ void AdManager::useJishaZengamen(double haikei_alpha) {
     zengamenAlpha = haikei_alpha;
 }
 
-void AdManager::useJishaWall(std::shared_ptr<rt::BitmapData> haikei, std::shared_ptr<rt::BitmapData> colse_btn,
+void AdManager::useJishaWall(std::shared_ptr<rt::BitmapData> haikei,
+                             std::shared_ptr<rt::BitmapData> colse_btn,
                              std::shared_ptr<rt::BitmapData> title) {
     useWall = true;
     wallHaikei = std::move(haikei);
@@ -100,6 +101,7 @@ void AdManager::_stop_jishaWall() {}
 bool AdManager::_start_interAdMC() {
     if (!interAdMC || !sinsaCheck()) return false;
     if (!interAdMC->isDisp()) {
+        if (main) main->addChild(interAdMC);  // over the scene
         interAdMC->show();
         _stop_jishaWall();
         _stop_jishaZengamen();

@@ -46,7 +46,8 @@ public:
     std::shared_ptr<Ad> addRectangle(int32_t width = 600);
     std::shared_ptr<Ad> addIcon(int32_t width = 100, const std::string& bgcolor = "000000");
     std::shared_ptr<Ad> addInFeed(int32_t all_width = 420, int32_t icon_width = 100,
-                                  const std::string& bgcolor = "FFFFFF", const std::string& textcolor = "000000");
+                                  const std::string& bgcolor = "FFFFFF",
+                                  const std::string& textcolor = "000000");
     std::shared_ptr<Ad> addNativeWide(int32_t width = 150, const std::string& bgcolor = "000000",
                                       const std::string& textcolor = "FFFFFF");
 
@@ -94,14 +95,14 @@ public:
     std::shared_ptr<InterAdMC> interAdMC;
     std::vector<std::shared_ptr<Ad>> adArr;
 
-    int32_t zengamenCnt = 0;     // full-screen promotions started this run (the push prompt adds 1)
-    int32_t kirikaeCntNow = 0;   // scene switches since the last interstitial
-    int64_t lastCMTime = 0;      // whole seconds since 1970 of the last interstitial
-    int32_t houchiFPSCntNow = 0; // frames counted towards the idle interstitial
-    int32_t fukki_no_ad = 0;     // the next resumption returns from a screen of the app's own
-    int32_t auto_active_ng = 0;  // a video advert holds the suspension
-    bool chudanFukkiOn = true;   // a resumption may show an interstitial
-    std::string ad_id;           // appended to every banner load; "" until the first scene
+    int32_t zengamenCnt = 0;      // full-screen promotions started this run (the push prompt adds 1)
+    int32_t kirikaeCntNow = 0;    // scene switches since the last interstitial
+    int64_t lastCMTime = 0;       // whole seconds since 1970 of the last interstitial
+    int32_t houchiFPSCntNow = 0;  // frames counted towards the idle interstitial
+    int32_t fukki_no_ad = 0;      // the next resumption returns from a screen of the app's own
+    int32_t auto_active_ng = 0;   // a video advert holds the suspension
+    bool chudanFukkiOn = true;    // a resumption may show an interstitial
+    std::string ad_id;            // appended to every banner load; "" until the first scene
 
     bool useZengamen = false;
     double zengamenAlpha = 0.6;

@@ -87,11 +87,12 @@ int main(int argc, char** argv) {
     const std::string assetDir = options.settings.assetDir;
     platform::DesktopApp app(std::move(options));
     auto renderer = std::make_shared<render::StageRenderer>(render::sharedTextLayout(assetDir));
-    app.setFrameHooks({[assetDir](rt::Services& s) { render::installRenderServices(s, assetDir); },
-                       [renderer](const rt::Stage& stage, int w, int h) -> const rt::BitmapData& {
-                           return renderer->renderFrame(stage, w, h);
-                       },
-                       [](const std::string& path, const rt::BitmapData& b) { return render::writePng(path, b); }});
+    app.setFrameHooks(
+        {[assetDir](rt::Services& s) { render::installRenderServices(s, assetDir); },
+         [renderer](const rt::Stage& stage, int w, int h) -> const rt::BitmapData& {
+             return renderer->renderFrame(stage, w, h);
+         },
+         [](const std::string& path, const rt::BitmapData& b) { return render::writePng(path, b); }});
     // The root lives as long as the run; the stage holds it, and so does this.
     std::shared_ptr<Main> root;
     app.setStartHook([&root](rt::Runtime& runtime) { root = startGame(runtime); });

@@ -20,7 +20,8 @@ MainScene::MainScene() : main(Main::getInstance()) {
         main->adManager->interAdMC->setHouchiOn(true);
         main->adManager->interAdMC->setChudanFukkiOn(true);
     }
-    if (rt::Library* library = rt::Runtime::current().services().library.get()) mc = library->create("MainSceneArt");
+    if (rt::Library* library = rt::Runtime::current().services().library.get())
+        mc = library->create("MainSceneArt");
     if (!mc) mc = std::make_shared<rt::MovieClip>();
     addChild(mc);
     header = mc->getChildByNameAs<rt::MovieClip>("header");
@@ -31,7 +32,8 @@ MainScene::MainScene() : main(Main::getInstance()) {
     if (footer) footer->setY(footer->y() + sa);
     if (header) {
         if (auto jisyaButton = header->getChildByName("jisyaButton")) {
-            main->myClickManager->addEventListener(*jisyaButton, [this](rt::MouseEvent&) { onButtonFlg = 1; });
+            main->myClickManager->addEventListener(*jisyaButton,
+                                                   [this](rt::MouseEvent&) { onButtonFlg = 1; });
             main->myClickManager->setDownMeido(*jisyaButton, 0);
         }
     }

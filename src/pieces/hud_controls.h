@@ -33,7 +33,6 @@ protected:
     void linkChildren(pieces::ChildLinker& link) override;
 };
 
-
 // footer.kirifukiButton: frame 1 ready, 2 pressed while spraying, 3 empty and refilling.
 // `kirifukiMask` is the charge gauge (its vertical scale the charges left; y 57.7 ready,
 // 61.9 pressed); `kirifukiKaifukuTimeText` the refill time left, shown on frame 3 only and

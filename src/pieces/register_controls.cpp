@@ -20,6 +20,15 @@ void art(rt::Library& library, const std::string& name, std::vector<ArtClip::Scr
 
 }  // namespace
 
+const std::vector<std::string>& controlClassNames() {
+    static const std::vector<std::string> names = [] {
+        rt::Library probe;
+        registerControlClasses(probe);
+        return probe.classNames();
+    }();
+    return names;
+}
+
 void registerControlClasses(rt::Library& library) {
     // The game screen.
     library.registerClass<Gomi>("Gomi");
@@ -65,7 +74,8 @@ void registerControlClasses(rt::Library& library) {
 
     // The idle rain and its drops (each rests on 2 and falls once from 3).
     library.registerClass<HouchiAme>("HouchiAme");
-    art(library, "AmeTsubu", {S::gotoAndStopAt(1, 2), S::stopAt(2), S::gotoAndStopAt(20, 2)}, ArtClip::Input::Off);
+    art(library, "AmeTsubu", {S::gotoAndStopAt(1, 2), S::stopAt(2), S::gotoAndStopAt(20, 2)},
+        ArtClip::Input::Off);
 
     // Layout guides.
     library.registerClass("AdGuide", [] { return std::make_shared<LayoutGuide>(false); });
@@ -73,7 +83,9 @@ void registerControlClasses(rt::Library& library) {
     library.registerClass("HaikeiGuide", [] { return std::make_shared<LayoutGuide>(true); });
 
     // Shared building blocks with scripts.
-    art(library, "Bikkuri", {S::gotoAndPlayAt(64, 2)}, ArtClip::Input::Off);
+    // Wrapping from 64 to 1 lands on 2 at once: the blink runs 2..64, as the game screen's
+    // shared counter does.
+    art(library, "Bikkuri", {S::gotoAndPlayAt(1, 2)}, ArtClip::Input::Off);
     for (const char* colour : {"Orange", "Green", "Blue", "Pink", "Gray"})
         art(library, std::string("CommonPill") + colour, {S::stopAt(1), S::stopAt(2)});
     for (const char* colour : {"Orange", "Green", "Blue", "Pink"})

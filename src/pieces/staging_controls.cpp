@@ -48,7 +48,7 @@ void NewKinokoMatome::linkChildren(pieces::ChildLinker& link) {
 
 // ---- the title ----
 
-TitleMC::TitleMC() {
+TitleMC::TitleMC() : PlacedControl(Input::Off) {
     addFrameScript(1, [this] {
         bindChildren();
         stop();
@@ -81,7 +81,7 @@ void TitleMC::linkChildren(pieces::ChildLinker& link) {
 
 // ---- the idle rain ----
 
-HouchiAme::HouchiAme() {
+HouchiAme::HouchiAme() : PlacedControl(Input::Off) {
     addFrameScript(1, [this] {
         bindChildren();
         gotoAndPlay(2);
@@ -106,7 +106,7 @@ void HouchiAme::linkChildren(pieces::ChildLinker& link) {
 
 // ---- layout guides ----
 
-LayoutGuide::LayoutGuide(bool leaveParent) {
+LayoutGuide::LayoutGuide(bool leaveParent) : PlacedControl(Input::Off) {
     addFrameScript(1, [this, leaveParent] {
         setVisible(false);
         if (!leaveParent) return;

@@ -32,7 +32,8 @@ protected:
 // titleMC, the title animation: holds on frame 1 (the start lettering hidden and stopped)
 // until the title screen plays it; on 2 the logo `rogo` plays from 3; on 53 the lettering
 // `start` shows and plays from 3, and the animation stops. `orderChara1`..`orderChara5` are
-// the befriended customers, shown by the title screen.
+// the befriended customers, shown by the title screen. The animation never takes a touch
+// (the start button lies over it).
 class TitleMC : public PlacedControl {
 public:
     static constexpr int START_FRAME = 53;
@@ -47,7 +48,7 @@ protected:
 
 // The rain shown after a minute left idle: loops over frames 2 to 45, starting the six drops
 // of the first row on frame 3 and those of the second row on 23; each drop falls once when
-// played from its frame 3.
+// played from its frame 3. It lies over the board and takes no touch.
 class HouchiAme : public PlacedControl {
 public:
     static constexpr int DROPS = 6;

@@ -143,7 +143,8 @@ void TitleScene::runTitle() {
     if (auto rogo = titleMC->getChildByNameAs<rt::MovieClip>("rogo")) {
         const int frame = rogo->currentFrame();
         if (frame != rogoFrame_ && main->soundMaster) {
-            if (frame == 5 || frame == 17 || frame == 29 || frame == 41) main->soundMaster->playSE("se_titleMoji");
+            if (frame == 5 || frame == 17 || frame == 29 || frame == 41)
+                main->soundMaster->playSE("se_titleMoji");
             if (frame == 11 || frame == 23 || frame == 35) main->soundMaster->playSE("se_titleMoji2");
         }
         rogoFrame_ = frame;

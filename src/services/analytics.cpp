@@ -3,7 +3,10 @@
 #include "shell/main.h"
 
 AnalyticsBase::AnalyticsBase(std::string name, std::string checkUrl, std::string language)
-    : main(Main::getInstance()), name(std::move(name)), checkUrl(std::move(checkUrl)), _language(std::move(language)) {}
+    : main(Main::getInstance()),
+      name(std::move(name)),
+      checkUrl(std::move(checkUrl)),
+      _language(std::move(language)) {}
 
 void AnalyticsBase::_fukki() {
     chudanFlg = 0;
@@ -16,7 +19,8 @@ std::string switchBase() {
 }
 }  // namespace
 
-MyFireBase::MyFireBase() : AnalyticsBase("FireBase", switchBase() + "/firebase/get_firebase_stat.php", "ja") {}
+MyFireBase::MyFireBase()
+    : AnalyticsBase("FireBase", switchBase() + "/firebase/get_firebase_stat.php", "ja") {}
 
 void MyFireBase::send(const std::string&, const std::map<std::string, std::string>&) {
     if (!isSupport) return;

@@ -18,10 +18,12 @@ void MyDB::_install(const std::string& domain, const std::string& appPrefix, std
     if (!runtime || !runtime->services().http) return;
     install_chu = 1;
     so = std::move(store);
-    const std::string url = domain + "/install/" + appPrefix + "_install.php?ram=" +
-                            std::to_string(MyUtil::xGetRandom(1, 99999)) + "&os=" + std::to_string(os);
+    const std::string url = domain + "/install/" + appPrefix +
+                            "_install.php?ram=" + std::to_string(MyUtil::xGetRandom(1, 99999)) +
+                            "&os=" + std::to_string(os);
     std::weak_ptr<const void> alive = alive_;
-    timer_ = rt::callLater(TIMEOUT_MS, [this] { onTimeout(); }, alive);
+    timer_ = rt::callLater(
+        TIMEOUT_MS, [this] { onTimeout(); }, alive);
     myLoader = runtime->services().http->get(url, 0, [this, alive](const rt::HttpResponse& response) {
         if (!alive.expired()) onReply(response);
     });
@@ -31,7 +33,8 @@ void MyDB::onReply(const rt::HttpResponse& response) {
     close();
     install_chu = 0;
     // An error page is an answer too, but not a registration: only a success counts.
-    if (response.outcome != rt::HttpOutcome::completed || response.status < 200 || response.status > 299) return;
+    if (response.outcome != rt::HttpOutcome::completed || response.status < 200 || response.status > 299)
+        return;
     if (!so) return;
     so->data.set("install", Value(int32_t{1}));
     so->flush();

@@ -23,7 +23,8 @@ std::string descriptorVersionNumber(std::string_view descriptor) {
         const auto a = line.find(open);
         if (a != std::string_view::npos) {
             const auto b = line.find(close, a + open.size());
-            if (b != std::string_view::npos) return std::string(line.substr(a + open.size(), b - a - open.size()));
+            if (b != std::string_view::npos)
+                return std::string(line.substr(a + open.size(), b - a - open.size()));
         }
         lineStart = lineEnd + 1;
     }

@@ -76,9 +76,12 @@ void Main::startUp() {
     MainShori::_constract(*this);
 
     std::weak_ptr<const void> alive = alive_;
-    runtime.application().addEventListener(rt::Event::ACTIVATE, [this](rt::Event&) { onActivate(); }, alive);
-    runtime.application().addEventListener(rt::Event::DEACTIVATE, [this](rt::Event&) { onDeactivate(); }, alive);
-    runtime.application().addEventListener(rt::Event::EXITING, [this](rt::Event&) { onExiting(); }, alive);
+    runtime.application().addEventListener(
+        rt::Event::ACTIVATE, [this](rt::Event&) { onActivate(); }, alive);
+    runtime.application().addEventListener(
+        rt::Event::DEACTIVATE, [this](rt::Event&) { onDeactivate(); }, alive);
+    runtime.application().addEventListener(
+        rt::Event::EXITING, [this](rt::Event&) { onExiting(); }, alive);
 
     adManager = std::make_shared<AdManager>(this, domain, appID, appPrefix, vNo);
     adManager->useJishaZengamen();
@@ -102,8 +105,10 @@ void Main::startUp() {
     ad_icon = adManager->addIcon(100, "00FF00");
     ad_feed = adManager->addInFeed(420, 100, "224422", "000000");
     ad_wide = adManager->addNativeWide(150, "000000", "FFFFFF");
-    ad_fotter->addEventListener(Ad::DISPLAY_OK, [this](rt::Event& e) { _ad_disp_ok(e); }, alive);
-    ad_fotter->addEventListener(Ad::DISPLAY_NG, [this](rt::Event& e) { _ad_disp_ng(e); }, alive);
+    ad_fotter->addEventListener(
+        Ad::DISPLAY_OK, [this](rt::Event& e) { _ad_disp_ok(e); }, alive);
+    ad_fotter->addEventListener(
+        Ad::DISPLAY_NG, [this](rt::Event& e) { _ad_disp_ng(e); }, alive);
 
     sceneController = std::make_shared<SceneController>(
         this, adManager, [this](SceneClass mae, SceneClass tugi) { callSceneChange(mae, tugi); });

@@ -67,7 +67,8 @@ void MainShori::_constract(Main& main) {
     if (auto descriptor = readApplicationDescriptor()) main.vNo = descriptorVersionNumber(*descriptor);
 
     const rt::DeviceInfo d = device();
-    const VisibleSize size = visibleSize(d.screenWidth, d.screenHeight, stage.stageWidth(), stage.stageHeight());
+    const VisibleSize size =
+        visibleSize(d.screenWidth, d.screenHeight, stage.stageWidth(), stage.stageHeight());
     main.displayWidth = size.width;
     main.displaynHeight = size.height;
     if (d.isDesktop()) {

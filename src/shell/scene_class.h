@@ -24,7 +24,8 @@ using SceneClass = const SceneClassInfo*;
 template <class T>
 SceneClass sceneClass() {
     static const SceneClassInfo info{
-        T::CLASS_NAME, [] { return std::static_pointer_cast<rt::DisplayObjectContainer>(std::make_shared<T>()); },
+        T::CLASS_NAME,
+        [] { return std::static_pointer_cast<rt::DisplayObjectContainer>(std::make_shared<T>()); },
         [](const rt::DisplayObject& o) { return dynamic_cast<const T*>(&o) != nullptr; }};
     return &info;
 }

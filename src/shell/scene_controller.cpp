@@ -34,7 +34,8 @@ std::string manufacturer() {
 
 }  // namespace
 
-SceneController::SceneController(Main* main, std::shared_ptr<AdManager> adManager, ChangeFunction callChangeFunction)
+SceneController::SceneController(Main* main, std::shared_ptr<AdManager> adManager,
+                                 ChangeFunction callChangeFunction)
     : main(main),
       adManager(std::move(adManager)),
       callChangeFunction(std::move(callChangeFunction)),
@@ -121,7 +122,8 @@ SceneClass SceneController::getBeforeClass() const {
 }
 
 rt::DisplayObjectContainer* SceneController::getParentScene(rt::DisplayObject* ddd) const {
-    if (!targetClass || std::find(sceneArr.begin(), sceneArr.end(), targetClass) == sceneArr.end()) return nullptr;
+    if (!targetClass || std::find(sceneArr.begin(), sceneArr.end(), targetClass) == sceneArr.end())
+        return nullptr;
     for (rt::DisplayObject* o = ddd; o; o = o->parent()) {
         if (targetClass->isInstance(*o)) return o->asContainer();
     }
@@ -290,7 +292,8 @@ void SceneController::targetSceneCreate() {
         return;
     }
     if (!targetClass || std::find(sceneArr.begin(), sceneArr.end(), targetClass) == sceneArr.end()) {
-        throw std::runtime_error("★ERROR:" + sceneClassText(targetClass) + "はシーンコントローラーに登録されていません！！");
+        throw std::runtime_error("★ERROR:" + sceneClassText(targetClass) +
+                                 "はシーンコントローラーに登録されていません！！");
     }
     if (firstLoadFlg == 0) {
         firstLoadFlg = 1;

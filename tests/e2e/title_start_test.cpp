@@ -34,8 +34,8 @@ protected:
             GTEST_SKIP() << "Xvfb or xdotool is not installed (apt-get install xvfb xauth xdotool)";
         // Tall enough for the window to show the stage at one pixel per unit.
         xvfb = std::make_unique<e2e::Child>(
-            std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", "900x1400x24", "-nolisten", "tcp",
-                                     "-noreset"},
+            std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", "900x1400x24", "-nolisten",
+                                     "tcp", "-noreset"},
             std::map<std::string, std::string>{}, false, true);
         ASSERT_TRUE(xvfb->started());
         auto display = xvfb->readExtraLine(15s);
@@ -63,8 +63,8 @@ protected:
 TEST_F(TitleWindow, ARealClickOnStartOpensTheGameScreen) {
     const fs::path shot = dir / "end.png";
     game = std::make_unique<e2e::Child>(
-        std::vector<std::string>{KINOKO_BINARY, "--print-events", "--no-audio", "--data-dir", (dir / "data").string(),
-                                 "--screenshot", shot.string()},
+        std::vector<std::string>{KINOKO_BINARY, "--print-events", "--no-audio", "--data-dir",
+                                 (dir / "data").string(), "--screenshot", shot.string()},
         env);
     int windowW = 0, windowH = 0, frameW = 0, frameH = 0;
     auto line = game->readLine(30s);
@@ -81,13 +81,15 @@ TEST_F(TitleWindow, ARealClickOnStartOpensTheGameScreen) {
     // clicks before that, and after the switch on the game's board, do nothing.
     for (int i = 0; i < 12; ++i) {
         std::this_thread::sleep_for(1s);
-        auto r = e2e::run({"xdotool", "mousemove", "--window", windowId, "320", "900", "click", "1"}, env);
+        auto r = e2e::run({"xdotool", "mousemove", "--window", windowId, "320", "858", "click", "1"}, env);
         ASSERT_EQ(r.code, 0) << r.output;
     }
     std::this_thread::sleep_for(3s);
     game->signal(SIGTERM);
+    while (game->readLine(2s)) {
+    }
     ASSERT_EQ(game->wait(20s), 0) << game->transcript();
-    EXPECT_NE(game->transcript().find("press 320.0 900.0"), std::string::npos) << game->transcript();
+    EXPECT_NE(game->transcript().find("press 320.0 858.0"), std::string::npos) << game->transcript();
 
     auto picture = render::loadPng(shot.string());
     ASSERT_TRUE(picture) << "no picture at the end of the run";

@@ -16,38 +16,57 @@
 #include "pieces/notice_effects.h"
 #include "pieces/order_chara_n.h"
 #include "pieces/picture_holders.h"
+#include "pieces/register_characters.h"
+#include "pieces/register_controls.h"
 #include "pieces/sprayer_effects.h"
 #include "rt/runtime.h"
+#include "rt/virtual_platform.h"
+#include "shell/main.h"
 
 namespace {
 
 using effects_test::EffectsTest;
 
 struct Catalogued {
-    int frames;        // the frame count owners rely on; 0 where the art may choose
-    int atLeast;       // otherwise at least this many frames (the highest scripted frame)
-    int firstFrame;    // where the clip stands when the library hands it out
-    bool playing;      // whether it plays on from there
+    int frames;      // the frame count owners rely on; 0 where the art may choose
+    int atLeast;     // otherwise at least this many frames (the highest scripted frame)
+    int firstFrame;  // where the clip stands when the library hands it out
+    bool playing;    // whether it plays on from there
 };
 
 // Every clip of the catalogue as the game screen and the popups expect it.
 const std::map<std::string, Catalogued>& catalogue() {
     static const std::map<std::string, Catalogued> table = {
-        {"BookJouka", {28, 0, 1, false}},         {"BookJoukaEnsyutsu", {32, 0, 2, false}},
-        {"Cell", {0, 1, 1, false}},               {"CellMark", {0, 1, 1, false}},
-        {"CellMark2", {0, 1, 1, false}},          {"CharaHa", {0, 1, 1, false}},
-        {"CharaTicket", {0, 2, 1, false}},        {"CharaWater", {0, 2, 1, false}},
-        {"ComboBonus", {27, 0, 2, false}},        {"ComboMC", {36, 0, 2, false}},
-        {"DummyMC", {0, 1, 1, false}},            {"FeverEf", {0, 32, 2, false}},
-        {"FeverNokoriFive", {0, 27, 2, false}},   {"FeverNokoriMC", {21, 0, 2, false}},
-        {"JissekiOshirase", {127, 0, 2, false}},  {"KinokoEne", {47, 0, 2, false}},
-        {"KinokoMergeMC", {0, 25, 2, false}},     {"Kiri", {56, 0, 2, false}},
-        {"Moji", {0, 3, 1, true}},                {"NewKinokoHikari", {76, 0, 2, false}},
-        {"NewKinokoMC", {0, 24, 1, false}},       {"OrderEne", {28, 0, 1, false}},
-        {"OrderStart", {68, 0, 2, false}},        {"RankHyouji", {0, 2, 1, true}},
-        {"TutorialHaikei1", {28, 0, 2, false}},   {"WaterMC1", {50, 0, 2, false}},
-        {"WaterMC2", {26, 0, 1, false}},          {"WindowKey", {39, 0, 2, false}},
-        {"Yubi1", {0, 24, 1, false}},             {"Yubi2", {0, 24, 1, false}},
+        {"BookJouka", {28, 0, 1, false}},
+        {"BookJoukaEnsyutsu", {32, 0, 2, false}},
+        {"Cell", {0, 1, 1, false}},
+        {"CellMark", {0, 1, 1, false}},
+        {"CellMark2", {0, 1, 1, false}},
+        {"CharaHa", {0, 1, 1, false}},
+        {"CharaTicket", {0, 2, 1, false}},
+        {"CharaWater", {0, 2, 1, false}},
+        {"ComboBonus", {27, 0, 2, false}},
+        {"ComboMC", {36, 0, 2, false}},
+        {"DummyMC", {0, 1, 1, false}},
+        {"FeverEf", {0, 32, 2, false}},
+        {"FeverNokoriFive", {0, 27, 2, false}},
+        {"FeverNokoriMC", {21, 0, 2, false}},
+        {"JissekiOshirase", {127, 0, 2, false}},
+        {"KinokoEne", {47, 0, 2, false}},
+        {"KinokoMergeMC", {0, 25, 2, false}},
+        {"Kiri", {56, 0, 2, false}},
+        {"Moji", {0, 3, 1, true}},
+        {"NewKinokoHikari", {76, 0, 2, false}},
+        {"NewKinokoMC", {0, 24, 1, false}},
+        {"OrderEne", {28, 0, 1, false}},
+        {"OrderStart", {68, 0, 2, false}},
+        {"RankHyouji", {0, 2, 1, true}},
+        {"TutorialHaikei1", {28, 0, 2, false}},
+        {"WaterMC1", {50, 0, 2, false}},
+        {"WaterMC2", {26, 0, 1, false}},
+        {"WindowKey", {39, 0, 2, false}},
+        {"Yubi1", {0, 24, 1, false}},
+        {"Yubi2", {0, 24, 1, false}},
     };
     return table;
 }
@@ -61,6 +80,21 @@ TEST_F(EffectsTest, EveryCatalogueClassIsRegisteredAndOnlyThose) {
     // With the customers of the characters' file the catalogue is complete.
     for (int no = 1; no <= OrderCharaN::ORDER_CHARA_MAX; ++no)
         EXPECT_TRUE(make(OrderCharaN::className(no))) << no;
+}
+
+// The game loads every file of the clip folder into one library: the effect art must sit
+// beside everyone else's without a clash of names and find the shared blocks it nests.
+TEST(EffectsFolderTest, TheWholeClipFolderMakesEveryEffect) {
+    rt::VirtualPlatform platform = rt::makeVirtualPlatform();
+    auto library = std::make_shared<rt::Library>();
+    platform.services.library = library;
+    rt::Runtime runtime(platform.services);
+    auto root = std::make_shared<Main>();
+    registerCharacterClasses(*library);
+    registerControlClasses(*library);
+    registerEffectClasses(*library);
+    ASSERT_NO_THROW(library->loadFolder(rt::defaultAssetDir() + "/clips"));
+    for (const std::string& name : effectClassNames()) EXPECT_TRUE(library->create(name)) << name;
 }
 
 TEST_F(EffectsTest, EachClipIsMadeFromItsArtAndStandsOnItsFirstFrame) {
@@ -156,9 +190,12 @@ TEST_F(EffectsTest, InnerClipsAreEmptiedAndLetGo) {
         std::function<std::shared_ptr<rt::MovieClip>&(LibraryClip&)> field;
     };
     const Case cases[] = {
-        {"FeverNokoriMC", [](LibraryClip& c) -> std::shared_ptr<rt::MovieClip>& { return static_cast<FeverNokoriMC&>(c).mc; }},
-        {"WindowKey", [](LibraryClip& c) -> std::shared_ptr<rt::MovieClip>& { return static_cast<WindowKey&>(c).mc; }},
-        {"WaterMC1", [](LibraryClip& c) -> std::shared_ptr<rt::MovieClip>& { return static_cast<WaterMC1&>(c).water; }},
+        {"FeverNokoriMC",
+         [](LibraryClip& c) -> std::shared_ptr<rt::MovieClip>& { return static_cast<FeverNokoriMC&>(c).mc; }},
+        {"WindowKey",
+         [](LibraryClip& c) -> std::shared_ptr<rt::MovieClip>& { return static_cast<WindowKey&>(c).mc; }},
+        {"WaterMC1",
+         [](LibraryClip& c) -> std::shared_ptr<rt::MovieClip>& { return static_cast<WaterMC1&>(c).water; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

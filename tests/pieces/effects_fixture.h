@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "pieces/library_clip.h"
+#include "pieces/register_controls.h"
 #include "pieces/register_effects.h"
 #include "pieces_fixture.h"
 #include "rt/bitmap.h"
@@ -25,7 +26,8 @@ inline std::vector<std::string> effectFiles() {
     std::vector<std::string> files;
     for (const auto& entry : fs::directory_iterator(std::string(KINOKO_SOURCE_DIR) + "/assets/clips")) {
         const std::string name = entry.path().filename().string();
-        if (name.rfind("effects", 0) == 0 && entry.path().extension() == ".json") files.push_back(entry.path().string());
+        if (name.rfind("effects", 0) == 0 && entry.path().extension() == ".json")
+            files.push_back(entry.path().string());
     }
     std::sort(files.begin(), files.end());
     return files;
@@ -35,6 +37,7 @@ class EffectsTest : public pieces_test::PiecesTest {
 protected:
     EffectsTest() {
         registerEffectClasses(*library);
+        registerControlClasses(*library);
         library->loadFile(std::string(KINOKO_SOURCE_DIR) + "/assets/clips/common.json");
         for (const std::string& file : effectFiles()) library->loadFile(file);
     }

@@ -28,26 +28,74 @@ struct Pose {
 // Idle poses and end poses: a clip may stand on these for the rest of a game (the notice,
 // the backdrop), on every piece (the output sparkle) or until its owner frees it.
 const Pose kEmptyPoses[] = {
-    {"BookJoukaEnsyutsu", 2}, {"BookJoukaEnsyutsu", 32}, {"ComboBonus", 2},      {"ComboBonus", 27},
-    {"ComboMC", 2},           {"ComboMC", 36},           {"FeverNokoriMC", 2},   {"FeverNokoriMC", 21},
-    {"JissekiOshirase", 2},   {"JissekiOshirase", 127},  {"KinokoEne", 2},       {"KinokoEne", 47},
-    {"KinokoMergeMC", 2},     {"Kiri", 2},               {"Kiri", 56},           {"NewKinokoHikari", 2},
-    {"NewKinokoMC", 1},       {"OrderEne", 28},          {"OrderStart", 2},      {"OrderStart", 68},
-    {"TutorialHaikei1", 2},   {"TutorialHaikei1", 28},   {"WaterMC1", 2},        {"WaterMC2", 1},
-    {"WaterMC2", 26},         {"WindowKey", 2},          {"WindowKey", 39},      {"DummyMC", 1},
+    {"BookJoukaEnsyutsu", 2},
+    {"BookJoukaEnsyutsu", 32},
+    {"ComboBonus", 2},
+    {"ComboBonus", 27},
+    {"ComboMC", 2},
+    {"ComboMC", 36},
+    {"FeverNokoriMC", 2},
+    {"FeverNokoriMC", 21},
+    {"JissekiOshirase", 2},
+    {"JissekiOshirase", 127},
+    {"KinokoEne", 2},
+    {"KinokoEne", 47},
+    {"KinokoMergeMC", 2},
+    {"Kiri", 2},
+    {"Kiri", 56},
+    {"NewKinokoHikari", 2},
+    {"NewKinokoMC", 1},
+    {"OrderEne", 28},
+    {"OrderStart", 2},
+    {"OrderStart", 68},
+    {"TutorialHaikei1", 2},
+    {"TutorialHaikei1", 28},
+    {"WaterMC1", 2},
+    {"WaterMC2", 1},
+    {"WaterMC2", 26},
+    {"WindowKey", 2},
+    {"WindowKey", 39},
+    {"DummyMC", 1},
 };
 
 // Poses in which the clip shows: flying, playing, standing shown, or simply being a mark.
 const Pose kShownPoses[] = {
-    {"BookJouka", 1},          {"BookJouka", 5},         {"BookJoukaEnsyutsu", 8}, {"ComboBonus", 8},
-    {"ComboMC", 10},           {"FeverEf", 2},           {"FeverEf", 8},           {"FeverNokoriFive", 8},
-    {"FeverNokoriMC", 14},     {"JissekiOshirase", 20},  {"KinokoEne", 10},        {"KinokoMergeMC", 6},
-    {"Kiri", 43},              {"NewKinokoHikari", 40},  {"NewKinokoMC", 10},      {"OrderEne", 1},
-    {"OrderEne", 5},           {"OrderStart", 20},       {"TutorialHaikei1", 16},  {"WaterMC1", 20},
-    {"WaterMC1", 50},          {"WaterMC2", 8},          {"WindowKey", 10},        {"Yubi1", 1},
-    {"Yubi2", 1},              {"Yubi2", 10},            {"Moji", 3},              {"Cell", 1},
-    {"CellMark", 1},           {"CellMark2", 1},         {"RankHyouji", 1},        {"RankHyouji", 2},
-    {"CharaTicket", 1},        {"CharaTicket", 2},       {"CharaWater", 1},        {"CharaWater", 2},
+    {"BookJouka", 1},
+    {"BookJouka", 5},
+    {"BookJoukaEnsyutsu", 8},
+    {"ComboBonus", 8},
+    {"ComboMC", 10},
+    {"FeverEf", 2},
+    {"FeverEf", 8},
+    {"FeverNokoriFive", 8},
+    {"FeverNokoriMC", 14},
+    {"JissekiOshirase", 20},
+    {"KinokoEne", 10},
+    {"KinokoMergeMC", 6},
+    {"Kiri", 43},
+    {"NewKinokoHikari", 40},
+    {"NewKinokoMC", 10},
+    {"OrderEne", 1},
+    {"OrderEne", 5},
+    {"OrderStart", 20},
+    {"TutorialHaikei1", 16},
+    {"WaterMC1", 20},
+    {"WaterMC1", 50},
+    {"WaterMC2", 8},
+    {"WindowKey", 10},
+    {"Yubi1", 1},
+    {"Yubi2", 1},
+    {"Yubi2", 10},
+    {"Moji", 3},
+    {"Cell", 1},
+    {"CellMark", 1},
+    {"CellMark2", 1},
+    {"RankHyouji", 1},
+    {"RankHyouji", 2},
+    {"CharaTicket", 1},
+    {"CharaTicket", 2},
+    {"CharaWater", 1},
+    {"CharaWater", 2},
     {"CharaHa", 1},
 };
 
@@ -82,7 +130,7 @@ TEST_F(EffectsTest, EffectsShowWhileTheyPlay) {
 TEST_F(EffectsTest, TouchesPassThroughEveryClip) {
     auto floor = std::make_shared<rt::Sprite>();
     floor->graphics().beginFill(0x808080);
-    floor->graphics().drawRect(-100, -200, 840, 1520);
+    floor->graphics().drawRect(-2000, -2000, 5000, 5000);
     floor->graphics().endFill();
     onStage(floor);
     for (const Pose& p : kShownPoses) {
@@ -161,14 +209,20 @@ TEST_F(EffectsTest, ACellsDropBoxFindsTheCellUnderTheHeldPiece) {
     auto cellY = [](int i, int j) { return 418 + (i - 1) * 63.9 + (j - 1) * 25; };
     for (int i = 1; i <= 5; ++i) {
         for (int j = 1; j <= 5; ++j) {
-            for (auto [ox, oy] : {std::pair{0.0, 0.0}, {20.0, 0.0}, {-20.0, 0.0}, {0.0, 20.0}, {0.0, -20.0},
-                                  {20.0, -20.0}, {-20.0, 20.0}}) {
+            for (auto [ox, oy] : {std::pair{0.0, 0.0},
+                                  {20.0, 0.0},
+                                  {-20.0, 0.0},
+                                  {0.0, 20.0},
+                                  {0.0, -20.0},
+                                  {20.0, -20.0},
+                                  {-20.0, 20.0}}) {
                 const double px = cellX(i, j) + ox, py = cellY(i, j) + oy;
                 int found = 0;
                 for (int r = 1; r <= 5 && !found; ++r)
                     for (int c = 1; c <= 5 && !found; ++c)
                         if (overlaps(px - cellX(r, c), py - cellY(r, c))) found = (r - 1) * 5 + c;
-                EXPECT_EQ(found, (i - 1) * 5 + j) << "held at cell " << i << "," << j << " + (" << ox << ", " << oy << ")";
+                EXPECT_EQ(found, (i - 1) * 5 + j)
+                    << "held at cell " << i << "," << j << " + (" << ox << ", " << oy << ")";
             }
         }
     }

@@ -35,7 +35,8 @@ struct Step {
 Step wait(int ticks, int frame, bool playing, std::set<int> seen = {}, std::set<int> unseen = {}) {
     return {Step::Go::none, 0, ticks, frame, playing, std::move(seen), std::move(unseen)};
 }
-Step playFrom(int from, int ticks, int frame, bool playing, std::set<int> seen = {}, std::set<int> unseen = {}) {
+Step playFrom(int from, int ticks, int frame, bool playing, std::set<int> seen = {},
+              std::set<int> unseen = {}) {
     return {Step::Go::play, from, ticks, frame, playing, std::move(seen), std::move(unseen)};
 }
 Step stopAt(int at, int ticks, int frame) {
@@ -57,18 +58,26 @@ const std::vector<Protocol>& protocols() {
         {"KinokoEne", {wait(5, 2, false), playFrom(3, 44, 47, false), wait(5, 47, false), stopAt(2, 3, 2)}},
         {"OrderStart", {wait(5, 2, false), playFrom(3, 65, 68, false, {67}), wait(5, 68, false)}},
         {"WaterMC1", {wait(5, 2, false), playFrom(3, 47, 50, false, {26, 40}), wait(5, 50, false)}},
-        {"WindowKey", {wait(5, 2, false), playFrom(3, 36, 39, false, {8}), wait(5, 39, false), playFrom(3, 36, 39, false, {8})}},
+        {"WindowKey",
+         {wait(5, 2, false), playFrom(3, 36, 39, false, {8}), wait(5, 39, false),
+          playFrom(3, 36, 39, false, {8})}},
         // Two-stage clips: a shown pose, then a closing stretch started on the next frame.
-        {"FeverNokoriMC", {wait(5, 2, false), playFrom(3, 11, 14, false), wait(20, 14, false), playFrom(15, 6, 21, false)}},
-        {"Kiri", {wait(5, 2, false), playFrom(3, 40, 43, false), wait(20, 43, false), playFrom(44, 12, 56, false)}},
-        {"TutorialHaikei1", {wait(5, 2, false), playFrom(3, 13, 16, false), playFrom(17, 11, 28, false), wait(40, 28, false)}},
+        {"FeverNokoriMC",
+         {wait(5, 2, false), playFrom(3, 11, 14, false), wait(20, 14, false), playFrom(15, 6, 21, false)}},
+        {"Kiri",
+         {wait(5, 2, false), playFrom(3, 40, 43, false), wait(20, 43, false), playFrom(44, 12, 56, false)}},
+        {"TutorialHaikei1",
+         {wait(5, 2, false), playFrom(3, 13, 16, false), playFrom(17, 11, 28, false), wait(40, 28, false)}},
         // Self-resetting clips go back to their idle frame and can be started again.
-        {"KinokoMergeMC", {playFrom(3, 22, 2, false, {24}, {25}), wait(5, 2, false), playFrom(3, 22, 2, false, {24}, {25})}},
-        {"FeverEf", {playFrom(3, 29, 2, false, {31}, {32}), wait(6, 2, false), playFrom(3, 29, 2, false, {31}, {32})}},
+        {"KinokoMergeMC",
+         {playFrom(3, 22, 2, false, {24}, {25}), wait(5, 2, false), playFrom(3, 22, 2, false, {24}, {25})}},
+        {"FeverEf",
+         {playFrom(3, 29, 2, false, {31}, {32}), wait(6, 2, false), playFrom(3, 29, 2, false, {31}, {32})}},
         {"FeverNokoriFive", {playFrom(3, 24, 2, false, {26}, {27})}},
         // Clips standing at frame 1, started from frame 2.
-        {"BookJouka", {wait(10, 1, false), playFrom(2, 26, 1, false, {27}, {28}), wait(10, 1, false),
-                       playFrom(2, 26, 1, false, {27}, {28})}},
+        {"BookJouka",
+         {wait(10, 1, false), playFrom(2, 26, 1, false, {27}, {28}), wait(10, 1, false),
+          playFrom(2, 26, 1, false, {27}, {28})}},
         {"OrderEne", {wait(10, 1, false), playFrom(2, 26, 28, false, {27}), wait(5, 28, false)}},
         {"WaterMC2", {wait(10, 1, false), playFrom(2, 24, 26, false, {25}), wait(5, 26, false)}},
         {"NewKinokoMC", {wait(10, 1, false), playFrom(2, 66, 2, true, {2, 23}, {1, 24})}},
@@ -76,8 +85,9 @@ const std::vector<Protocol>& protocols() {
         // The merge finger is only ever glided: it stays on frame 1 although it has a loop.
         {"Yubi1", {wait(48, 1, false, {1}, {2, 24}), playFrom(2, 22, 2, true, {23}, {24})}},
         // Looping until freed: the glow of a new kind shines up, then loops 8 to 75.
-        {"NewKinokoHikari", {wait(5, 2, false), playFrom(3, 72, 75, true), wait(1, 8, true, {}, {76}),
-                             wait(68 * 3, 8, true, {8, 75}, {2, 3, 7, 76})}},
+        {"NewKinokoHikari",
+         {wait(5, 2, false), playFrom(3, 72, 75, true), wait(1, 8, true, {}, {76}),
+          wait(68 * 3, 8, true, {8, 75}, {2, 3, 7, 76})}},
         // No script of its own: the caption plays all its frames, over and over.
         {"Moji", {playFrom(3, 200, 0, true)}},
         // Looks picked by the popup.

@@ -28,9 +28,8 @@ namespace fs = std::filesystem;
 class GameBoot : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("kinoko-shell-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("kinoko-shell-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -62,8 +61,8 @@ public:
         MySqlLite::_resetAll();
         if (traceSql) {
             // The store is made once per prefix: the start-up takes this one over.
-            sqlite3_trace_v2(MySqlLite::getLocal("tavi")->oneSQL.writeConnection().handle(), SQLITE_TRACE_STMT,
-                             &GameBoot::onStatement, this);
+            sqlite3_trace_v2(MySqlLite::getLocal("tavi")->oneSQL.writeConnection().handle(),
+                             SQLITE_TRACE_STMT, &GameBoot::onStatement, this);
         }
         root = startGame(*runtime);
     }

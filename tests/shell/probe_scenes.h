@@ -58,11 +58,11 @@ private:
     std::string name_;
 };
 
-#define KINOKO_PROBE_SCENE(NAME)                              \
-    class NAME : public ProbeScene {                          \
-    public:                                                   \
-        static constexpr const char* CLASS_NAME = #NAME;      \
-        NAME() : ProbeScene(#NAME) {}                         \
+#define KINOKO_PROBE_SCENE(NAME)                         \
+    class NAME : public ProbeScene {                     \
+    public:                                              \
+        static constexpr const char* CLASS_NAME = #NAME; \
+        NAME() : ProbeScene(#NAME) {}                    \
     };
 KINOKO_PROBE_SCENE(A)
 KINOKO_PROBE_SCENE(B)

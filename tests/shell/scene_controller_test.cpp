@@ -244,9 +244,9 @@ TEST_F(SceneSwitch, ParkedScenesWaitUnderTheCurrentOneAndComeBack) {
 
     controller().toTaikiFukki();
     settle();
-    EXPECT_EQ(journal(), (std::vector<std::string>{"A:new", "A:_start", "A:_taiki", "B:new", "B:_start", "B:_taiki",
-                                                   "C:new", "C:_start", "C:_remove", "C:_delete", "A:_delete",
-                                                   "B:_fukki"}));
+    EXPECT_EQ(journal(), (std::vector<std::string>{"A:new", "A:_start", "A:_taiki", "B:new", "B:_start",
+                                                   "B:_taiki", "C:new", "C:_start", "C:_remove", "C:_delete",
+                                                   "A:_delete", "B:_fukki"}));
     EXPECT_EQ(controller().getStartClass(), sceneClass<probe::B>());
     EXPECT_EQ(controller().getTaikiClass(), nullptr) << "after a return nothing stays parked";
 }

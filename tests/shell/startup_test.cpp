@@ -157,8 +157,8 @@ TEST_F(Startup, TheFirstSceneTakesTheAdvertisingIdAndQueuesTheDataFiles) {
     EXPECT_EQ(main().adManager->ad_id, "windows dummy ad_id");
     std::vector<std::string> queued;
     for (const auto& [name, loader] : main().textManager->textLoaderArr) queued.push_back(name);
-    EXPECT_EQ(asSet(queued),
-              (Set{"mapData.txt", "kinokoData.txt", "irainushiData.txt", "jissekiData.txt", "openingData.txt"}));
+    EXPECT_EQ(asSet(queued), (Set{"mapData.txt", "kinokoData.txt", "irainushiData.txt", "jissekiData.txt",
+                                  "openingData.txt"}));
     // Only the first scene of the run does this.
     main().textManager->textLoaderArr.clear();
     settle();
@@ -226,7 +226,8 @@ class LoopbackInstall : public GameBoot {
 protected:
     void serve(int status) {
         server.Get(R"(/install/.*)", [this, status](const httplib::Request& req, httplib::Response& res) {
-            requests.push_back(req.path + "?ram=" + req.get_param_value("ram") + "&os=" + req.get_param_value("os"));
+            requests.push_back(req.path + "?ram=" + req.get_param_value("ram") +
+                               "&os=" + req.get_param_value("os"));
             res.status = status;
             res.set_content("OK", "text/plain");
         });
@@ -235,7 +236,9 @@ protected:
         thread = std::thread([this] { server.listen_after_bind(); });
         while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         adHost = "http://127.0.0.1:" + std::to_string(port);
-        configure = [](rt::VirtualPlatform& p) { p.services.http = std::make_shared<platform::CurlHttpClient>(); };
+        configure = [](rt::VirtualPlatform& p) {
+            p.services.http = std::make_shared<platform::CurlHttpClient>();
+        };
     }
     void TearDown() override {
         GameBoot::TearDown();

@@ -45,11 +45,9 @@ TEST_F(Display, EachProfileGetsItsVisibleAreaAndMargins) {
         int displayWidth, displayHeight, stdX, stdY;
     } cases[] = {
         {"desktop", 1080, 1920, 640, 1120, 0, 0},  // the desktop build always shows the stage
-        {"desktop", 1536, 2048, 640, 1120, 0, 0},
-        {"ios", 1080, 1920, 640, 1137, 0, -8},
+        {"desktop", 1536, 2048, 640, 1120, 0, 0},     {"ios", 1080, 1920, 640, 1137, 0, -8},
         {"ios", 1125, 2436, 640, 1270, 0, -75},  // capped
-        {"android", 1080, 2400, 640, 1270, 0, -75},
-        {"android", 1536, 2048, 840, 1120, -100, 0},
+        {"android", 1080, 2400, 640, 1270, 0, -75},   {"android", 1536, 2048, 840, 1120, -100, 0},
         {"android", 2048, 1536, 1493, 1120, -120, 0},
     };
     for (const auto& c : cases) {
@@ -240,6 +238,20 @@ TEST_F(Suspend, ExitingSavesAsTheSuspensionDoes) {
     EXPECT_EQ(store().data.get("lastAppData").number(), std::floor(at / 1000));
     EXPECT_EQ(store().data.get("chudanTimeMoney").number(), at) << "the game screen's idle clocks";
     EXPECT_EQ(store().data.get("chudanTimeOther").number(), at);
+}
+
+TEST_F(Suspend, TheGameScreenRestampsAnIdleClockOnlyWhenTheRunAllowsIt) {
+    startOnGame();
+    const double first = nextTickMs();
+    deactivate();  // no clock yet: both are stamped
+    activate();
+    runtime->jump(10000);
+    main().pro->setChudanOK_money(1);
+    main().pro->setChudanOK_other(0);
+    const double second = nextTickMs();
+    deactivate();
+    EXPECT_EQ(store().data.get("chudanTimeMoney").number(), second);
+    EXPECT_EQ(store().data.get("chudanTimeOther").number(), first);
 }
 
 TEST_F(Suspend, ExitingWhileSuspendedKeepsTheTimeOfTheSuspension) {

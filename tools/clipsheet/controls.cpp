@@ -22,7 +22,8 @@ void ensureControlClasses() {
     done = true;
 }
 
-std::shared_ptr<rt::DisplayObject> withLabel(const std::string& name, const std::string& label, int frame = 1) {
+std::shared_ptr<rt::DisplayObject> withLabel(const std::string& name, const std::string& label,
+                                             int frame = 1) {
     ensureControlClasses();
     auto clip = clipsheet::create(name);
     if (auto field = std::dynamic_pointer_cast<rt::TextField>(clip->getChildByName("label")))
@@ -39,7 +40,8 @@ std::shared_ptr<rt::DisplayObject> still(const std::string& name, int frame = 1)
 }
 
 clipsheet::Shot stillShot(const std::string& name, int frame = 1) {
-    return {name + (frame > 1 ? " f" + std::to_string(frame) : ""), [name, frame] { return still(name, frame); }};
+    return {name + (frame > 1 ? " f" + std::to_string(frame) : ""),
+            [name, frame] { return still(name, frame); }};
 }
 
 std::vector<clipsheet::Sheet> commonSheets() {
@@ -54,8 +56,8 @@ std::vector<clipsheet::Sheet> commonSheets() {
         s.originX = 310;
         s.originY = 430;
         s.scale = 0.5;
-        for (const char* n : {"CommonPanelL", "CommonPanelM", "CommonPanelS", "CommonInsetL", "CommonInsetM",
-                              "CommonInsetS"})
+        for (const char* n :
+             {"CommonPanelL", "CommonPanelM", "CommonPanelS", "CommonInsetL", "CommonInsetM", "CommonInsetS"})
             s.shots.push_back(stillShot(n));
         s.shots.push_back({"CommonRibbon", [] { return withLabel("CommonRibbon", "ずかん"); }});
         s.shots.push_back({"CommonRibbonGreen", [] { return withLabel("CommonRibbonGreen", "たっせい！"); }});
@@ -81,11 +83,16 @@ std::vector<clipsheet::Sheet> commonSheets() {
         }
         s.shots.push_back(stillShot("CommonCloseButton"));
         s.shots.push_back(stillShot("CommonCloseButton", 2));
-        for (const char* n : {"CommonBadge", "CommonBadgeNew", "CommonPictureFrame", "CommonPictureFrameRound",
-                              "CommonCoin", "CommonVideoIcon", "CommonPlate"})
+        for (const char* n : {"CommonBadge", "CommonBadgeNew", "CommonPictureFrame",
+                              "CommonPictureFrameRound", "CommonCoin", "CommonVideoIcon", "CommonPlate"})
             s.shots.push_back(stillShot(n));
-        s.shots.push_back({"Bikkuri", [] { ensureControlClasses(); return clipsheet::create("Bikkuri"); },
-                           {0, 4, 8, 12, 30}, {"f1", "f5", "f9", "f13", "f31"}});
+        s.shots.push_back({"Bikkuri",
+                           [] {
+                               ensureControlClasses();
+                               return clipsheet::create("Bikkuri");
+                           },
+                           {0, 4, 8, 12, 30},
+                           {"f1", "f5", "f9", "f13", "f31"}});
     }
     return sheets;
 }
@@ -109,8 +116,10 @@ std::shared_ptr<T> make(const std::string& name) {
     return clip;
 }
 
-clipsheet::Shot played(const std::string& name, int from, std::vector<int> ticks, std::vector<std::string> captions = {}) {
-    return {name, [name, from] {
+clipsheet::Shot played(const std::string& name, int from, std::vector<int> ticks,
+                       std::vector<std::string> captions = {}) {
+    return {name,
+            [name, from] {
                 auto clip = still(name, 1);
                 auto mc = std::dynamic_pointer_cast<rt::MovieClip>(clip);
                 mc->setVisible(true);
@@ -130,20 +139,18 @@ std::shared_ptr<rt::DisplayObject> sprayer(int frame, double charge, const std::
 
 std::shared_ptr<rt::DisplayObject> spawnButton() {
     auto b = make<KinokoSyutsugenButton>("KinokoSyutsugenButton");
-    for (auto [holder, rank] : {std::pair{b->chara1, 4}, std::pair{b->chara2, 12}}) {
+    for (auto [holder, rank] : {std::pair{b->chara1, 1}, std::pair{b->chara2, 9}}) {
         if (!holder) continue;
         auto chara = clipsheet::create("Chara" + std::to_string(rank));
         if (chara->frameOfLabel("new")) chara->gotoAndStop("new");
         holder->change(chara);
     }
-    showDigit(b->rank1_2, 4);
+    showDigit(b->rank1_2, 1);
     b->rank1_1->setVisible(false);
     b->rank1_3->setVisible(false);
-    showDigit(b->rank2_1, 1);
-    showDigit(b->rank2_3, 2);
-    b->rank2_2->setVisible(false);
-    b->rank2_1->setX(50);
-    b->rank2_3->setX(66);
+    showDigit(b->rank2_2, 9);
+    b->rank2_1->setVisible(false);
+    b->rank2_3->setVisible(false);
     return b;
 }
 
@@ -178,18 +185,25 @@ std::shared_ptr<rt::DisplayObject> matome(int rank, const std::string& name, boo
         m->waku->setVisible(false);
         m->rogo->setY(m->rogo->y() + 150);
         for (rt::DisplayObject* o : std::initializer_list<rt::DisplayObject*>{
-                 m->book.get(), m->kinoko.get(), m->hikari.get(), m->syea.get(), m->kinokoWaku.get(), m->rank1.get(),
-                 m->rank2.get(), m->rank3.get(), m->nameText.get(), m->ene.get(), m->spec1Text.get(), m->spec2Text.get(),
-                 m->spec3Text.get(), m->spec4Text.get(), m->specPointText.get()})
+                 m->book.get(), m->kinoko.get(), m->hikari.get(), m->syea.get(), m->kinokoWaku.get(),
+                 m->rank1.get(), m->rank2.get(), m->rank3.get(), m->nameText.get(), m->ene.get(),
+                 m->spec1Text.get(), m->spec2Text.get(), m->spec3Text.get(), m->spec4Text.get(),
+                 m->specPointText.get()})
             o->setY(o->y() + 200);
         m->ok->setY(m->ok->y() - 200);
     }
     // What the card shows on the panel's frame 26.
-    showDigit(m->rank1, rank / 10);
-    showDigit(m->rank2, rank % 10);
     m->rank3->setVisible(false);
-    m->rank1->setX((m->rank1->x() + m->rank2->x()) / 2);
-    m->rank2->setX((m->rank2->x() + m->rank3->x()) / 2);
+    if (rank < 10) {
+        showDigit(m->rank1, rank);
+        m->rank2->setVisible(false);
+        m->rank1->setX(m->rank2->x());
+    } else {
+        showDigit(m->rank1, rank / 10);
+        showDigit(m->rank2, rank % 10);
+        m->rank1->setX((m->rank1->x() + m->rank2->x()) / 2);
+        m->rank2->setX((m->rank2->x() + m->rank3->x()) / 2);
+    }
     setText(m->nameText, name);
     setText(m->spec1Text, "2");
     setText(m->spec2Text, "187");
@@ -244,7 +258,8 @@ std::vector<clipsheet::Sheet> controlSheets() {
         s.shots.push_back(stillShot("Gomi", 1));
         s.shots.push_back(stillShot("Gomi", 2));
         s.shots.push_back(stillShot("Gomi", 35));
-        s.shots.push_back({"Gomi eat2", [] {
+        s.shots.push_back({"Gomi eat2",
+                           [] {
                                auto g = still("Gomi", 1);
                                std::dynamic_pointer_cast<rt::MovieClip>(g)->gotoAndPlay("eat2");
                                return g;
@@ -273,7 +288,8 @@ std::vector<clipsheet::Sheet> controlSheets() {
         s.shots.push_back({"FeverButton waiting", [] { return feverButton(false); }, {11}});
         s.shots.push_back(played("FeverDougaButton", 3, {6, 21}, {"f9", "f24"}));
         s.shots.push_back(played("BookRankUpMC", 3, {5, 12, 25}, {"f8", "f15", "f28"}));
-        s.shots.push_back({"CharaFukidashi", [] {
+        s.shots.push_back({"CharaFukidashi",
+                           [] {
                                auto b = make<CharaFukidashi>("CharaFukidashi");
                                setText(b->fukidashiText, "いい天気だね！");
                                b->setVisible(true);
@@ -314,9 +330,12 @@ std::vector<clipsheet::Sheet> controlSheets() {
         s.originX = 0;
         s.originY = 0;
         s.scale = 0.45;
-        s.shots.push_back({"with advert", [] { return matome(12, "マッシュルーム", true); }, {6, 30, 72},
+        s.shots.push_back({"with advert",
+                           [] { return matome(12, "マッシュルーム", true); },
+                           {6, 30, 72},
                            {"f8", "f32", "f73"}});
-        s.shots.push_back({"without advert", [] { return matome(8, "ひだまりキノコ", false); }, {72}, {"f73"}});
+        s.shots.push_back(
+            {"without advert", [] { return matome(8, "ひだまりキノコ", false); }, {72}, {"f73"}});
     }
     {
         clipsheet::Sheet& s = sheets.emplace_back();
@@ -328,17 +347,30 @@ std::vector<clipsheet::Sheet> controlSheets() {
         s.originX = 0;
         s.originY = 0;
         s.scale = 0.45;
-        s.shots.push_back({"TitleMC", [] { return title(false); }, {8, 30, 60, 120}, {"f9", "f31", "f53", "f53"}});
+        s.shots.push_back(
+            {"TitleMC", [] { return title(false); }, {8, 30, 60, 120}, {"f9", "f31", "f53", "f53"}});
         s.shots.push_back({"friends shown", [] { return title(true); }, {90}});
-        s.shots.push_back({"HouchiAme", [] { return still("HouchiAme", 1); }, {8, 28}});
+        s.shots.push_back(played("HouchiAme", 2, {8, 28}));
+    }
+    {
+        clipsheet::Sheet& s = sheets.emplace_back();
+        s.file = "controls_logo.png";
+        s.title = "TitleRogo and TitleStart (played from 3)";
+        s.columns = 2;
+        s.cellWidth = 660;
+        s.cellHeight = 300;
+        s.originX = 330;
+        s.originY = 130;
+        s.shots.push_back(played("TitleRogo", 3, {3, 20, 45}, {"f6", "f23", "f48"}));
+        s.shots.push_back(played("TitleStart", 3, {20, 35}, {"f23", "f38"}));
     }
     return sheets;
 }
 
 const clipsheet::SheetSource kSheets{"controls", [] {
-    std::vector<clipsheet::Sheet> sheets = commonSheets();
-    for (auto& s : controlSheets()) sheets.push_back(std::move(s));
-    return sheets;
-}};
+                                         std::vector<clipsheet::Sheet> sheets = commonSheets();
+                                         for (auto& s : controlSheets()) sheets.push_back(std::move(s));
+                                         return sheets;
+                                     }};
 
 }  // namespace

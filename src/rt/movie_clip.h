@@ -77,6 +77,9 @@ public:
     // frame advance).
     void runInitialFrame();
     bool initialFrameShown() const { return initialShown_; }
+    // Counts every arrival on a frame (play-on or goto). The timeline step compares it to
+    // tell a clip that a frame script has just sent somewhere from one still to be moved.
+    uint64_t arrivalSerial() const { return arrivalSerial_; }
 
     // For the runtime's timeline step: one frame on if playing.
     void advanceFrame();

@@ -313,9 +313,18 @@ void Runtime::advanceTimelines() {
             for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&*it);
         }
     }
-    for (auto& o : clips) {
+    // A clip that a script earlier in this pass sent to a frame (a parent's frame script
+    // starting its child from frame 3, say) shows that frame this tick: moving it on again
+    // here would skip the very frame it was cued to.
+    std::vector<uint64_t> serials;
+    serials.reserve(clips.size());
+    for (auto& o : clips) serials.push_back(o->asMovieClip()->arrivalSerial());
+    for (std::size_t i = 0; i < clips.size(); ++i) {
+        auto& o = clips[i];
         if (o->stage() != stage_.get() || o->stageJoinTick() == tickCount_) continue;
-        o->asMovieClip()->advanceFrame();
+        MovieClip* clip = o->asMovieClip();
+        if (clip->arrivalSerial() != serials[i]) continue;
+        clip->advanceFrame();
     }
 }
 

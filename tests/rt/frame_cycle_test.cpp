@@ -92,6 +92,26 @@ TEST_F(FrameCycle, TimelinesAdvanceInDisplayOrder) {
     EXPECT_EQ(log, (std::vector<std::string>{"parent", "b", "a", "a.child", "later"}));
 }
 
+TEST_F(FrameCycle, AChildCuedByItsParentsFrameScriptShowsTheCuedFrame) {
+    // The owner's frame 2 starts the child from frame 3; the child must stand on 3 when the
+    // frame is drawn, and move on from there on the following ticks.
+    auto parent = std::make_shared<rt::MovieClip>();
+    parent->setTotalFrames(4);
+    auto child = std::make_shared<rt::MovieClip>();
+    child->setTotalFrames(10);
+    child->runInitialFrame();
+    child->stop();
+    parent->addChild(child);
+    parent->addFrameScript(2, [&] { child->gotoAndPlay(3); });
+    parent->runInitialFrame();
+    stage.addChild(parent);
+    rt.step(1);  // parent arrives on 2 and cues the child
+    EXPECT_EQ(parent->currentFrame(), 2);
+    EXPECT_EQ(child->currentFrame(), 3);
+    rt.step(1);
+    EXPECT_EQ(child->currentFrame(), 4);
+}
+
 TEST_F(FrameCycle, ClipsAddedDuringATickStartNextTickAndRemovedOnesAreSkipped) {
     auto added = std::make_shared<rt::MovieClip>();
     added->setTotalFrames(10);

@@ -62,6 +62,8 @@ LibraryClip::~LibraryClip() = default;
 void LibraryClip::_delete() {
     pieces::releaseRoot(*this, main);
     releaseNamedChildren();
+    // A torn-down clip that is played again must not bring its art back.
+    setTimelineContent(nullptr);
     removeChildren();
 }
 

@@ -48,8 +48,6 @@ void PlacedControl::showChild(const std::string& path, bool visible) {
 }
 
 void PlacedControl::releaseNamedChildren() {
-    // A torn-down control that is played again must not bring its art back.
-    setTimelineContent(nullptr);
     setHitArea(nullptr);
     pieces::ChildLinker linker(pieces::ChildLinker::Mode::Release, *this);
     linkChildren(linker);

@@ -166,4 +166,25 @@ rt::Library::BitmapSource packagedBitmaps(const std::string& assetDir) {
     };
 }
 
+namespace {
+class RenderImageCodec : public rt::ImageCodec {
+public:
+    explicit RenderImageCodec(rt::Library::BitmapSource bitmaps) : bitmaps_(std::move(bitmaps)) {}
+    std::shared_ptr<rt::BitmapData> packagedBitmap(const std::string& name) override { return bitmaps_(name); }
+    std::vector<uint8_t> encodePng(const rt::BitmapData& bitmap, bool fast) override {
+        return render::encodePng(bitmap, fast);
+    }
+    std::vector<uint8_t> encodeJpeg(const rt::BitmapData& bitmap, int quality) override {
+        return render::encodeJpeg(bitmap, quality);
+    }
+
+private:
+    rt::Library::BitmapSource bitmaps_;
+};
+}  // namespace
+
+std::shared_ptr<rt::ImageCodec> makeImageCodec(const std::string& assetDir) {
+    return std::make_shared<RenderImageCodec>(packagedBitmaps(assetDir));
+}
+
 }  // namespace render

@@ -55,6 +55,7 @@ void installRenderServices(rt::Services& services, const std::string& assetDir) 
     std::shared_ptr<PangoTextLayout> text = sharedTextLayout(dir);
     services.textLayout = text;
     services.rasterizer = std::make_shared<CairoRasterizer>(text);
+    services.imageCodec = makeImageCodec(dir);
 }
 
 }  // namespace render

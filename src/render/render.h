@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "rt/bitmap.h"
+#include "rt/image_codec.h"
 #include "rt/library.h"
 #include "rt/rasterizer.h"
 #include "rt/services.h"
@@ -87,8 +88,9 @@ private:
     std::unique_ptr<Compositor> compositor_;
 };
 
-// Sets services.textLayout and services.rasterizer. The font comes from `assetDir`, else
-// from services.settings->assetDir when set, else from the build's asset folder.
+// Sets services.textLayout, services.rasterizer and services.imageCodec. The font and the
+// packaged bitmaps come from `assetDir`, else from services.settings->assetDir when set,
+// else from the build's asset folder.
 void installRenderServices(rt::Services& services, const std::string& assetDir = "");
 
 // ---- The stage ----
@@ -156,5 +158,9 @@ std::vector<uint8_t> encodeJpeg(const rt::BitmapData& bitmap, int quality = 90,
 // a name makes bitmaps/<name>.png. A name that could leave the folder (a path separator,
 // "..") makes nothing.
 rt::Library::BitmapSource packagedBitmaps(const std::string& assetDir = "");
+
+// The packaged bitmaps of an asset folder and the PNG/JPEG encoders as the runtime's image
+// service (what installRenderServices puts into services.imageCodec).
+std::shared_ptr<rt::ImageCodec> makeImageCodec(const std::string& assetDir = "");
 
 }  // namespace render

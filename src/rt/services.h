@@ -17,6 +17,7 @@ class Browser;        // rt/browser.h
 class TextLayout;     // rt/text_layout.h
 class Rasterizer;     // rt/rasterizer.h
 class Library;        // rt/library.h
+class ImageCodec;     // rt/image_codec.h
 struct DeviceInfo;    // rt/device.h
 struct Settings;      // rt/settings.h
 
@@ -32,6 +33,7 @@ struct Services {
     std::shared_ptr<TextLayout> textLayout;
     std::shared_ptr<Rasterizer> rasterizer;
     std::shared_ptr<Library> library;
+    std::shared_ptr<ImageCodec> imageCodec;
     std::shared_ptr<DeviceInfo> device;
     std::shared_ptr<Settings> settings;
 };

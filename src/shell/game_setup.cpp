@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "render/render.h"
+#include "rt/image_codec.h"
 #include "rt/library.h"
 #include "rt/runtime.h"
 #include "rt/settings.h"
@@ -31,21 +31,27 @@ void registerGameClasses(rt::Library& library) {
     registerControlClasses(library);
 }
 
-std::shared_ptr<rt::Library> makeGameLibrary(const std::string& assetDir) {
+std::shared_ptr<rt::Library> makeGameLibrary(const std::string& assetDir,
+                                             std::shared_ptr<rt::ImageCodec> images) {
     auto library = std::make_shared<rt::Library>();
     registerGameClasses(*library);
     const auto clips = std::filesystem::path(assetDir) / "clips";
     std::error_code ec;
     if (std::filesystem::is_directory(clips, ec)) library->loadFolder(clips.string());
-    library->setBitmapSource(render::packagedBitmaps(assetDir));
+    if (images) {
+        library->setBitmapSource(
+            [images](const std::string& name) { return images->packagedBitmap(name); });
+    }
     return library;
 }
 
 void installGame(rt::Runtime& runtime) {
-    if (!runtime.services().library) runtime.services().library = makeGameLibrary(gameAssetDir(runtime));
+    std::shared_ptr<rt::ImageCodec> images = runtime.services().imageCodec;
+    if (!runtime.services().library) runtime.services().library = makeGameLibrary(gameAssetDir(runtime), images);
     UtilHooks& hooks = utilHooks();
-    hooks.encodePng = [](const rt::BitmapData& bitmap) -> std::optional<std::string> {
-        auto bytes = render::encodePng(bitmap, true);
+    hooks.encodePng = [images](const rt::BitmapData& bitmap) -> std::optional<std::string> {
+        if (!images) return std::nullopt;
+        auto bytes = images->encodePng(bitmap, true);
         if (bytes.empty()) return std::nullopt;
         return std::string(bytes.begin(), bytes.end());
     };

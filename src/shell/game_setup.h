@@ -7,6 +7,7 @@
 #include <string>
 
 namespace rt {
+class ImageCodec;
 class Library;
 class Runtime;
 }  // namespace rt
@@ -18,12 +19,14 @@ std::string gameAssetDir(rt::Runtime& runtime);
 // Registers every C++ class of the game's clips with the library.
 void registerGameClasses(rt::Library& library);
 
-// The clip library of an asset folder: every file of clips/, the packaged bitmaps of
-// bitmaps/ and the game's classes.
-std::shared_ptr<rt::Library> makeGameLibrary(const std::string& assetDir);
+// The clip library of an asset folder: every file of clips/, the game's classes, and the
+// packaged bitmaps through the platform's image service (none without one).
+std::shared_ptr<rt::Library> makeGameLibrary(const std::string& assetDir,
+                                             std::shared_ptr<rt::ImageCodec> images);
 
 // Puts the library of the run's asset folder into the runtime's services (unless one is
-// there already) and plugs the helpers' hooks in (the PNG encoder, tweets with a picture).
+// there already) and plugs the helpers' hooks in (the PNG encoder of the platform's image
+// service, tweets with a picture).
 void installGame(rt::Runtime& runtime);
 
 // installGame, then the root: made, put on the stage and started. The root is the one the

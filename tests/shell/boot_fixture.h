@@ -16,6 +16,7 @@
 #include "rt/runtime.h"
 #include "rt/stage.h"
 #include "rt/virtual_platform.h"
+#include "render/render.h"
 #include "shell/game_setup.h"
 #include "shell/main.h"
 #include "shell/scene_controller.h"
@@ -49,6 +50,8 @@ public:
         if (!adHost.empty()) o.settings.adHost = adHost;
         o.wallStartMs = wallStartMs;
         platform = rt::makeVirtualPlatform(o);
+        // The packaged bitmaps and encoders the binary has, over the build's assets.
+        platform.services.imageCodec = render::makeImageCodec(o.settings.assetDir);
         if (screenWidth > 0) {
             platform.services.device->screenWidth = screenWidth;
             platform.services.device->screenHeight = screenHeight;

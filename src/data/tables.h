@@ -19,7 +19,7 @@ class Main;
 class TextManager;
 
 class Tables {
-  public:
+public:
     // The five data files, in the order the game queues them at its first scene.
     static constexpr const char* DATA_FILE_NAMES[] = {"mapData.txt", "kinokoData.txt", "irainushiData.txt",
                                                       "jissekiData.txt", "openingData.txt"};
@@ -44,7 +44,7 @@ class Tables {
 
     Main* root;
 
-  private:
+private:
     // Sizes of the game's data as the game screen counts them.
     static constexpr int BOOK_RANK_MAX = 24;
     static constexpr int MAP_Y_MAX = 5;

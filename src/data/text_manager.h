@@ -13,7 +13,7 @@ class Main;
 
 // One packaged data file, loading from its construction on.
 class TextLoader {
-  public:
+public:
     // Starts loading "textfile/" + name through the given service; with none, the file
     // never arrives and its text stays empty.
     TextLoader(std::string name, std::shared_ptr<rt::TextLoader> service);
@@ -34,7 +34,7 @@ class TextLoader {
     // 1 once the load has completed. A file that cannot be read never completes.
     int loadFlg = 0;
 
-  private:
+private:
     struct Request;
     void onLoaded(const std::string& bytes);
     // The request in flight; dropped when the load completes. Its completion finds the
@@ -47,7 +47,7 @@ class TextLoader {
 std::string normaliseDataFileText(std::string bytes);
 
 class TextManager {
-  public:
+public:
     // Loads through the packaged-text service of the running runtime.
     explicit TextManager(Main* root);
     TextManager(Main* root, std::shared_ptr<rt::TextLoader> service);
@@ -65,6 +65,6 @@ class TextManager {
     Main* root;
     std::map<std::string, std::unique_ptr<TextLoader>> textLoaderArr;
 
-  private:
+private:
     std::shared_ptr<rt::TextLoader> service_;
 };

@@ -170,7 +170,9 @@ namespace {
 class RenderImageCodec : public rt::ImageCodec {
 public:
     explicit RenderImageCodec(rt::Library::BitmapSource bitmaps) : bitmaps_(std::move(bitmaps)) {}
-    std::shared_ptr<rt::BitmapData> packagedBitmap(const std::string& name) override { return bitmaps_(name); }
+    std::shared_ptr<rt::BitmapData> packagedBitmap(const std::string& name) override {
+        return bitmaps_(name);
+    }
     std::vector<uint8_t> encodePng(const rt::BitmapData& bitmap, bool fast) override {
         return render::encodePng(bitmap, fast);
     }

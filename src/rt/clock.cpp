@@ -26,7 +26,9 @@ int64_t monoNs() {
 
 RealClock::RealClock() : startNs_(monoNs()) {}
 
-double RealClock::nowMs() const { return static_cast<double>(monoNs() - startNs_) / 1e6; }
+double RealClock::nowMs() const {
+    return static_cast<double>(monoNs() - startNs_) / 1e6;
+}
 
 double RealClock::wallMs() const {
     return static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(

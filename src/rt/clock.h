@@ -7,12 +7,12 @@ namespace rt {
 
 struct LocalTime {
     int year = 1970;
-    int month = 1;   // 1..12
-    int day = 1;     // 1..31
+    int month = 1;  // 1..12
+    int day = 1;    // 1..31
     int hour = 0;
     int minute = 0;
     int second = 0;
-    int weekday = 4; // 0 = Sunday
+    int weekday = 4;  // 0 = Sunday
 };
 
 class Clock {
@@ -46,7 +46,10 @@ public:
     double nowMs() const override { return now_; }
     double wallMs() const override { return wall_; }
     LocalTime local(double wallMs) const override;  // UTC, so tests give the same answer everywhere
-    void advance(double ms) { now_ += ms; wall_ += ms; }
+    void advance(double ms) {
+        now_ += ms;
+        wall_ += ms;
+    }
     // Wall time moves on while the monotonic clock does too (a suspended app keeps time).
     void jump(double ms) { advance(ms); }
     void setWall(double wallMs) { wall_ = wallMs; }

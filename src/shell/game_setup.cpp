@@ -39,15 +39,15 @@ std::shared_ptr<rt::Library> makeGameLibrary(const std::string& assetDir,
     std::error_code ec;
     if (std::filesystem::is_directory(clips, ec)) library->loadFolder(clips.string());
     if (images) {
-        library->setBitmapSource(
-            [images](const std::string& name) { return images->packagedBitmap(name); });
+        library->setBitmapSource([images](const std::string& name) { return images->packagedBitmap(name); });
     }
     return library;
 }
 
 void installGame(rt::Runtime& runtime) {
     std::shared_ptr<rt::ImageCodec> images = runtime.services().imageCodec;
-    if (!runtime.services().library) runtime.services().library = makeGameLibrary(gameAssetDir(runtime), images);
+    if (!runtime.services().library)
+        runtime.services().library = makeGameLibrary(gameAssetDir(runtime), images);
     UtilHooks& hooks = utilHooks();
     hooks.encodePng = [images](const rt::BitmapData& bitmap) -> std::optional<std::string> {
         if (!images) return std::nullopt;

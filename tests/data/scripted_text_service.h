@@ -8,7 +8,7 @@
 #include "rt/text_loader.h"
 
 class ScriptedTextService : public rt::TextLoader {
-  public:
+public:
     void load(const std::string& name, rt::TextLoadCallback callback) override {
         asked.push_back(name);
         pending_.push_back({name, std::move(callback)});
@@ -20,7 +20,7 @@ class ScriptedTextService : public rt::TextLoader {
 
     std::vector<std::string> asked;
 
-  private:
+private:
     struct Pending {
         std::string name;
         rt::TextLoadCallback callback;

@@ -43,7 +43,7 @@ double number(const std::string& text) {
 }
 
 class ShippedData : public ::testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() {
         files = std::make_shared<rt::DiskFileSystem>(::testing::TempDir(), installDir());
         loader = std::make_shared<rt::FileTextLoader>(files);

@@ -17,7 +17,7 @@ using Getter = std::string (Tables::*)(int, int);
 // A root with its text manager and tables, as the start-up makes them, over a service
 // whose loads complete when the test says.
 class TablesTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ASSERT_EQ(Main::getInstance(), nullptr);
         root = std::make_shared<Main>(rt::Settings{});

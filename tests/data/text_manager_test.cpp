@@ -9,7 +9,7 @@
 namespace {
 
 class TextManagerTest : public ::testing::Test {
-  protected:
+protected:
     std::shared_ptr<ScriptedTextService> service = std::make_shared<ScriptedTextService>();
     TextManager manager{nullptr, service};
 };

@@ -110,8 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     std::string normal = rt::writeHtmlText(read.runs, h.base, h.align);
     rt::HtmlText back = rt::parseHtmlText(normal, h.base);
-    FUZZ_CHECK_MSG(back.runs == read.runs,
-                   "wrote " + fuzz::show(normal) + " read " + describe(back.runs) + " want " + describe(read.runs));
+    FUZZ_CHECK_MSG(back.runs == read.runs, "wrote " + fuzz::show(normal) + " read " + describe(back.runs) +
+                                               " want " + describe(read.runs));
     FUZZ_CHECK(back.align == h.align);
     FUZZ_CHECK(rt::writeHtmlText(back.runs, h.base, h.align) == normal);
 

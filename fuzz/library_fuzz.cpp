@@ -116,7 +116,8 @@ long clipsMade(const std::map<std::string, const rt::clip::Symbol*>& symbols, co
     auto it = symbols.find(name);
     if (it != symbols.end()) {
         for (const auto& l : it->second->layers) {
-            if (l.kind == rt::clip::Layer::Kind::Symbol) total += clipsMade(symbols, l.symbol, memo, depth + 1);
+            if (l.kind == rt::clip::Layer::Kind::Symbol)
+                total += clipsMade(symbols, l.symbol, memo, depth + 1);
             if (total > 1000000) total = 1000000;
         }
     }

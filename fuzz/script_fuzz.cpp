@@ -22,17 +22,28 @@ using Kind = platform::ScriptCommand::Kind;
 
 const char* nameOf(Kind k) {
     switch (k) {
-        case Kind::wait: return "wait";
-        case Kind::tap: return "tap";
-        case Kind::press: return "press";
-        case Kind::move: return "move";
-        case Kind::release: return "release";
-        case Kind::drag: return "drag";
-        case Kind::suspend: return "suspend";
-        case Kind::resume: return "resume";
-        case Kind::away: return "away";
-        case Kind::screenshot: return "screenshot";
-        case Kind::exit: return "exit";
+        case Kind::wait:
+            return "wait";
+        case Kind::tap:
+            return "tap";
+        case Kind::press:
+            return "press";
+        case Kind::move:
+            return "move";
+        case Kind::release:
+            return "release";
+        case Kind::drag:
+            return "drag";
+        case Kind::suspend:
+            return "suspend";
+        case Kind::resume:
+            return "resume";
+        case Kind::away:
+            return "away";
+        case Kind::screenshot:
+            return "screenshot";
+        case Kind::exit:
+            return "exit";
     }
     return "?";
 }
@@ -46,18 +57,27 @@ std::string number(double v) {
 std::string write(const platform::ScriptCommand& c) {
     std::string out = nameOf(c.kind);
     switch (c.kind) {
-        case Kind::wait: out += " " + std::to_string(c.frames); break;
+        case Kind::wait:
+            out += " " + std::to_string(c.frames);
+            break;
         case Kind::tap:
         case Kind::press:
         case Kind::move:
-        case Kind::release: out += " " + number(c.a) + " " + number(c.b); break;
+        case Kind::release:
+            out += " " + number(c.a) + " " + number(c.b);
+            break;
         case Kind::drag:
             out += " " + number(c.a) + " " + number(c.b) + " " + number(c.c) + " " + number(c.d) + " " +
                    std::to_string(c.frames);
             break;
-        case Kind::away: out += " " + number(c.a); break;
-        case Kind::screenshot: out += " " + c.path; break;
-        default: break;
+        case Kind::away:
+            out += " " + number(c.a);
+            break;
+        case Kind::screenshot:
+            out += " " + c.path;
+            break;
+        default:
+            break;
     }
     return out;
 }
@@ -71,14 +91,19 @@ bool same(const platform::ScriptCommand& x, const platform::ScriptCommand& y) {
 // Frames a command holds the game for, as the script format describes them.
 long framesOf(const platform::ScriptCommand& c) {
     switch (c.kind) {
-        case Kind::wait: return c.frames;
-        case Kind::tap: return 2;
+        case Kind::wait:
+            return c.frames;
+        case Kind::tap:
+            return 2;
         case Kind::press:
         case Kind::move:
         case Kind::release:
-        case Kind::exit: return 1;
-        case Kind::drag: return static_cast<long>(c.frames) + 2;
-        default: return 0;
+        case Kind::exit:
+            return 1;
+        case Kind::drag:
+            return static_cast<long>(c.frames) + 2;
+        default:
+            return 0;
     }
 }
 

@@ -41,10 +41,10 @@ bool wordText(const std::string& v, std::string_view extra) {
 }
 
 nlohmann::json asJson(const rt::Settings& s) {
-    nlohmann::json j = {{"host-ad", s.adHost},     {"host-push", s.pushHost}, {"host-switch", s.switchHost},
-                        {"host-web", s.webHost},   {"app-id", s.appId},       {"app-prefix", s.appPrefix},
-                        {"app-name", s.appName},   {"device", s.device},      {"lang", s.language},
-                        {"fps", s.fps},            {"test", s.test},          {"virtual-time", s.virtualTime}};
+    nlohmann::json j = {{"host-ad", s.adHost},   {"host-push", s.pushHost}, {"host-switch", s.switchHost},
+                        {"host-web", s.webHost}, {"app-id", s.appId},       {"app-prefix", s.appPrefix},
+                        {"app-name", s.appName}, {"device", s.device},      {"lang", s.language},
+                        {"fps", s.fps},          {"test", s.test},          {"virtual-time", s.virtualTime}};
     if (!s.dataDir.empty()) j["data-dir"] = s.dataDir;
     if (!s.assetDir.empty()) j["asset-dir"] = s.assetDir;
     if (s.seed) j["seed"] = *s.seed;

@@ -26,7 +26,7 @@ namespace {
 
 // Loads that complete when the target says.
 class HeldLoads : public rt::TextLoader {
-  public:
+public:
     void load(const std::string& name, rt::TextLoadCallback callback) override {
         pending_.push_back({name, std::move(callback)});
     }
@@ -42,7 +42,7 @@ class HeldLoads : public rt::TextLoader {
         }
     }
 
-  private:
+private:
     std::vector<std::pair<std::string, rt::TextLoadCallback>> pending_;
 };
 

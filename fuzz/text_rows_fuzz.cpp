@@ -128,7 +128,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                 sep.find_first_of("\r\n") == std::string::npos;
     if (plainSeparator) {
         const std::string written = writeBack(rows, h);
-        FUZZ_CHECK_MSG(textFieldToArrayArray(written, sep, h.firstRow, h.firstCell) == rows, fuzz::show(written));
+        FUZZ_CHECK_MSG(textFieldToArrayArray(written, sep, h.firstRow, h.firstCell) == rows,
+                       fuzz::show(written));
     }
     if (sep.find_first_of("\r\n") == std::string::npos) {
         for (const char* end : {"\r\n", "\n", "\r"}) {

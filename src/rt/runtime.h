@@ -143,7 +143,6 @@ private:
     double nextRealTick_ = 0;
     bool deliveringInput_ = false;
     double inputTimeBase_ = 0;
-    Runtime* previous_ = nullptr;
 };
 
 // The innermost object under a stage point that takes pointer input, honouring visibility,

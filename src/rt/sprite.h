@@ -121,9 +121,13 @@ private:
     mutable std::shared_ptr<Geometry> geometry_;
 };
 
-class Sprite : public DisplayObjectContainer {
+// What a sprite and a shape have alike: a vector drawing of their own, which is their
+// content for bounds and hit tests. Base is the kind of display object they are (a sprite
+// holds children, a shape does not).
+template <class Base>
+class GraphicsOwner : public Base {
 public:
-    Sprite() : graphics_(this) {}
+    GraphicsOwner() : graphics_(this) {}
     Graphics& graphics() { return graphics_; }
     const Graphics& graphics() const { return graphics_; }
 
@@ -137,20 +141,8 @@ private:
     Graphics graphics_;
 };
 
-class Shape : public DisplayObject {
-public:
-    Shape() : graphics_(this) {}
-    Graphics& graphics() { return graphics_; }
-    const Graphics& graphics() const { return graphics_; }
+class Sprite : public GraphicsOwner<DisplayObjectContainer> {};
 
-    Rectangle localContentBounds() const override { return graphics_.bounds(); }
-    bool hitTestLocalContent(double x, double y, bool shapeFlag) const override {
-        return graphics_.hitTest(x, y, shapeFlag);
-    }
-
-private:
-    friend class Graphics;
-    Graphics graphics_;
-};
+class Shape : public GraphicsOwner<DisplayObject> {};
 
 }  // namespace rt

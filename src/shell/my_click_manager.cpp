@@ -9,6 +9,7 @@
 #include "rt/timer.h"
 #include "shell/if_scene.h"
 #include "shell/main.h"
+#include "util/my_util.h"
 
 namespace {
 
@@ -111,15 +112,8 @@ void MyClick::stopMoveTimer() {
 void MyClick::meidoChange(double lightness) {
     rt::DisplayObject* obj = object();
     if (!obj || meido_change_ng || obj->alpha() == 0) return;
-    const double alpha = obj->alpha();
-    rt::ColorTransform ct;
-    if (lightness < 0) {
-        ct.redMultiplier = ct.greenMultiplier = ct.blueMultiplier = 1 + lightness;
-    } else {
-        ct.redMultiplier = ct.greenMultiplier = ct.blueMultiplier = 1 - lightness;
-        ct.redOffset = ct.greenOffset = ct.blueOffset = 255 * lightness;
-    }
-    ct.alphaMultiplier = alpha;
+    rt::ColorTransform ct = MyUtil::meidoTint(lightness);
+    ct.alphaMultiplier = obj->alpha();
     obj->setColorTransform(ct);
 }
 

@@ -60,6 +60,26 @@ inline constexpr bool isVectorOfVectors = false;
 template <class V>
 inline constexpr bool isVectorOfVectors<VectorOf<V>> = true;
 
+// Calls `ofRows` with a typed vector of vectors (its rows shared, any of them null) or
+// `ofCells` with a typed vector of cells, whichever the value holds; nothing for a plain
+// array or a value that is no list.
+template <class OfRows, class OfCells>
+void visitTypedList(const Value& list, OfRows&& ofRows, OfCells&& ofCells) {
+    std::visit(
+        [&](const auto& held) {
+            using H = std::decay_t<decltype(held)>;
+            if constexpr (requires { typename H::element_type; }) {
+                using L = typename H::element_type;
+                if constexpr (isVectorOfVectors<L>) {
+                    ofRows(std::as_const(*held));
+                } else if constexpr (!std::is_same_v<L, ValueArray>) {
+                    ofCells(*held);
+                }
+            }
+        },
+        list.storage());
+}
+
 struct TagInfo {
     const char* tag;
     Value::Kind kind;
@@ -166,22 +186,15 @@ EncodedList arrayTOcsv(const Value& list) {
                         out.text += TAB;
                     }
                 } else {
-                    std::visit(
-                        [&](const auto& held) {
-                            using H = std::decay_t<decltype(held)>;
-                            if constexpr (requires { typename H::element_type; }) {
-                                using L = typename H::element_type;
-                                if constexpr (isVectorOfVectors<L>) {
-                                    for (const auto& inner : std::as_const(*held)) {
-                                        out.text += inner ? Value(inner).text() : "null";
-                                        out.text += TAB;
-                                    }
-                                } else if constexpr (!std::is_same_v<L, ValueArray>) {
-                                    appendCells(out.text, *held, TAB);
-                                }
+                    visitTypedList(
+                        e,
+                        [&](const auto& rows) {
+                            for (const auto& inner : rows) {
+                                out.text += inner ? Value(inner).text() : "null";
+                                out.text += TAB;
                             }
                         },
-                        e.storage());
+                        [&](const auto& cells) { appendCells(out.text, cells, TAB); });
                 }
             } else {
                 out.text += cellText(e);
@@ -191,26 +204,19 @@ EncodedList arrayTOcsv(const Value& list) {
         return out;
     }
     out.tag = getVectorPrefix(list);
-    std::visit(
-        [&](const auto& held) {
-            using H = std::decay_t<decltype(held)>;
-            if constexpr (requires { typename H::element_type; }) {
-                using L = typename H::element_type;
-                if constexpr (isVectorOfVectors<L>) {
-                    for (const auto& inner : std::as_const(*held)) {
-                        if (inner) {
-                            appendCells(out.text, *inner, TAB);
-                        } else {
-                            out.text += "null";
-                        }
-                        out.text += LF;
-                    }
-                } else if constexpr (!std::is_same_v<L, ValueArray>) {
-                    appendCells(out.text, *held, LF);
+    visitTypedList(
+        list,
+        [&](const auto& rows) {
+            for (const auto& inner : rows) {
+                if (inner) {
+                    appendCells(out.text, *inner, TAB);
+                } else {
+                    out.text += "null";
                 }
+                out.text += LF;
             }
         },
-        list.storage());
+        [&](const auto& cells) { appendCells(out.text, cells, LF); });
     return out;
 }
 

@@ -219,7 +219,7 @@ std::string MyUtil::Han2Zen(std::string_view text) {
     return out;
 }
 
-void MyUtil::meidoChange(rt::DisplayObject& clip, double lightness) {
+rt::ColorTransform MyUtil::meidoTint(double lightness) {
     rt::ColorTransform ct;
     if (lightness < 0) {
         ct.redMultiplier = ct.greenMultiplier = ct.blueMultiplier = 1 + lightness;
@@ -227,6 +227,11 @@ void MyUtil::meidoChange(rt::DisplayObject& clip, double lightness) {
         ct.redMultiplier = ct.greenMultiplier = ct.blueMultiplier = 1 - lightness;
         ct.redOffset = ct.greenOffset = ct.blueOffset = 255 * lightness;
     }
+    return ct;
+}
+
+void MyUtil::meidoChange(rt::DisplayObject& clip, double lightness) {
+    rt::ColorTransform ct = meidoTint(lightness);
     ct.alphaMultiplier = clip.colorTransform().alphaMultiplier;
     ct.alphaOffset = clip.colorTransform().alphaOffset;
     clip.setColorTransform(ct);

@@ -70,6 +70,9 @@ public:
     static std::vector<std::string> secToArray(double seconds);
     // ASCII digits to their full-width forms.
     static std::string Han2Zen(std::string_view text);
+    // The colours darkened (lightness below 0) or lightened toward white, opacity untouched:
+    // the tint of a pressed button and of a dimmed clip alike.
+    static rt::ColorTransform meidoTint(double lightness);
     // Darkens (lightness below 0) or lightens toward white, keeping the clip's opacity.
     static void meidoChange(rt::DisplayObject& clip, double lightness);
     // A scaled copy with alpha, cleared to transparent white, drawn without smoothing.

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "process.h"
+#include "xvfb.h"
 #include "render/render.h"
 
 namespace {
@@ -27,37 +28,16 @@ Rgb pixel(const rt::BitmapData& bitmap, int x, int y) {
     return {static_cast<int>(p >> 16 & 0xFF), static_cast<int>(p >> 8 & 0xFF), static_cast<int>(p & 0xFF)};
 }
 
-class TitleWindow : public ::testing::Test {
+// Tall enough for the window to show the stage at one pixel per unit.
+class TitleWindow : public e2e::XvfbTest {
 protected:
+    TitleWindow() : XvfbTest("900x1400x24", "kinoko-title-") {}
+
     void SetUp() override {
-        if (!e2e::onPath("Xvfb") || !e2e::onPath("xdotool"))
-            GTEST_SKIP() << "Xvfb or xdotool is not installed (apt-get install xvfb xauth xdotool)";
-        // Tall enough for the window to show the stage at one pixel per unit.
-        xvfb = std::make_unique<e2e::Child>(
-            std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", "900x1400x24", "-nolisten",
-                                     "tcp", "-noreset"},
-            std::map<std::string, std::string>{}, false, true);
-        ASSERT_TRUE(xvfb->started());
-        auto display = xvfb->readExtraLine(15s);
-        ASSERT_TRUE(display.has_value()) << "Xvfb did not start";
-        env = {{"DISPLAY", ":" + *display}, {"SDL_AUDIODRIVER", "dummy"}, {"WAYLAND_DISPLAY", ""}};
-        dir = fs::temp_directory_path() / ("kinoko-title-" + std::to_string(::getpid()) + "-" + *display);
-        fs::remove_all(dir);
+        XvfbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         fs::create_directories(dir);
     }
-    void TearDown() override {
-        game.reset();
-        if (xvfb) {
-            xvfb->signal(SIGTERM);
-            xvfb->wait(5s);
-        }
-        fs::remove_all(dir);
-    }
-
-    std::unique_ptr<e2e::Child> xvfb;
-    std::unique_ptr<e2e::Child> game;
-    std::map<std::string, std::string> env;
-    fs::path dir;
 };
 
 TEST_F(TitleWindow, ARealClickOnStartOpensTheGameScreen) {

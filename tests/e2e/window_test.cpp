@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "process.h"
+#include "xvfb.h"
 
 namespace {
 
@@ -23,37 +24,15 @@ struct Frame {
     int windowW = 0, windowH = 0, frameW = 0, frameH = 0;
 };
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public e2e::XvfbTest {
 protected:
-    void SetUp() override {
-        if (!e2e::onPath("Xvfb") || !e2e::onPath("xdotool"))
-            GTEST_SKIP() << "Xvfb or xdotool is not installed (apt-get install xvfb xauth xdotool)";
-        // Xvfb picks a free display itself and names it on descriptor 3.
-        xvfb = std::make_unique<e2e::Child>(
-            std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", "800x600x24", "-nolisten",
-                                     "tcp", "-noreset"},
-            std::map<std::string, std::string>{}, false, true);
-        ASSERT_TRUE(xvfb->started());
-        auto display = xvfb->readExtraLine(15s);
-        ASSERT_TRUE(display.has_value()) << "Xvfb did not start";
-        env = {{"DISPLAY", ":" + *display}, {"SDL_AUDIODRIVER", "dummy"}, {"WAYLAND_DISPLAY", ""}};
-        dataDir = fs::temp_directory_path() / ("kinoko-e2e-" + std::to_string(::getpid()) + "-" + *display);
-        fs::remove_all(dataDir);
-    }
-    void TearDown() override {
-        game.reset();
-        if (xvfb) {
-            xvfb->signal(SIGTERM);
-            xvfb->wait(5s);
-        }
-        fs::remove_all(dataDir);
-    }
+    WindowTest() : XvfbTest("800x600x24", "kinoko-e2e-") {}
 
     // Starts the game in a window and waits for its first frame on screen.
     Frame startGame(const std::string& device) {
         game = std::make_unique<e2e::Child>(
             std::vector<std::string>{KINOKO_BINARY, "--print-events", "--no-audio", "--device", device,
-                                     "--data-dir", dataDir.string()},
+                                     "--data-dir", dir.string()},
             env);
         Frame f;
         auto line = game->readLine(20s);
@@ -83,10 +62,6 @@ protected:
         return std::nullopt;
     }
 
-    std::unique_ptr<e2e::Child> xvfb;
-    std::unique_ptr<e2e::Child> game;
-    std::map<std::string, std::string> env;
-    fs::path dataDir;
     std::string windowId;
 };
 

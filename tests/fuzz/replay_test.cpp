@@ -58,7 +58,8 @@ std::vector<std::pair<std::string, std::string>> seeds(const std::string& name) 
     const fs::path dir = kFuzzDir / "corpus" / name;
     if (!fs::is_directory(dir)) return out;
     for (const auto& entry : fs::directory_iterator(dir)) {
-        if (entry.is_regular_file()) out.emplace_back(entry.path().filename().string(), readFile(entry.path()));
+        if (entry.is_regular_file())
+            out.emplace_back(entry.path().filename().string(), readFile(entry.path()));
     }
     std::sort(out.begin(), out.end());
     return out;
@@ -95,7 +96,7 @@ std::vector<std::string> dictionary(const std::string& name) {
 
 // A deterministic source of mutations (splitmix64).
 class Mutator {
-  public:
+public:
     Mutator(uint64_t seed, std::vector<std::string> corpus, std::vector<std::string> tokens)
         : state_(seed), corpus_(std::move(corpus)), tokens_(std::move(tokens)) {
         for (const auto& s : corpus_) maxSize_ = std::max(maxSize_, s.size() * 2);
@@ -109,7 +110,7 @@ class Mutator {
         return input;
     }
 
-  private:
+private:
     uint64_t random() {
         uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
         z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
@@ -119,11 +120,12 @@ class Mutator {
     std::size_t below(std::size_t n) { return n == 0 ? 0 : static_cast<std::size_t>(random() % n); }
 
     void mutate(std::string& s) {
-        static const char kBytes[] = {'\0', '\xFF', '\x80', '\xC3', '\n', '\r', '\t', ' ', '<', '>', '&', ';', '"',
-                                      '\'', '{', '}', '[', ']', ',', ':', '#', '=', '.', '-', 'e', '0', '9', 'x'};
-        static const char* const kNumbers[] = {"0",    "-1",          "1e308",      "-1e999", "2147483648",
-                                               "1e-400", "4294967296", "9007199254740993", "NaN", "1e10",
-                                               "0.1",  "-0",          "65536",      "99999999999"};
+        static const char kBytes[] = {'\0', '\xFF', '\x80', '\xC3', '\n', '\r', '\t', ' ', '<', '>',
+                                      '&',  ';',    '"',    '\'',   '{',  '}',  '[',  ']', ',', ':',
+                                      '#',  '=',    '.',    '-',    'e',  '0',  '9',  'x'};
+        static const char* const kNumbers[] = {
+            "0",   "-1",   "1e308", "-1e999", "2147483648", "1e-400",     "4294967296", "9007199254740993",
+            "NaN", "1e10", "0.1",   "-0",     "65536",      "99999999999"};
         const std::size_t at = below(s.size() + 1);
         switch (below(9)) {
             case 0:  // flip a bit
@@ -218,7 +220,8 @@ TEST_P(FuzzReplay, MutatedSeedsHoldTheInvariants) {
     for (auto& [file, input] : seeds(target.name)) corpus.push_back(std::move(input));
     ASSERT_FALSE(corpus.empty()) << "no seeds in fuzz/corpus/" << target.name;
     uint64_t seed = 1469598103934665603ull;  // the target's name, hashed (FNV-1a)
-    for (const char* c = target.name; *c; ++c) seed = (seed ^ static_cast<unsigned char>(*c)) * 1099511628211ull;
+    for (const char* c = target.name; *c; ++c)
+        seed = (seed ^ static_cast<unsigned char>(*c)) * 1099511628211ull;
     Mutator mutator(seed, std::move(corpus), dictionary(target.name));
 
     int failures = 0;
@@ -230,9 +233,9 @@ TEST_P(FuzzReplay, MutatedSeedsHoldTheInvariants) {
         ++failures;
         const std::string label = "mutation-" + std::to_string(i);
         keepFailure(target.name, label, input);
-        ADD_FAILURE() << label << " of " << target.name << ": " << failure << "\ninput: " << fuzz::show(input, 400)
-                      << "\n(kept as " << KINOKO_BINARY_DIR << "/fuzz-failures/" << target.name << "/" << label
-                      << ")";
+        ADD_FAILURE() << label << " of " << target.name << ": " << failure
+                      << "\ninput: " << fuzz::show(input, 400) << "\n(kept as " << KINOKO_BINARY_DIR
+                      << "/fuzz-failures/" << target.name << "/" << label << ")";
     }
 }
 

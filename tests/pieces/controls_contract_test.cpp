@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "clip_contract.h"
 #include "controls_fixture.h"
 #include "pieces/hud_controls.h"
 #include "pieces/placed_buttons.h"
@@ -107,11 +108,7 @@ TEST_F(ControlsTest, EachClassIsMadeFromItsArtAndRestsAsItsOwnerExpects) {
         }
         EXPECT_EQ(clip->visible(), want.visible);
         EXPECT_EQ(clip->mouseEnabled() && clip->mouseChildren(), want.takesTaps);
-        for (const pieces::NamedChild& child : clip->namedChildren()) {
-            auto found = pieces::childAtPath(*clip, child.path);
-            ASSERT_TRUE(found) << child.path;
-            EXPECT_TRUE(child.isRightKind(found.get())) << child.path << " is not a " << child.kind;
-        }
+        ASSERT_NO_FATAL_FAILURE(clip_contract::expectNamedChildrenOfTheirKind(*clip));
         if (want.hitOwner.empty()) {
             EXPECT_FALSE(clip->hitArea()) << "no hit box";
             continue;
@@ -165,16 +162,7 @@ TEST_F(ControlsTest, TeardownStopsReleasesAndEmptiesAndMayBeRepeated) {
 // The game loads every file of the clip folder into one library: the controls must sit
 // beside everyone else's art without a clash of names and find everything they nest.
 TEST(ControlsFolderTest, TheWholeClipFolderMakesEveryControl) {
-    rt::VirtualPlatform platform = rt::makeVirtualPlatform();
-    auto library = std::make_shared<rt::Library>();
-    platform.services.library = library;
-    rt::Runtime runtime(platform.services);
-    auto root = std::make_shared<Main>();
-    registerCharacterClasses(*library);
-    registerEffectClasses(*library);
-    registerControlClasses(*library);
-    ASSERT_NO_THROW(library->loadFolder(rt::defaultAssetDir() + "/clips"));
-    for (const std::string& name : controlClassNames()) EXPECT_TRUE(library->create(name)) << name;
+    clip_contract::expectTheWholeClipFolderMakes(controlClassNames());
 }
 
 }  // namespace

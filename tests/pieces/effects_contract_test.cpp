@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "clip_contract.h"
 #include "effects_fixture.h"
 #include "pieces/board_marks.h"
 #include "pieces/fever_effects.h"
@@ -85,16 +86,7 @@ TEST_F(EffectsTest, EveryCatalogueClassIsRegisteredAndOnlyThose) {
 // The game loads every file of the clip folder into one library: the effect art must sit
 // beside everyone else's without a clash of names and find the shared blocks it nests.
 TEST(EffectsFolderTest, TheWholeClipFolderMakesEveryEffect) {
-    rt::VirtualPlatform platform = rt::makeVirtualPlatform();
-    auto library = std::make_shared<rt::Library>();
-    platform.services.library = library;
-    rt::Runtime runtime(platform.services);
-    auto root = std::make_shared<Main>();
-    registerCharacterClasses(*library);
-    registerControlClasses(*library);
-    registerEffectClasses(*library);
-    ASSERT_NO_THROW(library->loadFolder(rt::defaultAssetDir() + "/clips"));
-    for (const std::string& name : effectClassNames()) EXPECT_TRUE(library->create(name)) << name;
+    clip_contract::expectTheWholeClipFolderMakes(effectClassNames());
 }
 
 TEST_F(EffectsTest, EachClipIsMadeFromItsArtAndStandsOnItsFirstFrame) {
@@ -115,11 +107,7 @@ TEST_F(EffectsTest, EachClipIsMadeFromItsArtAndStandsOnItsFirstFrame) {
         }
         EXPECT_FALSE(clip->mouseEnabled()) << "takes no touch";
         EXPECT_FALSE(clip->mouseChildren()) << "nothing below it takes a touch";
-        for (const pieces::NamedChild& child : clip->namedChildren()) {
-            auto found = pieces::childAtPath(*clip, child.path);
-            ASSERT_TRUE(found) << child.path;
-            EXPECT_TRUE(child.isRightKind(found.get())) << child.path << " is not a " << child.kind;
-        }
+        ASSERT_NO_FATAL_FAILURE(clip_contract::expectNamedChildrenOfTheirKind(*clip));
     }
 }
 

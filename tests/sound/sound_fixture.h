@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/root_fixture.h"
 #include "rt/runtime.h"
 #include "rt/virtual_platform.h"
 #include "shell/main.h"
@@ -24,12 +25,6 @@ namespace sound_test {
 
 using Kind = rt::SoundLogEntry::Kind;
 
-inline std::string makeTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kinoko-sound-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
-    return pattern;
-}
-
 inline rt::VirtualOptions optionsIn(const std::string& dir) {
     rt::VirtualOptions o;
     o.settings.dataDir = dir + "/storage";
@@ -38,22 +33,15 @@ inline rt::VirtualOptions optionsIn(const std::string& dir) {
     return o;
 }
 
-class SoundTest : public ::testing::Test {
+class SoundTest : public common_test::RootTest {
 protected:
     // Every asset lasts this long unless a test says otherwise.
     static constexpr double kDefaultLengthMs = 3000;
 
-    SoundTest() : dir(makeTempDir()), platform(rt::makeVirtualPlatform(optionsIn(dir))) {
+    SoundTest() : RootTest("kinoko-sound-", [](const std::string& folder) { return optionsIn(folder); }) {
         for (auto& p : platform.pollables()) runtime.addPollable(p);
         platform.sound->setUnknownLength(kDefaultLengthMs);
         main->soundMaster = std::make_shared<SoundMaster>(main.get());
-    }
-    ~SoundTest() override {
-        main.reset();
-        store.reset();
-        owner.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 
     SoundMaster& master() { return *main->soundMaster; }
@@ -65,18 +53,6 @@ protected:
         return *sm().mySoundBGMArr.at(name);
     }
     void setLength(const std::string& asset, double ms) { platform.sound->setLength(asset, ms); }
-
-    // The save store of the root, over the test's storage folder.
-    MySqlLite& openStore() {
-        OneSQL::Env env;
-        env.files = platform.files;
-        env.clock = platform.clock;
-        env.desktop = true;
-        owner = std::make_unique<OneSQL>("tavi", env);
-        store = std::make_shared<MySqlLite>("tavi", *owner);
-        main->so = store;
-        return *store;
-    }
 
     // Frames covering at least `ms` of virtual time.
     void stepMs(double ms) { runtime.step(static_cast<int>(std::ceil(ms / runtime.frameIntervalMs()))); }
@@ -106,13 +82,6 @@ protected:
         auto p = plays(asset);
         return p.empty() ? 0 : p.back().channel;
     }
-
-    std::string dir;
-    rt::VirtualPlatform platform;
-    rt::Runtime runtime{platform.services};
-    std::shared_ptr<Main> main = std::make_shared<Main>();
-    std::unique_ptr<OneSQL> owner;
-    std::shared_ptr<MySqlLite> store;
 };
 
 }  // namespace sound_test

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "common/root_fixture.h"
 #include "rt/random.h"
 #include "rt/runtime.h"
 #include "rt/virtual_platform.h"
@@ -18,12 +19,6 @@
 
 namespace util_test {
 
-inline std::string makeTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kinoko-util-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
-    return pattern;
-}
-
 inline rt::VirtualOptions optionsIn(const std::string& dir, const std::string& language = "ja") {
     rt::VirtualOptions o;
     o.settings.dataDir = dir + "/storage";
@@ -33,38 +28,12 @@ inline rt::VirtualOptions optionsIn(const std::string& dir, const std::string& l
     return o;
 }
 
-class UtilTest : public ::testing::Test {
+class UtilTest : public common_test::RootTest {
 protected:
-    UtilTest() : dir(makeTempDir()), platform(rt::makeVirtualPlatform(optionsIn(dir))) {
+    UtilTest() : RootTest("kinoko-util-", [](const std::string& folder) { return optionsIn(folder); }) {
         utilHooks() = UtilHooks{};
     }
-    ~UtilTest() override {
-        utilHooks() = UtilHooks{};
-        main.reset();
-        store.reset();
-        owner.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-
-    // The save store of the root, over the test's storage folder.
-    MySqlLite& openStore() {
-        OneSQL::Env env;
-        env.files = platform.files;
-        env.clock = platform.clock;
-        env.desktop = true;
-        owner = std::make_unique<OneSQL>("tavi", env);
-        store = std::make_shared<MySqlLite>("tavi", *owner);
-        main->so = store;
-        return *store;
-    }
-
-    std::string dir;
-    rt::VirtualPlatform platform;
-    rt::Runtime runtime{platform.services};
-    std::shared_ptr<Main> main = std::make_shared<Main>();
-    std::unique_ptr<OneSQL> owner;
-    std::shared_ptr<MySqlLite> store;
+    ~UtilTest() override { utilHooks() = UtilHooks{}; }
 };
 
 // u just below 1: the largest draw the source can give.

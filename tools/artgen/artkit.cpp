@@ -269,12 +269,9 @@ void drawSparkle(cairo_t* cr, double x, double y, double r, Rgb glow, double alp
     cairo_restore(cr);
 }
 
-void fillGlossy(cairo_t* cr, Rgb base, double top, double bottom, double outlineWidth) {
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, top, 0, bottom);
-    addStop(g, 0, lighten(base, 0.45));
-    addStop(g, 0.45, lighten(base, 0.12));
-    addStop(g, 0.5, base);
-    addStop(g, 1, darken(base, 0.18));
+// Fills the current path with the shading `g` (and lets go of it), outlines it in the
+// darker line of `base` when outlineWidth is above 0, and clears the path.
+static void fillShaded(cairo_t* cr, cairo_pattern_t* g, Rgb base, double outlineWidth) {
     cairo_set_source(cr, g);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(g);
@@ -286,20 +283,21 @@ void fillGlossy(cairo_t* cr, Rgb base, double top, double bottom, double outline
     cairo_new_path(cr);
 }
 
+void fillGlossy(cairo_t* cr, Rgb base, double top, double bottom, double outlineWidth) {
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, top, 0, bottom);
+    addStop(g, 0, lighten(base, 0.45));
+    addStop(g, 0.45, lighten(base, 0.12));
+    addStop(g, 0.5, base);
+    addStop(g, 1, darken(base, 0.18));
+    fillShaded(cr, g, base, outlineWidth);
+}
+
 void fillSoft(cairo_t* cr, Rgb base, double lx, double ly, double radius, double outlineWidth) {
     cairo_pattern_t* g = cairo_pattern_create_radial(lx, ly, 0, lx, ly, radius);
     addStop(g, 0, lighten(base, 0.4));
     addStop(g, 0.55, base);
     addStop(g, 1, darken(base, 0.16));
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
-    if (outlineWidth > 0) {
-        setColor(cr, outlineOf(base));
-        cairo_set_line_width(cr, outlineWidth);
-        cairo_stroke_preserve(cr);
-    }
-    cairo_new_path(cr);
+    fillShaded(cr, g, base, outlineWidth);
 }
 
 void ellipsePath(cairo_t* cr, double x, double y, double rx, double ry) {

@@ -44,18 +44,29 @@ clipsheet::Shot stillShot(const std::string& name, int frame = 1) {
             [name, frame] { return still(name, frame); }};
 }
 
+// A new sheet at the end of `sheets`: `columns` cells a row, each cellWidth by cellHeight
+// stage units with a shot's origin at (originX, originY) in its cell, drawn at `scale`
+// pixels a unit.
+clipsheet::Sheet& addSheet(std::vector<clipsheet::Sheet>& sheets, const std::string& file,
+                           const std::string& title, int columns, int cellWidth, int cellHeight,
+                           double originX, double originY, double scale = 1) {
+    clipsheet::Sheet& s = sheets.emplace_back();
+    s.file = file;
+    s.title = title;
+    s.columns = columns;
+    s.cellWidth = cellWidth;
+    s.cellHeight = cellHeight;
+    s.originX = originX;
+    s.originY = originY;
+    s.scale = scale;
+    return s;
+}
+
 std::vector<clipsheet::Sheet> commonSheets() {
     std::vector<clipsheet::Sheet> sheets;
     {
-        clipsheet::Sheet& s = sheets.emplace_back();
-        s.file = "common_panels.png";
-        s.title = "common.json: panels, insets, ribbons";
-        s.columns = 3;
-        s.cellWidth = 620;
-        s.cellHeight = 860;
-        s.originX = 310;
-        s.originY = 430;
-        s.scale = 0.5;
+        clipsheet::Sheet& s = addSheet(sheets, "common_panels.png", "common.json: panels, insets, ribbons", 3,
+                                       620, 860, 310, 430, 0.5);
         for (const char* n :
              {"CommonPanelL", "CommonPanelM", "CommonPanelS", "CommonInsetL", "CommonInsetM", "CommonInsetS"})
             s.shots.push_back(stillShot(n));
@@ -64,14 +75,9 @@ std::vector<clipsheet::Sheet> commonSheets() {
         s.shots.push_back({"CommonRibbonBlue", [] { return withLabel("CommonRibbonBlue", "おしらせ"); }});
     }
     {
-        clipsheet::Sheet& s = sheets.emplace_back();
-        s.file = "common_buttons.png";
-        s.title = "common.json: buttons (frame 1 up, frame 2 down), marks";
-        s.columns = 6;
-        s.cellWidth = 280;
-        s.cellHeight = 140;
-        s.originX = 140;
-        s.originY = 70;
+        clipsheet::Sheet& s =
+            addSheet(sheets, "common_buttons.png", "common.json: buttons (frame 1 up, frame 2 down), marks",
+                     6, 280, 140, 140, 70);
         for (const char* c : {"Orange", "Green", "Blue", "Pink", "Gray"}) {
             std::string n = std::string("CommonPill") + c;
             s.shots.push_back({n, [n] { return withLabel(n, "OK"); }});
@@ -211,6 +217,24 @@ std::shared_ptr<rt::DisplayObject> matome(int rank, const std::string& name, boo
     return m;
 }
 
+// A speech bubble shown and held open on frame 14, where its pop-up has finished.
+template <class T>
+std::shared_ptr<T> openBubble(const std::string& name) {
+    auto b = make<T>(name);
+    b->setVisible(true);
+    b->gotoAndStop(14);
+    return b;
+}
+
+// The order button on a pressed frame, without the marks the game shows only on frame 1.
+std::shared_ptr<rt::DisplayObject> orderButton(int frame) {
+    auto b = make<OrderButton>("OrderButton");
+    b->gotoAndStop(frame);
+    b->mark->setVisible(false);
+    b->bikkuri->setVisible(false);
+    return b;
+}
+
 std::shared_ptr<rt::DisplayObject> title(bool friends) {
     auto t = make<TitleMC>("TitleMC");
     for (auto& c : {t->orderChara1, t->orderChara2, t->orderChara3, t->orderChara4, t->orderChara5})
@@ -222,36 +246,25 @@ std::shared_ptr<rt::DisplayObject> title(bool friends) {
 std::vector<clipsheet::Sheet> controlSheets() {
     std::vector<clipsheet::Sheet> sheets;
     {
-        clipsheet::Sheet& s = sheets.emplace_back();
-        s.file = "controls_hud.png";
-        s.title = "controls.json: the game screen's placed controls";
-        s.columns = 6;
-        s.cellWidth = 280;
-        s.cellHeight = 220;
-        s.originX = 140;
-        s.originY = 130;
+        clipsheet::Sheet& s =
+            addSheet(sheets, "controls_hud.png", "controls.json: the game screen's placed controls", 6, 280,
+                     220, 140, 130);
         s.shots.push_back({"KirifukiButton f1 (charge 0.7)", [] { return sprayer(1, 0.7); }});
         s.shots.push_back({"f2 pressed (0.4)", [] { return sprayer(2, 0.4); }});
         s.shots.push_back({"f3 refilling", [] { return sprayer(3, 0.0, "12:34"); }});
         s.shots.push_back(played("KirifukiFukidashi", 3, {12}, {"f14"}));
         s.shots.push_back({"fukidashi f2", [] {
-                               auto b = make<KirifukiFukidashi>("KirifukiFukidashi");
-                               b->setVisible(true);
-                               b->gotoAndStop(14);
+                               auto b = openBubble<KirifukiFukidashi>("KirifukiFukidashi");
                                b->fukidashi->gotoAndStop(2);
                                return b;
                            }});
         s.shots.push_back({"GomiFukidashi count", [] {
-                               auto b = make<GomiFukidashi>("GomiFukidashi");
-                               b->setVisible(true);
-                               b->gotoAndStop(14);
+                               auto b = openBubble<GomiFukidashi>("GomiFukidashi");
                                setText(b->fukidashi->ticketGomiNumText, "12");
                                return b;
                            }});
         s.shots.push_back({"GomiFukidashi ticket", [] {
-                               auto b = make<GomiFukidashi>("GomiFukidashi");
-                               b->setVisible(true);
-                               b->gotoAndStop(14);
+                               auto b = openBubble<GomiFukidashi>("GomiFukidashi");
                                b->fukidashi->gotoAndStop(2);
                                return b;
                            }});
@@ -267,20 +280,8 @@ std::vector<clipsheet::Sheet> controlSheets() {
                            {2, 5, 20, 25},
                            {"f5", "f8", "f23", "f28"}});
         s.shots.push_back({"OrderButton f1 + mark", [] { return still("OrderButton", 1); }});
-        s.shots.push_back({"OrderButton f2", [] {
-                               auto b = make<OrderButton>("OrderButton");
-                               b->gotoAndStop(2);
-                               b->mark->setVisible(false);
-                               b->bikkuri->setVisible(false);
-                               return b;
-                           }});
-        s.shots.push_back({"OrderButton f3", [] {
-                               auto b = make<OrderButton>("OrderButton");
-                               b->gotoAndStop(3);
-                               b->mark->setVisible(false);
-                               b->bikkuri->setVisible(false);
-                               return b;
-                           }});
+        s.shots.push_back({"OrderButton f2", [] { return orderButton(2); }});
+        s.shots.push_back({"OrderButton f3", [] { return orderButton(3); }});
         s.shots.push_back(stillShot("MokuhyouButton"));
         s.shots.push_back({"KinokoSyutsugenButton", spawnButton});
         s.shots.push_back(played("KinokoSyutsugenRankMaxButton", 3, {3, 11}, {"f6", "f14"}));
@@ -299,14 +300,8 @@ std::vector<clipsheet::Sheet> controlSheets() {
                            {20}});
     }
     {
-        clipsheet::Sheet& s = sheets.emplace_back();
-        s.file = "controls_popups.png";
-        s.title = "controls.json: popup buttons";
-        s.columns = 4;
-        s.cellWidth = 380;
-        s.cellHeight = 150;
-        s.originX = 190;
-        s.originY = 75;
+        clipsheet::Sheet& s =
+            addSheet(sheets, "controls_popups.png", "controls.json: popup buttons", 4, 380, 150, 190, 75);
         s.shots.push_back(stillShot("FriendButton"));
         s.shots.push_back(stillShot("OrderPopButton", 1));
         s.shots.push_back(stillShot("OrderPopButton", 2));
@@ -321,15 +316,9 @@ std::vector<clipsheet::Sheet> controlSheets() {
                            }});
     }
     {
-        clipsheet::Sheet& s = sheets.emplace_back();
-        s.file = "controls_matome.png";
-        s.title = "NewKinokoMatome (the card plays it from 2)";
-        s.columns = 4;
-        s.cellWidth = 640;
-        s.cellHeight = 1120;
-        s.originX = 0;
-        s.originY = 0;
-        s.scale = 0.45;
+        clipsheet::Sheet& s =
+            addSheet(sheets, "controls_matome.png", "NewKinokoMatome (the card plays it from 2)", 4, 640,
+                     1120, 0, 0, 0.45);
         s.shots.push_back({"with advert",
                            [] { return matome(12, "マッシュルーム", true); },
                            {6, 30, 72},
@@ -338,29 +327,16 @@ std::vector<clipsheet::Sheet> controlSheets() {
             {"without advert", [] { return matome(8, "ひだまりキノコ", false); }, {72}, {"f73"}});
     }
     {
-        clipsheet::Sheet& s = sheets.emplace_back();
-        s.file = "controls_title.png";
-        s.title = "TitleMC (played from 1), HouchiAme";
-        s.columns = 4;
-        s.cellWidth = 640;
-        s.cellHeight = 1120;
-        s.originX = 0;
-        s.originY = 0;
-        s.scale = 0.45;
+        clipsheet::Sheet& s = addSheet(sheets, "controls_title.png", "TitleMC (played from 1), HouchiAme", 4,
+                                       640, 1120, 0, 0, 0.45);
         s.shots.push_back(
             {"TitleMC", [] { return title(false); }, {8, 30, 60, 120}, {"f9", "f31", "f53", "f53"}});
         s.shots.push_back({"friends shown", [] { return title(true); }, {90}});
         s.shots.push_back(played("HouchiAme", 2, {8, 28}));
     }
     {
-        clipsheet::Sheet& s = sheets.emplace_back();
-        s.file = "controls_logo.png";
-        s.title = "TitleRogo and TitleStart (played from 3)";
-        s.columns = 2;
-        s.cellWidth = 660;
-        s.cellHeight = 300;
-        s.originX = 330;
-        s.originY = 130;
+        clipsheet::Sheet& s = addSheet(sheets, "controls_logo.png",
+                                       "TitleRogo and TitleStart (played from 3)", 2, 660, 300, 330, 130);
         s.shots.push_back(played("TitleRogo", 3, {3, 20, 45}, {"f6", "f23", "f48"}));
         s.shots.push_back(played("TitleStart", 3, {20, 35}, {"f23", "f38"}));
     }

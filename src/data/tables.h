@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "data/text_rows.h"
+#include "game/main_scene.h"
 
 class Main;
 class TextManager;
@@ -45,15 +46,6 @@ public:
     Main* root;
 
 private:
-    // Sizes of the game's data as the game screen counts them.
-    static constexpr int BOOK_RANK_MAX = 24;
-    static constexpr int MAP_Y_MAX = 5;
-    static constexpr int MAP_X_MAX = 5;
-    static constexpr int KINOKO_MAX = 99;
-    static constexpr int ORDER_CHARA_PICTURE_MAX = 5;
-    static constexpr int JISSEKI_MAX = 48;
-    static constexpr int TUTORIAL_OPENING_SERIFU_MAX = 5;
-
     struct Table {
         Table(const char* name, int rows, int cells) : fileName(name), rowMax(rows), cellMax(cells) {}
         const char* fileName;
@@ -68,9 +60,11 @@ private:
     void build(Table& table);
     const TextManager* textManager() const;
 
-    Table mapData{DATA_FILE_NAMES[0], BOOK_RANK_MAX*(MAP_Y_MAX + 2), MAP_X_MAX + 1};
-    Table kinokoData{DATA_FILE_NAMES[1], KINOKO_MAX + 1, 5};
-    Table irainushiData{DATA_FILE_NAMES[2], ORDER_CHARA_PICTURE_MAX + 1, 20};
-    Table jissekiData{DATA_FILE_NAMES[3], JISSEKI_MAX + 1, 4};
-    Table openingData{DATA_FILE_NAMES[4], TUTORIAL_OPENING_SERIFU_MAX + 1, 2};
+    // Sized as the game screen counts its data.
+    Table mapData{DATA_FILE_NAMES[0], MainScene::BOOK_RANK_MAX*(MainScene::MAP_Y_MAX + 2),
+                  MainScene::MAP_X_MAX + 1};
+    Table kinokoData{DATA_FILE_NAMES[1], MainScene::KINOKO_MAX + 1, 5};
+    Table irainushiData{DATA_FILE_NAMES[2], MainScene::ORDER_CHARA_PICTURE_MAX + 1, 20};
+    Table jissekiData{DATA_FILE_NAMES[3], MainScene::JISSEKI_MAX + 1, 4};
+    Table openingData{DATA_FILE_NAMES[4], MainScene::TUTORIAL_OPENING_SERIFU_MAX + 1, 2};
 };

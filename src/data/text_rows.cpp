@@ -8,7 +8,8 @@ bool isTrimmed(char c) {
     return c == ' ' || c == '\r' || c == '\n';
 }
 
-// The pieces of text between separators (an empty separator gives the text whole).
+}  // namespace
+
 std::vector<std::string_view> splitAt(std::string_view text, std::string_view separator) {
     std::vector<std::string_view> parts;
     if (separator.empty()) {
@@ -26,8 +27,6 @@ std::vector<std::string_view> splitAt(std::string_view text, std::string_view se
         start = at + separator.size();
     }
 }
-
-}  // namespace
 
 std::string trimSpacesAndLineEnds(std::string_view text) {
     std::size_t begin = 0;

@@ -17,6 +17,10 @@ using TextRows = std::vector<std::optional<TextCells>>;
 // line feeds. Tabs, full-width spaces and other white space stay.
 std::string trimSpacesAndLineEnds(std::string_view text);
 
+// The pieces of the text between separators, empty ones too; an empty separator gives
+// the text whole. The pieces point into the text.
+std::vector<std::string_view> splitAt(std::string_view text, std::string_view separator);
+
 // Every CR LF pair, and then every LF left, becomes a single CR, the one line end the rows
 // are cut at; the data files may be saved with any of the three.
 std::string unifyLineEnds(std::string_view text);

@@ -1,6 +1,7 @@
 #include "game/main_scene.h"
 
 #include "ads/ad_manager.h"
+#include "pieces/library_clip.h"
 #include "rt/library.h"
 #include "rt/runtime.h"
 #include "shell/log_scene.h"
@@ -10,11 +11,10 @@
 #include "shell/scene_controller.h"
 #include "sound/sound_master.h"
 #include "store/my_sql_lite.h"
-#include "util/tutility.h"
 
 MainScene::MainScene() : main(Main::getInstance()) {
     setMouseEnabled(false);
-    loop_.add(*this, [this](rt::Event& e) { play_loop(e); });
+    loop_.add();
     if (main->adManager && main->adManager->interAdMC) {
         main->adManager->interAdMC->setHouchiDispSec(60);
         main->adManager->interAdMC->setHouchiOn(true);
@@ -55,16 +55,12 @@ void MainScene::play_loop(rt::Event&) {
 }
 
 void MainScene::_remove() {
-    loop_.remove(*this);
-    main->myClickManager->removeEventListenerAll(*this);
-    if (main->adManager) main->adManager->_adStopAll();
-    Tutility::_stopAllClips(*this);
+    loop_.stopForSwitch(*main);
     dataSave();
 }
 
 void MainScene::_delete() {
-    Tutility::_stopAllClips(*this);
-    if (main && main->myClickManager) main->myClickManager->removeEventListenerAll(*this);
+    pieces::releaseRoot(*this, main);
     header.reset();
     footer.reset();
     mc.reset();
@@ -72,25 +68,22 @@ void MainScene::_delete() {
 }
 
 void MainScene::_taiki() {
-    loop_.remove(*this);
-    if (main->adManager) main->adManager->_adStopAll();
-    if (main->soundMaster) main->soundMaster->stopBGM();
+    loop_.park(*main);
 }
 
 void MainScene::_fukki() {
-    loop_.add(*this, [this](rt::Event& e) { play_loop(e); });
+    loop_.add();
 }
 
 void MainScene::_chudan() {
-    loop_.remove(*this);
+    loop_.remove();
     stampIdleClock("chudanTimeMoney", main->pro->getChudanOK_money());
     stampIdleClock("chudanTimeOther", main->pro->getChudanOK_other());
     dataSave();
 }
 
 void MainScene::_active() {
-    loop_.remove(*this);
-    loop_.add(*this, [this](rt::Event& e) { play_loop(e); });
+    loop_.restart();
 }
 
 void MainScene::stampIdleClock(const char* key, int32_t allowed) {

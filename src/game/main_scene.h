@@ -54,5 +54,5 @@ private:
     // Stamps an idle clock (ms since 1970) when the run allows it or none is stored yet.
     void stampIdleClock(const char* key, int32_t allowed);
 
-    SceneLoop loop_;
+    SceneLoop loop_{*this};
 };

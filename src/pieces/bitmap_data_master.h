@@ -9,6 +9,7 @@
 // on frame 0, and digit d is entry d + 1 of a glyph set.
 #include <memory>
 
+#include "game/main_scene.h"
 #include "pieces/my_sprite.h"
 #include "rt/movie_clip.h"
 
@@ -16,12 +17,12 @@ class Main;
 
 class BitmapDataMaster : public rt::MovieClip {
 public:
-    // Slots per set (index 0 unused): the 99 kinds, ten digits, five customers and the 24
-    // achievements in use.
-    static constexpr int KINOKO_SLOTS = 99 + 1;
+    // Slots per set (index 0 unused): every mushroom kind, ten digits, every customer and
+    // the achievements in use, sized from the game screen's own limits.
+    static constexpr int KINOKO_SLOTS = MainScene::KINOKO_MAX + 1;
     static constexpr int DIGIT_SLOTS = 10 + 1;
-    static constexpr int ORDER_CHARA_PICTURE_SLOTS = 5 + 1;
-    static constexpr int JISSEKI_PICTURE_SLOTS = 24 + 1;
+    static constexpr int ORDER_CHARA_PICTURE_SLOTS = MainScene::ORDER_CHARA_PICTURE_MAX + 1;
+    static constexpr int JISSEKI_PICTURE_SLOTS = MainScene::JISSEKI_NUM + 1;
 
     explicit BitmapDataMaster(Main* main);
     ~BitmapDataMaster() override;

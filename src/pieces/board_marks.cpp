@@ -1,7 +1,5 @@
 #include "pieces/board_marks.h"
 
-#include "pieces/effect_support.h"
-
 DummyMC::DummyMC() = default;
 
 Cell::Cell() = default;

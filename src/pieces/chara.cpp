@@ -34,8 +34,6 @@ void CharaHolder::change(std::shared_ptr<rt::MovieClip> clip) {
 }
 
 void CharaHolder::releaseNamedChildren() {
-    if (!chara) return;
     if (auto shown = mc()) pieces::deleteDisplay(*shown);
-    chara->removeChildren();
-    chara.reset();
+    pieces::emptyInner(chara);
 }

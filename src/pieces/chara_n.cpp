@@ -2,10 +2,7 @@
 
 CharaN::CharaN(int rank) : LibraryClip(Input::Off), rank_(rank) {
     addFrameScript(1, [this] {
-        if (!bound_) {
-            bound_ = true;
-            mc = getChildByNameAs<rt::MovieClip>("mc");
-        }
+        pieces::bindChild(mc, *this, "mc");
         stop();
     });
 }

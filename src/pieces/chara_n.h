@@ -9,11 +9,12 @@
 #include <memory>
 #include <string>
 
+#include "game/main_scene.h"
 #include "pieces/library_clip.h"
 
 class CharaN : public LibraryClip {
 public:
-    static constexpr int CHARA_MAX = 99;
+    static constexpr int CHARA_MAX = MainScene::KINOKO_MAX;  // one character per mushroom kind
 
     explicit CharaN(int rank);
 
@@ -31,5 +32,4 @@ protected:
 
 private:
     int rank_;
-    bool bound_ = false;
 };

@@ -1,6 +1,5 @@
 #include "pieces/fever_effects.h"
 
-#include "pieces/effect_support.h"
 #include "rt/text_field.h"
 
 FeverEf::FeverEf() {
@@ -11,10 +10,7 @@ FeverEf::FeverEf() {
 
 FeverNokoriFive::FeverNokoriFive() {
     addGotoAndStop(1, 2);
-    addFrameScript(2, [this] {
-        stop();
-        setVisible(false);
-    });
+    addStopHidden(2);
     addGotoAndStop(27, 2);
 }
 

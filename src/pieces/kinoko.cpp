@@ -8,11 +8,7 @@
 namespace pieces {
 
 std::shared_ptr<MySprite> makeKinokoSprite(Main* main) {
-    BitmapList list;
-    if (main && main->bitmapDataMaster) list = main->bitmapDataMaster->getKinokoAll();
-    auto sprite = std::make_shared<MySprite>(main, std::move(list));
-    sprite->nextAutoCnt = 1;
-    sprite->display(1);
+    auto sprite = makeFlipBook(main, &BitmapDataMaster::getKinokoAll);
     sprite->setName("kinoko");
     return sprite;
 }
@@ -84,11 +80,8 @@ std::shared_ptr<rt::MovieClip> Kinoko::rankHyouji() const {
 }
 
 void Kinoko::releaseNamedChildren() {
-    if (kinoko) {
-        if (auto sprite = picture()) sprite->_delete();
-        kinoko->removeChildren();
-        kinoko.reset();
-    }
+    if (auto sprite = picture()) sprite->_delete();
+    pieces::emptyInner(kinoko);
     if (dummyMC) {
         pieces::deleteDisplay(*dummyMC);
         dummyMC.reset();

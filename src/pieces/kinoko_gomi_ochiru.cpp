@@ -5,10 +5,7 @@
 
 KinokoGomiOchiru::KinokoGomiOchiru() : LibraryClip(Input::Off) {
     addFrameScript(1, [this] {
-        if (!bound_) {
-            bound_ = true;
-            kinoko = getChildByNameAs<rt::MovieClip>("kinoko");
-        }
+        pieces::bindChild(kinoko, *this, "kinoko");
         gotoAndStop(2);
     });
     addStops({2});
@@ -41,11 +38,9 @@ void KinokoGomiOchiru::change() {
 }
 
 void KinokoGomiOchiru::releaseNamedChildren() {
-    if (!kinoko) return;
     if (auto h = holder()) {
         if (auto sprite = picture()) sprite->_delete();
         h->removeChildren();
     }
-    kinoko->removeChildren();
-    kinoko.reset();
+    pieces::emptyInner(kinoko);
 }

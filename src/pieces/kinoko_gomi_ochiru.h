@@ -30,5 +30,4 @@ protected:
     void releaseNamedChildren() override;
 
 private:
-    bool bound_ = false;
 };

@@ -26,6 +26,12 @@ std::shared_ptr<rt::DisplayObject> childAtPath(const rt::DisplayObject& top, con
     return found;
 }
 
+void emptyInner(std::shared_ptr<rt::MovieClip>& inner) {
+    if (!inner) return;
+    inner->removeChildren();
+    inner.reset();
+}
+
 std::shared_ptr<rt::MovieClip> createClip(const std::string& name) {
     rt::Runtime* runtime = rt::Runtime::currentOrNull();
     if (!runtime || !runtime->services().library) return nullptr;
@@ -77,6 +83,13 @@ void LibraryClip::addGotoAndStop(int frame, int target) {
 
 void LibraryClip::addGotoAndPlay(int frame, int target) {
     addFrameScript(frame, [this, target] { gotoAndPlay(target); });
+}
+
+void LibraryClip::addStopHidden(int frame) {
+    addFrameScript(frame, [this] {
+        stop();
+        setVisible(false);
+    });
 }
 
 void LibraryClip::addGotoAndPlay(int frame, std::string label) {

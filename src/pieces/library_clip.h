@@ -48,6 +48,15 @@ std::shared_ptr<T> childAtPathAs(const rt::DisplayObject& top, const std::string
     return std::dynamic_pointer_cast<T>(childAtPath(top, path));
 }
 
+// Takes the placed child `name` into `field` unless the field already holds one.
+template <class T>
+void bindChild(std::shared_ptr<T>& field, const rt::DisplayObjectContainer& from, const std::string& name) {
+    if (!field) field = from.getChildByNameAs<T>(name);
+}
+
+// Removes every child of a held inner clip, if it is still held, and lets go of it.
+void emptyInner(std::shared_ptr<rt::MovieClip>& inner);
+
 // A clip of the library by class name; null when there is no such class or no library.
 std::shared_ptr<rt::MovieClip> createClip(const std::string& name);
 
@@ -84,6 +93,8 @@ protected:
     void addGotoAndStop(int frame, int target);
     void addGotoAndPlay(int frame, int target);
     void addGotoAndPlay(int frame, std::string label);
+    // Stop and hide the clip (the resting frame of clips that their owner opens).
+    void addStopHidden(int frame);
 
     Main* main = nullptr;
 };

@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "game/main_scene.h"
 #include "pieces/library_clip.h"
 
 class OrderCharaN : public LibraryClip {
 public:
-    static constexpr int ORDER_CHARA_MAX = 5;
+    static constexpr int ORDER_CHARA_MAX = MainScene::ORDER_CHARA_PICTURE_MAX;  // every customer
 
     // The end of one stretch and the label it loops back to.
     struct Stretch {

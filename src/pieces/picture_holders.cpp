@@ -5,16 +5,25 @@
 #include "shell/main.h"
 #include "util/tutility.h"
 
+namespace pieces {
+
+std::shared_ptr<MySprite> makeFlipBook(Main* main, BitmapList (BitmapDataMaster::*set)()) {
+    BitmapList list;
+    if (main && main->bitmapDataMaster) list = ((*main->bitmapDataMaster).*set)();
+    auto sprite = std::make_shared<MySprite>(main, std::move(list));
+    sprite->nextAutoCnt = 1;
+    sprite->display(1);
+    return sprite;
+}
+
+}  // namespace pieces
+
 BitmapHolder::BitmapHolder(ListGetter getter) : LibraryClip(Input::Off), getter_(getter) {}
 
 void BitmapHolder::change() {
     Tutility::_stopAllClips(*this);
     removeChildren();
-    BitmapList list;
-    if (main && main->bitmapDataMaster) list = ((*main->bitmapDataMaster).*getter_)();
-    sprite_ = std::make_shared<MySprite>(main, std::move(list));
-    sprite_->nextAutoCnt = 1;
-    sprite_->display(1);
+    sprite_ = pieces::makeFlipBook(main, getter_);
     addChild(sprite_);
 }
 

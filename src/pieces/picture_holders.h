@@ -11,6 +11,12 @@
 #include "pieces/library_clip.h"
 #include "pieces/my_sprite.h"
 
+namespace pieces {
+// A flip-book over a fresh list of one bitmap set (empty without the root's cache), showing
+// its first bitmap centred on its origin and stepping on every nextAuto().
+std::shared_ptr<MySprite> makeFlipBook(Main* main, BitmapList (BitmapDataMaster::*set)());
+}  // namespace pieces
+
 class BitmapHolder : public LibraryClip {
 public:
     // (Re)builds the flip-book over a fresh list of the holder's set, showing its first

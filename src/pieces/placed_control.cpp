@@ -32,21 +32,6 @@ void PlacedControl::addHitBoxFrame(bool stopThere) {
     });
 }
 
-void PlacedControl::addStopHidden(int frame) {
-    addFrameScript(frame, [this] {
-        stop();
-        setVisible(false);
-    });
-}
-
-void PlacedControl::playChildFrom(const std::string& path, int frame) {
-    if (auto child = pieces::childAtPathAs<rt::MovieClip>(*this, path)) child->gotoAndPlay(frame);
-}
-
-void PlacedControl::showChild(const std::string& path, bool visible) {
-    if (auto child = pieces::childAtPath(*this, path)) child->setVisible(visible);
-}
-
 void PlacedControl::releaseNamedChildren() {
     setHitArea(nullptr);
     pieces::ChildLinker linker(pieces::ChildLinker::Mode::Release, *this);

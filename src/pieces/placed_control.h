@@ -76,11 +76,6 @@ protected:
     // when asked.
     void addHitBoxFrame(bool stopThere);
     virtual void firstFrame() {}
-    // Stop and hide the clip (the resting frame of controls that their owner opens).
-    void addStopHidden(int frame);
-    // The named child, played from a frame (a missing child is left alone).
-    void playChildFrom(const std::string& path, int frame);
-    void showChild(const std::string& path, bool visible);
 
     void releaseNamedChildren() override;
 

@@ -35,9 +35,10 @@
 //     (580x820, 540x560, 470x340), CommonInsetL/M/S, CommonRibbon(Green|Blue) (its `label`
 //     text for code), CommonPill* 240x84 and CommonRound* radius 44 with `label`/`icon`,
 //     CommonCloseButton, CommonBadge (`numText`), CommonBadgeNew, Bikkuri, CommonPictureFrame
-//     (its `picture` marker), CommonPictureFrameRound, CommonCoin, CommonVideoIcon,
+//     (its `picture` marker), CommonPictureFrameRound, CommonVideoIcon,
 //     CommonPlate, and CommonDimmer (a shade over the stage and its margins; its origin is
-//     the stage's top-left).
+//     the stage's top-left). The coin by the summary's income is the effects' FxCoin, so
+//     the card shows the very coin the pieces pay out.
 #include <string>
 #include <vector>
 

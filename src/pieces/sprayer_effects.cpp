@@ -1,7 +1,5 @@
 #include "pieces/sprayer_effects.h"
 
-#include "pieces/effect_support.h"
-
 WaterMC1::WaterMC1() {
     addFrameScript(1, [this] {
         pieces::bindChild(water, *this, "water");

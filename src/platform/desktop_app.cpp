@@ -9,7 +9,6 @@
 #include <stdexcept>
 
 #include "platform/desktop_window.h"
-#include "platform/png_file.h"
 #include "rt/bitmap.h"
 #include "rt/events.h"
 #include "rt/runtime.h"
@@ -156,7 +155,7 @@ void DesktopApp::renderFrame() {
 
 bool DesktopApp::writeScreenshot(const std::string& path) {
     if (!renderedThisTick_) renderFrame();
-    if (hooks_.writePng ? hooks_.writePng(path, *frame_) : writePng(path, *frame_)) return true;
+    if (hooks_.writePng && hooks_.writePng(path, *frame_)) return true;
     std::fprintf(stderr, "kinoko: cannot write the screenshot %s\n", path.c_str());
     exitCode_ = 1;
     return false;

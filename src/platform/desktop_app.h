@@ -48,8 +48,8 @@ struct AppOptions {
 std::string parseAppFlags(const std::vector<std::string>& rest, AppOptions& options);
 
 // How pictures are made; the binary wires the renderer in. Each part may be left empty:
-// then the frame is the plain backdrop colour and screenshots go through writePng of
-// platform/png_file.h.
+// then the frame is the plain backdrop colour, and without a writer no screenshot can be
+// written (the run fails as for any screenshot that cannot be written).
 struct FrameHooks {
     // Adds the text layout and the rasterizer to the services before the runtime is built.
     std::function<void(rt::Services&)> installServices;
@@ -76,7 +76,7 @@ public:
     // Runs to the end; the process's exit code.
     int run();
 
-    // The plain colour behind the stage until the renderer draws the display list.
+    // The frame of a run that has no renderer wired in: the plain colour behind the stage.
     static constexpr uint32_t kBackdrop = 0xFFF3EAD3;
 
 private:

@@ -4,7 +4,6 @@
 
 #include "platform/mixer_sound.h"
 #include "rt/device.h"
-#include "rt/fixed_text_layout.h"
 #include "rt/virtual_sound.h"
 
 namespace platform {
@@ -76,8 +75,6 @@ DesktopPlatform makeDesktopPlatform(const rt::Settings& settings, bool audio) {
     s.sound = p.sound.system;
     s.kvStore = p.kvStore;
     s.browser = p.browser;
-    // Measures text until the Pango layout of the renderer is set in its place.
-    s.textLayout = std::make_shared<rt::FixedTextLayout>();
     s.device = std::make_shared<rt::DeviceInfo>(*device);
     s.settings = p.settings;
     return p;

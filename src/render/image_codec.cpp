@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "render/render.h"
+#include "rt/files.h"
 #include "rt/virtual_platform.h"
 
 namespace render {
@@ -158,11 +159,8 @@ rt::Library::BitmapSource packagedBitmaps(const std::string& assetDir) {
     const std::string folder = (assetDir.empty() ? rt::defaultAssetDir() : assetDir) + "/bitmaps/";
     return [folder](const std::string& name) -> std::shared_ptr<rt::BitmapData> {
         // Names come from the art and the game; none may reach outside the folder.
-        if (name.empty() || name.find_first_of(std::string("/\\\0", 3)) != std::string::npos ||
-            name.find("..") != std::string::npos) {
-            return nullptr;
-        }
-        return loadPng(folder + name + ".png");
+        const auto path = rt::resolveName(folder, name);
+        return path ? loadPng(*path + ".png") : nullptr;
     };
 }
 

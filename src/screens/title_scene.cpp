@@ -4,6 +4,7 @@
 
 #include "ads/ad_manager.h"
 #include "game/main_scene.h"
+#include "pieces/library_clip.h"
 #include "rt/library.h"
 #include "rt/runtime.h"
 #include "shell/main.h"
@@ -89,7 +90,7 @@ void TitleScene::hookButton(const std::shared_ptr<rt::MovieClip>& button, int32_
 }
 
 void TitleScene::_start() {
-    loop_.add(*this, [this](rt::Event& e) { play_loop(e); });
+    loop_.add();
     main->sceneController->push_display();
     if (main->adManager->zengamenCnt == 0) main->adManager->_start_jishaZengamen();
 }
@@ -155,15 +156,11 @@ void TitleScene::runTitle() {
 }
 
 void TitleScene::_remove() {
-    loop_.remove(*this);
-    main->myClickManager->removeEventListenerAll(*this);
-    main->adManager->_adStopAll();
-    Tutility::_stopAllClips(*this);
+    loop_.stopForSwitch(*main);
 }
 
 void TitleScene::_delete() {
-    Tutility::_stopAllClips(*this);
-    if (main && main->myClickManager) main->myClickManager->removeEventListenerAll(*this);
+    pieces::releaseRoot(*this, main);
     startButton.reset();
     privacyPolicyButton.reset();
     friendButton.reset();
@@ -176,22 +173,19 @@ void TitleScene::_delete() {
 }
 
 void TitleScene::_taiki() {
-    loop_.remove(*this);
-    main->adManager->_adStopAll();
-    if (main->soundMaster) main->soundMaster->stopBGM();
+    loop_.park(*main);
 }
 
 void TitleScene::_fukki() {
-    loop_.add(*this, [this](rt::Event& e) { play_loop(e); });
+    loop_.add();
 }
 
 void TitleScene::_chudan() {
-    loop_.remove(*this);
+    loop_.remove();
 }
 
 void TitleScene::_active() {
-    loop_.remove(*this);
-    loop_.add(*this, [this](rt::Event& e) { play_loop(e); });
+    loop_.restart();
 }
 
 std::shared_ptr<rt::MovieClip> TitleScene::setCharaMC(int32_t charaRank) {

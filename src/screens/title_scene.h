@@ -60,6 +60,6 @@ private:
     void hookButton(const std::shared_ptr<rt::MovieClip>& button, int32_t code);
     void runTitle();
 
-    SceneLoop loop_;
+    SceneLoop loop_{*this};
     int rogoFrame_ = 0;  // the logo's frame at the last look, so each letter sounds once
 };

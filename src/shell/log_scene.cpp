@@ -2,6 +2,7 @@
 
 #include "ads/ad_manager.h"
 #include "game/main_scene.h"
+#include "pieces/library_clip.h"
 #include "rt/library.h"
 #include "rt/number.h"
 #include "rt/runtime.h"
@@ -12,7 +13,6 @@
 #include "shell/scene_controller.h"
 #include "sound/sound_master.h"
 #include "store/my_sql_lite.h"
-#include "util/tutility.h"
 
 namespace {
 rt::Library* library() {
@@ -32,11 +32,7 @@ LogScrollContent::LogScrollContent() : main(Main::getInstance()) {
 }
 
 void LogScrollContent::_delete() {
-    if (main) {
-        Tutility::_stopAllClips(*this);
-        if (main->myClickManager) main->myClickManager->removeEventListenerAll(*this);
-        main = nullptr;
-    }
+    pieces::releaseRoot(*this, main);
     rankText.reset();
     rankMaxText.reset();
     removeChildren();
@@ -140,7 +136,7 @@ std::string LogScene::valueText(const Value& value, Kind kind) {
 
 LogScene::LogScene() : main(Main::getInstance()) {
     setMouseEnabled(false);
-    loop_.add(*this, [this](rt::Event& e) { play_loop(e); });
+    loop_.add();
     if (main->adManager && main->adManager->interAdMC) {
         main->adManager->interAdMC->setHouchiOn(false);
         main->adManager->interAdMC->setHouchiDispSec(60);
@@ -230,18 +226,11 @@ void LogScene::dataSave() {
 void LogScene::_start() {}
 
 void LogScene::_remove() {
-    loop_.remove(*this);
-    main->myClickManager->removeEventListenerAll(*this);
-    if (main->adManager) main->adManager->_adStopAll();
-    Tutility::_stopAllClips(*this);
+    loop_.stopForSwitch(*main);
 }
 
 void LogScene::_delete() {
-    if (main) {
-        Tutility::_stopAllClips(*this);
-        if (main->myClickManager) main->myClickManager->removeEventListenerAll(*this);
-        main = nullptr;
-    }
+    pieces::releaseRoot(*this, main);
     if (mc) mc->removeChildren();
     mc.reset();
     if (myScroll) myScroll->_remove();
@@ -253,20 +242,17 @@ void LogScene::_delete() {
 }
 
 void LogScene::_taiki() {
-    loop_.remove(*this);
-    if (main->adManager) main->adManager->_adStopAll();
-    if (main->soundMaster) main->soundMaster->stopBGM();
+    loop_.park(*main);
 }
 
 void LogScene::_fukki() {
-    loop_.add(*this, [this](rt::Event& e) { play_loop(e); });
+    loop_.add();
 }
 
 void LogScene::_chudan() {
-    loop_.remove(*this);
+    loop_.remove();
 }
 
 void LogScene::_active() {
-    loop_.remove(*this);
-    loop_.add(*this, [this](rt::Event& e) { play_loop(e); });
+    loop_.restart();
 }

@@ -75,7 +75,7 @@ private:
     void dataSave();
     std::shared_ptr<rt::MovieClip> container() const;
 
-    SceneLoop loop_;
+    SceneLoop loop_{*this};
 };
 
 // Makes the library build the viewer's row class with its art.

@@ -13,7 +13,9 @@
 
 namespace {
 
-// Never dispatched: the listener only carries the token that dies with the object.
+// Never dispatched: the listener only carries the token that dies with the object. The
+// object's own weak handle would not do: an object registered inside its constructor has
+// none yet, and the token tells every object's end alike.
 constexpr const char* kAliveType = "myClickManager.alive";
 
 // Where the pointer is now, on the stage the object is shown on (the running one when it
@@ -50,15 +52,7 @@ MyClick::~MyClick() {
 }
 
 rt::DisplayObject* MyClick::object() const {
-    if (alive_.expired()) return nullptr;
-    if (tracked_) return objWeak_.expired() ? nullptr : obj_;
-    // Registered before a shared pointer held it (inside its constructor): take its weak
-    // handle as soon as it has one.
-    if (auto shared = rt::sharedFrom(obj_)) {
-        objWeak_ = shared;
-        tracked_ = true;
-    }
-    return obj_;
+    return alive_.expired() ? nullptr : obj_;
 }
 
 rt::ListenerId MyClick::hear(const char* type, void (MyClick::*reaction)(rt::MouseEvent&)) {

@@ -15,7 +15,7 @@
 // Objects are referred to, never owned: a wrapper whose object has been freed is pruned,
 // and a queued call whose object is gone, or whose wrapper has been removed meanwhile, is
 // dropped. An object may be registered inside its own constructor (before a shared pointer
-// holds it); the wrapper then takes the object's weak handle at its first use.
+// holds it); a token held by a listener on the object tells when it is gone.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -98,10 +98,8 @@ private:
     void retire();
 
     rt::DisplayObject* obj_;
-    mutable std::weak_ptr<rt::DisplayObject> objWeak_;
-    mutable bool tracked_ = false;
-    // Expires with the object itself (a token held by a listener on it), so an object that
-    // was never held by a shared pointer is not touched after it is gone.
+    // Expires with the object itself (a token held by a listener on it), whether or not a
+    // shared pointer held it when it was registered.
     std::weak_ptr<const void> alive_;
     rt::ListenerId aliveId_ = 0;
     rt::ListenerId pressId_ = 0, releaseId_ = 0, rollOutId_ = 0, rollOverId_ = 0;

@@ -1,23 +1,38 @@
 #pragma once
-// The one per-frame handler of a scene (or popup): each scene adds and removes its own
-// play_loop, and adding it while it runs keeps a single handler, so it runs once a frame.
-#include <functional>
-
+// The one per-frame handler of a scene: each scene adds and removes its own play_loop, and
+// adding it while it runs keeps a single handler, so it runs once a frame. The stops every
+// scene makes alike (on a switch away, when parked) are here too, beside the handler they
+// begin with.
+#include "rt/display_object.h"
 #include "rt/events.h"
+#include "shell/if_scene.h"
+
+class Main;
 
 class SceneLoop {
 public:
-    // Subscribes `fn` to the frame event on `on` unless a handler already runs.
-    void add(rt::EventDispatcher& on, std::function<void(rt::Event&)> fn) {
-        if (id_ != 0) return;
-        id_ = on.addEventListener(rt::Event::ENTER_FRAME, std::move(fn));
-    }
-    void remove(rt::EventDispatcher& on) {
-        if (id_ != 0) on.removeEventListener(id_);
-        id_ = 0;
+    // `scene` is the scene itself: its play_loop runs on its own frame event.
+    template <class Scene>
+    explicit SceneLoop(Scene& scene) : on_(scene), scene_(scene) {}
+
+    // Subscribes play_loop unless it already runs.
+    void add();
+    void remove();
+    // Off and on again, behind the frame listeners added meanwhile.
+    void restart() {
+        remove();
+        add();
     }
     bool running() const { return id_ != 0; }
 
+    // A switch away was asked for: the frame handler, the taps on the scene, the banners
+    // and the scene's clips stop.
+    void stopForSwitch(Main& main);
+    // Parked under another scene: the frame handler, the banners and the music stop.
+    void park(Main& main);
+
 private:
+    rt::DisplayObject& on_;
+    IFScene& scene_;
     rt::ListenerId id_ = 0;
 };

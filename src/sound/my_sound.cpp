@@ -39,7 +39,6 @@ void MySound::releaseChannel() {
 }
 
 void MySound::setChannelVolume(double volume) {
-    soundTran = volume;
     if (soundChannel) soundChannel->setVolume(volume);
 }
 
@@ -51,7 +50,7 @@ double MySound::envelopeAt(int step) const {
 }
 
 double MySound::restingVolume() const {
-    return namiFlg ? envelopeAt(nowPos) : defVol;
+    return namiFlg() ? envelopeAt(nowPos) : defVol;
 }
 
 namespace {
@@ -81,7 +80,7 @@ void MySound::_play(int msec) {
     double vol = 0;
     if (offFlg == 0) {
         if (rePlayFlg == 0) nowPos = 0;
-        if (namiFlg) {
+        if (namiFlg()) {
             vol = envelopeAt(nowPos);
         } else if (msec > 0) {
             fadeFlg = 2;
@@ -100,7 +99,6 @@ void MySound::_play(int msec) {
 
     const double from = rePlayFlg ? std::max(0, chudan_position) : startTime;
     rePlayFlg = 0;
-    soundTran = vol;
     lastPlayTime = mySoundManager->wallNow();
     playSeq = mySoundManager->nextPlaySeq();
     soundChannel = sound->play(from, 1, vol);
@@ -193,7 +191,7 @@ void MySound::sound_loop() {
             return;
         }
         setChannelVolume(fadeArray[static_cast<std::size_t>(fadeCnt)]);
-    } else if (namiFlg) {
+    } else if (namiFlg()) {
         const double v = envelopeAt(nowPos);
         if (v != soundChannel->volume()) setChannelVolume(v);
     }
@@ -210,7 +208,6 @@ void MySound::soundDelete() {
 
 void MySound::setPoint(int step, double volume) {
     pointVol_[step] = volume > 0 ? volume : 0;  // below 0 (and NaN) becomes 0
-    namiFlg = 1;
     fillEnvelope();
 }
 
@@ -257,7 +254,6 @@ void MySound::_insert_vol(int millisecond, double volume) {
 
 void MySound::_reset_vol() {
     pointVol_.clear();
-    namiFlg = 0;
     loopFlg = 0;
     // Letting go of a channel that still sounds would leave it beyond reach: stop it.
     _stop();

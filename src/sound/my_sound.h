@@ -50,7 +50,6 @@ public:
     std::string SoundClass;                          // the packaged asset
     std::shared_ptr<rt::Sound> sound;                // loaded asset, none when released
     std::shared_ptr<rt::SoundChannel> soundChannel;  // the pass now playing
-    double soundTran = 0;                            // the volume last handed to the channel
     int soundLen = 0;                                // steps of 100 ms after the start offset
     double defVol;                                   // the registered volume
     int loopFlg = 0;                                 // the envelope varies
@@ -63,7 +62,6 @@ public:
     int chudan_position = -1;                        // ms from the asset's start at the last stop
     int loop_cnt = 0;                                // passes completed since the last stop or pause
     int chudanFlg = 0;                               // paused, waiting to be resumed
-    int namiFlg = 0;                                 // an envelope is set
     int fadeFlg = 0;                                 // 0 none, 1 fading out, 2 fading in
     double fadeVol = 0;                              // full volume of the fade
     int fadeLen = 0;                                 // fade steps
@@ -81,7 +79,9 @@ public:
     // The volume a playing channel should have now, outside of a fade: the envelope's at
     // nowPos when one is set, else the registered volume.
     double restingVolume() const;
-    // Hands a volume to the channel (if any) and remembers it.
+    // 1 while an envelope is set: it has points.
+    int namiFlg() const { return pointVol_.empty() ? 0 : 1; }
+    // Hands a volume to the channel (if any).
     void setChannelVolume(double volume);
 
 private:

@@ -230,11 +230,11 @@ void MySoundManager::sound_loop() {
     if (suspended()) return;
     for (auto& [name, s] : mySoundBGMArr) {
         std::shared_ptr<MySound> keep = s;
-        if (keep->playFlg && ((keep->loopFlg && keep->namiFlg) || keep->fadeFlg != 0)) keep->sound_loop();
+        if (keep->playFlg && ((keep->loopFlg && keep->namiFlg()) || keep->fadeFlg != 0)) keep->sound_loop();
     }
     for (auto& [name, s] : mySoundSEArr) {
         std::shared_ptr<MySound> keep = s;
-        if (keep->playFlg && keep->loopFlg && keep->namiFlg) keep->sound_loop();
+        if (keep->playFlg && keep->loopFlg && keep->namiFlg()) keep->sound_loop();
     }
 }
 

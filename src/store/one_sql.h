@@ -112,10 +112,6 @@ public:
     // A file's modification time in local time: 2019年3月5日 9時7分3秒.
     std::string fileDateToString(const std::string& file) const;
 
-    // Unused text helpers of the old store, kept for its callers.
-    static std::string escape(const std::string& text);
-    static std::string trim(const std::string& text);
-
 private:
     bool execute_in(SqlConnection& connection, const std::string& sql, const std::vector<Value>& param,
                     std::vector<SqlRow>* rowsOut);

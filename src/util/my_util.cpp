@@ -32,25 +32,6 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// The text cut at every separator (an empty separator leaves it whole).
-std::vector<std::string> splitAll(std::string_view text, std::string_view separator) {
-    std::vector<std::string> parts;
-    if (separator.empty()) {
-        parts.emplace_back(text);
-        return parts;
-    }
-    std::size_t start = 0;
-    while (true) {
-        std::size_t at = text.find(separator, start);
-        if (at == std::string_view::npos) {
-            parts.emplace_back(text.substr(start));
-            return parts;
-        }
-        parts.emplace_back(text.substr(start, at - start));
-        start = at + separator.size();
-    }
-}
-
 // A number's text split into its sign, its leading run of digits and the rest (a fraction
 // or an exponent), so that grouping touches only the integer digits.
 struct NumberParts {
@@ -148,16 +129,17 @@ TextCells MyUtil::textFieldToArray(const rt::TextField& field, std::string_view 
 }
 
 TextCells MyUtil::textFieldToArray(std::string_view text, std::string_view separator, int pos) {
-    std::vector<std::string> pieces = splitAll(trim(text), separator);
+    const std::string trimmed = trim(text);
+    const std::vector<std::string_view> pieces = splitAt(trimmed, separator);
     TextCells out;
     if (pos == 0) {
-        for (auto& piece : pieces) out.emplace_back(std::move(piece));
+        for (std::string_view piece : pieces) out.emplace_back(std::string(piece));
         return out;
     }
     out.resize(static_cast<std::size_t>(std::max(pos, 0)));
-    for (auto& piece : pieces) {
+    for (std::string_view piece : pieces) {
         if (piece.empty()) break;
-        out.emplace_back(std::move(piece));
+        out.emplace_back(std::string(piece));
     }
     return out;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/desktop_app.h"
+#include "render/render.h"
 #include "rt/bitmap.h"
 #include "rt/fixed_text_layout.h"
 #include "rt/runtime.h"
@@ -72,6 +73,11 @@ TEST(DesktopApp, AScreenshotThatCannotBeWrittenFailsTheRun) {
     o.frames = 1;
     o.screenshot = (dir / "no-such-folder" / "end.png").string();
     platform::DesktopApp app(o);
+    platform::FrameHooks hooks;
+    hooks.writePng = [](const std::string& path, const rt::BitmapData& b) {
+        return render::writePng(path, b);
+    };
+    app.setFrameHooks(hooks);
     EXPECT_EQ(app.run(), 1);
     fs::remove_all(dir);
 }

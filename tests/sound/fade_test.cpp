@@ -204,7 +204,7 @@ TEST_F(SoundTest, ALoopFadeGivesEveryPassAnEnvelope) {
     EXPECT_DOUBLE_EQ(volumesOf(ch).back(), 1.5);
 
     sm().resetBGM("bgm_main1");
-    EXPECT_EQ(t.namiFlg, 0);
+    EXPECT_EQ(t.namiFlg(), 0);
     EXPECT_TRUE(t.posArr.empty());
     EXPECT_EQ(t.playFlg, 0);
 }

@@ -90,7 +90,7 @@ std::vector<clipsheet::Sheet> commonSheets() {
         s.shots.push_back(stillShot("CommonCloseButton"));
         s.shots.push_back(stillShot("CommonCloseButton", 2));
         for (const char* n : {"CommonBadge", "CommonBadgeNew", "CommonPictureFrame",
-                              "CommonPictureFrameRound", "CommonCoin", "CommonVideoIcon", "CommonPlate"})
+                              "CommonPictureFrameRound", "FxCoin", "CommonVideoIcon", "CommonPlate"})
             s.shots.push_back(stillShot(n));
         s.shots.push_back({"Bikkuri",
                            [] {

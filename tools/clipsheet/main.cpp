@@ -10,9 +10,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -161,19 +159,8 @@ std::shared_ptr<rt::DisplayObject> packagedBitmap(const std::string& name) {
 }
 
 const std::map<int, std::string>& kindNames() {
-    static const std::map<int, std::string> names = [] {
-        std::map<int, std::string> out;
-        std::ifstream in(g_assetDir + "/textfile/kinokoData.txt", std::ios::binary);
-        std::string line;
-        for (int row = 0; std::getline(in, line); ++row) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            std::stringstream cells(line);
-            std::string level, name;
-            if (row > 0 && std::getline(cells, level, '\t') && std::getline(cells, name, '\t'))
-                out[row] = name;
-        }
-        return out;
-    }();
+    static const std::map<int, std::string> names =
+        gallery::dataColumn(g_assetDir + "/textfile/kinokoData.txt", 1);
     return names;
 }
 

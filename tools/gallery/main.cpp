@@ -10,9 +10,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,23 +31,6 @@ struct Library {
         return it->second.get();
     }
 };
-
-// Cell `column` of every line of a tab-separated data file, by line number; empty when the
-// file is not there.
-std::map<int, std::string> column(const std::string& path, int col) {
-    std::map<int, std::string> out;
-    std::ifstream in(path, std::ios::binary);
-    std::string line;
-    for (int row = 0; std::getline(in, line); ++row) {
-        if (row == 0 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::stringstream cells(line);
-        std::string cell;
-        for (int c = 0; std::getline(cells, cell, '\t'); ++c)
-            if (c == col) out[row] = cell;
-    }
-    return out;
-}
 
 std::vector<gallery::SheetItem> setItems(Library& lib, const art::NumberedSet& set,
                                          const std::map<int, std::string>& names, bool digits = false) {
@@ -172,7 +153,7 @@ int main(int argc, char** argv) {
         mushrooms.title = "kinoko_1 - kinoko_99";
         mushrooms.columns = 10;
         mushrooms.checker = true;
-        const auto kinds = setItems(lib, art::kMushroomSet, column(text + "kinokoData.txt", 1));
+        const auto kinds = setItems(lib, art::kMushroomSet, gallery::dataColumn(text + "kinokoData.txt", 1));
         gallery::writeSheet(kinds, mushrooms, font, out + "/mushrooms.png");
         // The same at full size, a page of 30 at a time, for a close look.
         for (size_t first = 0, page = 1; first < kinds.size(); first += 30, ++page) {
@@ -210,16 +191,18 @@ int main(int argc, char** argv) {
         customers.columns = 3;
         customers.scale = 2.5;
         customers.checker = true;
-        gallery::writeSheet(setItems(lib, art::kCustomerSet, column(text + "irainushiData.txt", 1)),
-                            customers, font, out + "/customers.png");
+        gallery::writeSheet(
+            setItems(lib, art::kCustomerSet, gallery::dataColumn(text + "irainushiData.txt", 1)), customers,
+            font, out + "/customers.png");
 
         gallery::SheetStyle medals;
         medals.title = "jissekiPicture_1 - 24 (3x)";
         medals.columns = 8;
         medals.scale = 3;
         medals.checker = true;
-        gallery::writeSheet(setItems(lib, art::kAchievementSet, column(text + "jissekiData.txt", 1)), medals,
-                            font, out + "/achievements.png");
+        gallery::writeSheet(
+            setItems(lib, art::kAchievementSet, gallery::dataColumn(text + "jissekiData.txt", 1)), medals,
+            font, out + "/achievements.png");
         medals.title = "jissekiPicture_1 - 24, real size";
         medals.scale = 1;
         medals.columns = 12;

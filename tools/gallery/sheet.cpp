@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <sstream>
 
 namespace gallery {
 
@@ -81,6 +83,21 @@ void writeSheet(const std::vector<SheetItem>& items, const SheetStyle& style, co
         }
     }
     canvas.writePng(path);
+}
+
+std::map<int, std::string> dataColumn(const std::string& path, int col) {
+    std::map<int, std::string> out;
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    for (int row = 0; std::getline(in, line); ++row) {
+        if (row == 0 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::stringstream cells(line);
+        std::string cell;
+        for (int c = 0; std::getline(cells, cell, '\t'); ++c)
+            if (c == col) out[row] = cell;
+    }
+    return out;
 }
 
 }  // namespace gallery

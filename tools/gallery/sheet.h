@@ -2,6 +2,7 @@
 // gallery tool for every set of art, so new kinds of art only need a list of pictures.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,5 +30,9 @@ struct SheetStyle {
 // sheet; throws std::runtime_error when the file cannot be written.
 void writeSheet(const std::vector<SheetItem>& items, const SheetStyle& style, const art::Font& font,
                 const std::string& path);
+
+// Cell `column` of every line of a tab-separated data file, by line number (the kinds', the
+// customers' and the achievements' names label the sheets); empty when the file is not there.
+std::map<int, std::string> dataColumn(const std::string& path, int column);
 
 }  // namespace gallery

@@ -18,8 +18,50 @@ constexpr int kFrequency = 44100;
 constexpr int kChunkFrames = 1024;  // about 23 ms of latency at 44.1 kHz
 constexpr int kFirstChannels = 32;
 constexpr int kMostChannels = 256;
+constexpr double kLimiterLookAheadSeconds = 0.0015;
+constexpr double kLimiterReleaseSeconds = 0.1;
 
 }  // namespace
+
+MixLimiter::MixLimiter(int channels, int frequency)
+    : channels_(std::max(1, channels)),
+      window_(std::max<size_t>(1, static_cast<size_t>(std::lround(kLimiterLookAheadSeconds * frequency)))),
+      release_(std::exp(-1.0 / (kLimiterReleaseSeconds * frequency))),
+      delay_(window_ * static_cast<size_t>(channels_), 0.0f),
+      needed_(window_, 1.0),
+      held_(window_, 1.0),
+      heldSum_(static_cast<double>(window_)) {}
+
+void MixLimiter::process(float* samples, size_t frames) {
+    const size_t ch = static_cast<size_t>(channels_);
+    for (size_t f = 0; f < frames; ++f) {
+        float* frame = samples + f * ch;
+        double top = 0.0;
+        for (size_t c = 0; c < ch; ++c) top = std::max(top, std::abs(static_cast<double>(frame[c])));
+        // Aimed a hair under the ceiling, so the rounding of the scaled samples cannot cross it.
+        needed_[pos_] = top > kCeiling ? kCeiling * (1.0 - 1e-6) / top : 1.0;
+        // The gain held must already satisfy every frame still inside the look-ahead...
+        double gain = *std::min_element(needed_.begin(), needed_.end());
+        // ...and otherwise recovers towards unity (snapped there once the difference is inaudible).
+        const double released = 1.0 - (1.0 - envelope_) * release_;
+        gain = std::min(gain, released > 1.0 - 1e-4 ? 1.0 : released);
+        envelope_ = gain;
+        // Averaging the held gain over the window turns its steps into ramps that still reach
+        // each frame's own need by the time that frame leaves the delay.
+        heldBelowOne_ += (gain < 1.0) - (held_[pos_] < 1.0);
+        heldSum_ += gain - held_[pos_];
+        held_[pos_] = gain;
+        if (heldBelowOne_ == 0) heldSum_ = static_cast<double>(window_);
+        const double smooth = heldBelowOne_ == 0 ? 1.0 : heldSum_ / static_cast<double>(window_);
+
+        float* in = delay_.data() + pos_ * ch;
+        std::copy(frame, frame + ch, in);
+        pos_ = (pos_ + 1) % window_;
+        const float* out = delay_.data() + pos_ * ch;  // the frame window_ - 1 frames back
+        for (size_t c = 0; c < ch; ++c)
+            frame[c] = smooth == 1.0 ? out[c] : static_cast<float>(out[c] * smooth);
+    }
+}
 
 // One decoded asset, shared by every Sound and channel that uses it, freed with the last.
 struct MixerSoundSystem::LoadedChunk {
@@ -52,24 +94,23 @@ struct MixerSoundSystem::Slot {
     std::weak_ptr<MixerChannel> channel;
     std::atomic<uint64_t> consumed{0};  // bytes the mixer has taken; audio thread writes
     std::atomic<float> gain{1.0f};
+    // Audio thread only: where in the mix bus this channel's next samples go.
+    uint64_t mixNumber = 0;
+    size_t mixAt = 0;
 };
 
 namespace {
 
-// The mixer effect of a playing channel (audio thread): amplifies or attenuates the
-// channel's samples with clipping, and notes the pass ends the mixer has reached. The
-// mixer calls it with a copy of the samples, never across the end of a pass.
+// The mixer effect of a playing channel (audio thread): moves the channel's samples, at
+// its volume, onto the mix bus, leaving the mixer silence to add, and notes the pass ends
+// the mixer has reached. The mixer calls it with a copy of the samples, never across the
+// end of a pass, and for one output buffer always in order from its start.
 void slotEffect(int, void* stream, int len, void* udata) {
     auto* slot = static_cast<MixerSoundSystem::Slot*>(udata);
-    const float gain = slot->gain.load(std::memory_order_relaxed);
-    if (gain != 1.0f) {
-        auto* samples = static_cast<int16_t*>(stream);
-        const int n = len / 2;
-        for (int i = 0; i < n; ++i) {
-            float v = static_cast<float>(samples[i]) * gain;
-            samples[i] = static_cast<int16_t>(std::clamp(std::lrintf(v), -32768L, 32767L));
-        }
-    }
+    auto* samples = static_cast<int16_t*>(stream);
+    const size_t count = static_cast<size_t>(len) / 2;
+    slot->owner->addToMix(*slot, samples, count, slot->gain.load(std::memory_order_relaxed));
+    std::fill(samples, samples + count, int16_t{0});
     const uint64_t before = slot->consumed.load(std::memory_order_relaxed);
     const uint64_t after = before + static_cast<uint64_t>(len);
     slot->consumed.store(after, std::memory_order_relaxed);
@@ -80,6 +121,12 @@ void slotEffect(int, void* stream, int len, void* udata) {
         int done = static_cast<int>(std::min<uint64_t>(passesAfter, static_cast<uint64_t>(slot->passes)));
         slot->owner->queuePassEnds(slot->index, slot->generation, done);
     }
+}
+
+// The mixer's post effect (audio thread): every channel of this buffer has been added.
+void mixOut(int, void* stream, int len, void* udata) {
+    static_cast<MixerSoundSystem*>(udata)->finishMix(static_cast<int16_t*>(stream),
+                                                     static_cast<size_t>(len) / 2);
 }
 
 }  // namespace
@@ -187,17 +234,21 @@ MixerSoundSystem::MixerSoundSystem(std::string soundDir, int frequency, int outp
     : soundDir_(std::move(soundDir)),
       frequency_(frequency),
       outputChannels_(outputChannels),
-      frameBytes_(frameBytes) {
+      frameBytes_(frameBytes),
+      mixBus_(static_cast<size_t>(kChunkFrames * outputChannels), 0.0f),
+      limiter_(outputChannels, frequency) {
     for (int i = 0; i < kFirstChannels; ++i) {
         auto s = std::make_unique<Slot>();
         s->owner = this;
         s->index = i;
         slots_.push_back(std::move(s));
     }
+    Mix_RegisterEffect(MIX_CHANNEL_POST, mixOut, nullptr, this);
 }
 
 MixerSoundSystem::~MixerSoundSystem() {
     Mix_HaltChannel(-1);
+    Mix_UnregisterEffect(MIX_CHANNEL_POST, mixOut);
     for (auto& s : slots_) s->source.reset();
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -308,6 +359,30 @@ void MixerSoundSystem::setSlotGain(Slot& slot, uint64_t generation, double volum
 void MixerSoundSystem::queuePassEnds(int slotIndex, uint64_t generation, int passesDone) {
     std::lock_guard lock(notesMutex_);
     notes_.push_back({slotIndex, generation, passesDone});
+}
+
+void MixerSoundSystem::addToMix(Slot& slot, const int16_t* samples, size_t count, float gain) {
+    if (slot.mixNumber != mixNumber_) {
+        slot.mixNumber = mixNumber_;
+        slot.mixAt = 0;
+    }
+    if (mixBus_.size() < slot.mixAt + count) mixBus_.resize(slot.mixAt + count, 0.0f);
+    float* bus = mixBus_.data() + slot.mixAt;
+    const float scale = gain / 32768.0f;
+    for (size_t i = 0; i < count; ++i) bus[i] += static_cast<float>(samples[i]) * scale;
+    slot.mixAt += count;
+}
+
+void MixerSoundSystem::finishMix(int16_t* out, size_t count) {
+    if (mixBus_.size() < count) mixBus_.resize(count, 0.0f);
+    // Anything the mixer added itself (nothing, as every channel carries the bus effect).
+    for (size_t i = 0; i < count; ++i) mixBus_[i] += static_cast<float>(out[i]) / 32768.0f;
+    limiter_.process(mixBus_.data(), count / static_cast<size_t>(outputChannels_));
+    for (size_t i = 0; i < count; ++i) {
+        out[i] = static_cast<int16_t>(std::clamp(std::lrint(mixBus_[i] * 32768.0f), -32768L, 32767L));
+    }
+    std::fill(mixBus_.begin(), mixBus_.end(), 0.0f);
+    ++mixNumber_;
 }
 
 void MixerSoundSystem::stopAll() {

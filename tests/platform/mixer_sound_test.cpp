@@ -1,18 +1,22 @@
 // The SDL2_mixer sound system on SDL's dummy audio driver (which consumes samples in real
 // time without a sound card): pass ends reach the handler from poll(), volumes above 1
-// amplify with clipping, and stops are final. The mixed output is watched through the
-// mixer's post-mix hook.
+// amplify, the sum of every channel is limited under full scale, and stops are final. The
+// mixed output is watched through the mixer's post-mix hook.
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <thread>
+#include <vector>
 
 #include "platform/desktop_platform.h"
 #include "platform/mixer_sound.h"
@@ -150,15 +154,21 @@ TEST_F(MixerSoundTest, APassStartsAtItsOffsetAndTheHandlerCanStartTheNextOne) {
     ASSERT_TRUE(pollUntil([&] { return passes == 3; }));
 }
 
-TEST_F(MixerSoundTest, VolumesScaleTheSamplesAndClipAboveFullScale) {
+// The limiter's ceiling as a 16-bit sample.
+const int kCeilingSample = static_cast<int>(platform::MixLimiter::kCeiling * 32768.0 + 0.5);
+
+TEST_F(MixerSoundTest, VolumesScaleTheSamplesAndTheLimiterHoldsThemUnderFullScale) {
     struct Case {
         const char* name;
         double volume;
         int low, high;  // expected loudest output sample
     } cases[] = {
-        {"se_tone", 1.0, 9900, 10100},  {"se_tone", 0.5, 4900, 5100},
-        {"se_tone", 2.0, 19800, 20200}, {"se_loud", 2.5, 32767, 32767},  // 50000 clipped, not wrapped round
-        {"se_tone", 9.0, 24900, 25100},                                  // the channel never goes above 2.5
+        {"se_tone", 1.0, 9900, 10100},
+        {"se_tone", 0.5, 4900, 5100},
+        {"se_tone", 2.0, 19800, 20200},
+        {"se_tone", 9.0, 24900, 25100},  // the channel never goes above 2.5
+        // Last, as the limiter takes a moment to let go: 50000, limited, not clipped or wrapped round.
+        {"se_loud", 2.5, kCeilingSample - 100, kCeilingSample},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.volume));
@@ -172,6 +182,24 @@ TEST_F(MixerSoundTest, VolumesScaleTheSamplesAndClipAboveFullScale) {
         EXPECT_LE(peakHigh.load(), c.high);
         EXPECT_GE(peakLow.load(), 0);  // a wrapped sample would show up negative
     }
+}
+
+TEST_F(MixerSoundTest, MusicAndALoudEffectSumUnderFullScaleAndTheMusicComesBackWhole) {
+    auto music = sound->load("bgm_long")->play(0, 1, 2.5);  // 20000 on its own
+    ASSERT_NE(music, nullptr);
+    pollFor(150ms);
+    auto fanfare = sound->load("se_loud")->play(0, 1, 2.5);  // with the music: 70000
+    ASSERT_NE(fanfare, nullptr);
+    ASSERT_TRUE(pollUntil([&] { return !fanfare->playing(); }));
+    EXPECT_LE(peakHigh.load(), kCeilingSample);
+    EXPECT_GE(peakHigh.load(), kCeilingSample - 100);
+    EXPECT_GE(peakLow.load(), 0);
+    pollFor(1000ms);  // the limiter has let go
+    resetPeaks();
+    pollFor(200ms);
+    EXPECT_EQ(peakHigh.load(), 20000);
+    EXPECT_EQ(peakLow.load(), 0);
+    music->stop();
 }
 
 TEST_F(MixerSoundTest, AVolumeChangeTakesEffectWhilePlaying) {
@@ -208,6 +236,7 @@ TEST_F(MixerSoundTest, PositionsMoveWithPlayAndFreezeAtAStop) {
     EXPECT_FALSE(ch->playing());
     const double stoppedAt = ch->position();
     EXPECT_GE(stoppedAt, playedTo);
+    pollFor(50ms);  // the limiter's look-ahead of a millisecond and a half drains
     resetPeaks();
     pollFor(300ms);
     EXPECT_DOUBLE_EQ(ch->position(), stoppedAt);
@@ -256,6 +285,88 @@ TEST_F(MixerSoundTest, ManyChannelsAtOnceGrowTheMixer) {
             if (c->playing()) return false;
         return true;
     }));
+}
+
+// The limiter on its own, fed the way the mixer feeds it: buffers of interleaved stereo.
+std::vector<float> limited(std::vector<float> in, size_t bufferFrames = 1024) {
+    platform::MixLimiter limiter(2, 44100);
+    for (size_t at = 0; at < in.size(); at += bufferFrames * 2)
+        limiter.process(in.data() + at, std::min(bufferFrames, (in.size() - at) / 2));
+    return in;
+}
+
+std::vector<float> stereoSine(double seconds, double hz, double amplitude) {
+    std::vector<float> out(static_cast<size_t>(seconds * 44100) * 2);
+    for (size_t f = 0; f < out.size() / 2; ++f) {
+        const double v = amplitude * std::sin(2.0 * M_PI * hz * static_cast<double>(f) / 44100.0);
+        out[2 * f] = static_cast<float>(v);
+        out[2 * f + 1] = static_cast<float>(-0.5 * v);
+    }
+    return out;
+}
+
+float peakOf(const std::vector<float>& x, size_t from = 0, size_t to = SIZE_MAX) {
+    float p = 0;
+    for (size_t i = from; i < std::min(to, x.size()); ++i) p = std::max(p, std::abs(x[i]));
+    return p;
+}
+
+TEST(MixLimiter, QuietSumsPassUntouchedOnlyDelayed) {
+    platform::MixLimiter probe(2, 44100);
+    const size_t delay = probe.delayFrames();
+    EXPECT_GT(delay, 0u);
+    EXPECT_LE(delay, 100u);  // a couple of milliseconds at most
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> spread(-0.94f, 0.94f);
+    std::vector<float> in(2 * 44100);
+    for (float& v : in) v = spread(rng);
+    in[5000] = 0.9439f;  // just under the ceiling is quiet
+    const std::vector<float> out = limited(in, 333);
+    for (size_t i = 0; i + 2 * delay < in.size(); ++i) ASSERT_EQ(out[i + 2 * delay], in[i]) << i;
+}
+
+TEST(MixLimiter, LoudSumsStayUnderTheCeiling) {
+    struct Case {
+        const char* what;
+        std::vector<float> in;
+    };
+    std::vector<float> spike = stereoSine(1.0, 440.0, 0.5);
+    spike[2 * 20000] = 3.0f;  // one wild sample
+    std::vector<float> burst = stereoSine(1.0, 220.0, 0.6);
+    for (size_t i = 2 * 10000; i < 2 * 14000; ++i) burst[i] *= 3.0f;  // a loud effect over the music
+    std::vector<float> square(2 * 44100);
+    for (size_t f = 0; f < square.size() / 2; ++f)
+        square[2 * f] = square[2 * f + 1] = (f / 50) % 2 ? 1.7f : -1.7f;
+    const Case cases[] = {
+        {"a sustained sine at +5 dBFS", stereoSine(1.0, 1000.0, 1.8)},
+        {"a single spike", spike},
+        {"a burst over quieter music", burst},
+        {"a square wave that jumps from -1.7 to 1.7", square},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_LE(peakOf(limited(c.in)), static_cast<float>(platform::MixLimiter::kCeiling));
+    }
+}
+
+TEST(MixLimiter, TurnsALoudSineDownOnlyAsFarAsNeededAndLetsGoAfterwards) {
+    std::vector<float> in = stereoSine(1.0, 1000.0, 1.8);
+    const std::vector<float> tail = stereoSine(1.5, 1000.0, 0.5);
+    in.insert(in.end(), tail.begin(), tail.end());
+    const std::vector<float> out = limited(in);
+    // Held at the ceiling, not pumped far below it: the sine keeps its level within 0.3 dB.
+    const float held = peakOf(out, 2 * 20000, 2 * 40000);
+    EXPECT_GE(held, platform::MixLimiter::kCeiling * 0.966);
+    // The gain moves smoothly: no frame-to-frame jump in the held sine's shape.
+    const size_t delay = platform::MixLimiter(2, 44100).delayFrames();
+    for (size_t f = 20000; f < 40000; ++f) {
+        if (std::abs(in[2 * f]) < 0.5f) continue;
+        const double gain = out[2 * (f + delay)] / in[2 * f];
+        ASSERT_NEAR(gain, platform::MixLimiter::kCeiling / 1.8, 0.01) << f;
+    }
+    // A second after the loud part the quiet sine is untouched again.
+    for (size_t f = 2 * 44100; f + delay < in.size() / 2; ++f)
+        ASSERT_EQ(out[2 * (f + delay)], in[2 * f]) << f;
 }
 
 TEST(DesktopSound, WithoutAnAudioDeviceTheGamePlaysSilentOnTheClock) {

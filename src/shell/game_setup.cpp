@@ -16,6 +16,7 @@
 #include "pieces/register_characters.h"
 #include "pieces/register_controls.h"
 #include "pieces/register_effects.h"
+#include "popups/register_popups.h"
 
 std::string gameAssetDir(rt::Runtime& runtime) {
     const auto& settings = runtime.services().settings;
@@ -29,6 +30,7 @@ void registerGameClasses(rt::Library& library) {
     registerCharacterClasses(library);
     registerEffectClasses(library);
     registerControlClasses(library);
+    registerPopupClasses(library);
 }
 
 std::shared_ptr<rt::Library> makeGameLibrary(const std::string& assetDir,

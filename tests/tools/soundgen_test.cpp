@@ -322,6 +322,56 @@ TEST_P(OnePassSound, EndsInSilence) {
     EXPECT_LE(wav_.peak(n - 1, n), 3.0 / 32768.0);
 }
 
+// A segment of a sound that stops while it still sounds leaves a step in the waveform: a tick.
+// The third difference of the samples hardly sees the tones and noises of the game (it falls by
+// 18 dB an octave below the top of the band) but shows a step in full, so a tick stands out
+// against the third difference a few milliseconds either side of it. Where the level rises the
+// step is the start of a note, which is meant to be heard; a tick is where a sound stops.
+struct Tick {
+    double score = 0.0;  // the step against its surroundings
+    double ms = 0.0;
+};
+
+Tick worst_tick(const Wav& w, int c) {
+    const size_t n = w.frames();
+    const size_t around = w.frame_of_ms(5);
+    std::vector<double> level(n + 1, 0.0), d3(n + 1, 0.0);  // running sums of squares
+    double top = 0.0;
+    for (size_t f = 0; f < n; ++f) {
+        const double x = w.at(f, c);
+        const double d = f >= 3 ? x - 3.0 * w.at(f - 1, c) + 3.0 * w.at(f - 2, c) - w.at(f - 3, c) : 0.0;
+        level[f + 1] = level[f] + x * x;
+        d3[f + 1] = d3[f] + d * d;
+        top = std::max(top, std::abs(x));
+    }
+    auto rms = [&](const std::vector<double>& sums, size_t from, size_t to) {
+        from = std::min(from, n);
+        to = std::min(to, n);
+        return to > from ? std::sqrt((sums[to] - sums[from]) / static_cast<double>(to - from)) : 0.0;
+    };
+    Tick worst;
+    const double audible = 0.002 * top;  // steps 54 dB under the sound's peak are left alone
+    for (size_t f = 3; f < n; ++f) {
+        const double d = std::sqrt(d3[f + 1] - d3[f]);
+        if (d < audible) continue;
+        const size_t before = f > around ? f - around : 0;
+        if (rms(level, f + 1, f + 1 + around) > rms(level, before, f - 2)) continue;  // an onset
+        const double context = std::max(rms(d3, before, f - 3), rms(d3, f + 4, f + 4 + around));
+        const double score = d / std::max(context, 1e-9);
+        if (score > worst.score) worst = {score, 1000.0 * static_cast<double>(f) / w.rate};
+    }
+    return worst;
+}
+
+TEST_P(RegisteredSound, NoPartOfItStopsWithATick) {
+    // Measured on the game's sounds: clean ones score up to about 7; every cut-off tone, even one
+    // 60 dB down, 16 and more.
+    for (int c = 0; c < wav_.channels; ++c) {
+        const Tick t = worst_tick(wav_, c);
+        EXPECT_LT(t.score, 12.0) << "a tick at " << t.ms << " ms, channel " << c;
+    }
+}
+
 std::string case_name(const ::testing::TestParamInfo<Registered>& info) {
     return info.param.name;
 }

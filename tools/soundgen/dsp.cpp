@@ -136,6 +136,7 @@ Mono sine(double dur, const Curve& hz, const Curve& amp, double phase) {
         phase += kTwoPi * hz(t) / kRate;
         if (phase > kTwoPi) phase -= kTwoPi;
     }
+    fade_edges(out, 0.0, kSegmentFade);
     return out;
 }
 
@@ -149,6 +150,7 @@ Mono noise(double dur, uint64_t seed, Pass pass, const Curve& cutoff, double q, 
         const double v = pass == Pass::kLow ? f.lp : pass == Pass::kBand ? f.bp : f.hp;
         out[i] = amp(t) * v;
     }
+    fade_edges(out, 0.0, kSegmentFade);
     return out;
 }
 

@@ -85,9 +85,15 @@ Curve glide(double f0, double f1, double tau);
 Curve sweep(double f0, double f1, double dur);
 Curve constant(double v);
 
+// Every tone and noise segment ends on a fade this long: a segment cut off while it still
+// sounds (a chomp of the snail, the first pop of a speech bubble) would otherwise tick.
+constexpr double kSegmentFade = 0.005;
+
 // A sine whose frequency and amplitude follow curves; phase is integrated so sweeps stay smooth.
+// Ends on the segment fade.
 Mono sine(double dur, const Curve& hz, const Curve& amp, double phase = 0.0);
 // White noise shaped by a filter whose cutoff follows a curve, and by an amplitude curve.
+// Ends on the segment fade.
 Mono noise(double dur, uint64_t seed, Pass pass, const Curve& cutoff, double q, const Curve& amp);
 
 void mix_into(Mono& dst, const Mono& src, double at_seconds = 0.0, double gain = 1.0);

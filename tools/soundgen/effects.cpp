@@ -64,6 +64,7 @@ Mono blip(double dur, const Curve& hz, double attack, double decay, double octav
 }
 
 // A band-limited buzz on a moving pitch through a moving low-pass: the muted horn and the voice.
+// Ends on the segment fade.
 Mono buzz(double dur, const Curve& hz, const Curve& cutoff, const Curve& amp, int harmonics, double q) {
     Mono out(to_samples(dur));
     Svf svf;
@@ -77,6 +78,7 @@ Mono buzz(double dur, const Curve& hz, const Curve& cutoff, const Curve& amp, in
         phase += kTwoPi * f / kRate;
         if (phase > kTwoPi * 64.0) phase -= kTwoPi * 64.0;
     }
+    fade_edges(out, 0.0, kSegmentFade);
     return out;
 }
 

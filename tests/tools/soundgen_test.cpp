@@ -12,6 +12,7 @@
 #include <iterator>
 #include <ostream>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -379,6 +380,45 @@ std::string case_name(const ::testing::TestParamInfo<Registered>& info) {
 INSTANTIATE_TEST_SUITE_P(Registry, RegisteredSound, ::testing::ValuesIn(kRegistry), case_name);
 INSTANTIATE_TEST_SUITE_P(Registry, EndlessSound, ::testing::ValuesIn(rows(true)), case_name);
 INSTANTIATE_TEST_SUITE_P(Registry, OnePassSound, ::testing::ValuesIn(rows(false)), case_name);
+
+// Loudness as the ear follows it: the levels (dBFS, at the game's channel volume) of the 50 ms
+// stretches of a sound, quietest first.
+std::vector<double> short_term_levels(const Registered& r) {
+    const Wav w = read_wav(sound_path(asset_dir(), r.asset));
+    const size_t span = w.frame_of_ms(50), step = span / 4;
+    std::vector<double> out;
+    for (size_t from = w.frame_of_ms(r.offset_ms); from + span <= w.frames(); from += step) {
+        double sum = 0.0;
+        for (size_t f = from; f < from + span; ++f)
+            for (int c = 0; c < w.channels; ++c) sum += w.at(f, c) * w.at(f, c);
+        const double rms = std::sqrt(sum / static_cast<double>(span * static_cast<size_t>(w.channels)));
+        out.push_back(20.0 * std::log10(std::max(rms * r.volume, 1e-9)));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+const Registered& registered(const std::string& name) {
+    for (const Registered& r : kRegistry) {
+        if (r.name == name) return r;
+    }
+    throw std::invalid_argument("not registered: " + name);
+}
+
+TEST(ButtonSounds, AreHeardOverTheMusicTheyArePressedIn) {
+    // A tap must be heard over whichever music loops behind it, even in its louder moments:
+    // the button's loudest 50 ms against the 95th percentile of the music's, with 2 dB to spare.
+    for (const char* button : {"se_button", "se_closeButton"}) {
+        const double tap = short_term_levels(registered(button)).back();
+        for (const Registered& music : rows(true)) {
+            if (!is_music(music)) continue;
+            const std::vector<double> levels = short_term_levels(music);
+            ASSERT_FALSE(levels.empty());
+            const double loud = levels[levels.size() * 95 / 100];
+            EXPECT_GE(tap, loud + 2.0) << button << " under " << music.name;
+        }
+    }
+}
 
 std::set<std::string> registered_assets() {
     std::set<std::string> out;

@@ -428,9 +428,9 @@ Mono se_page() {
     });
 }
 
-// An action button: a soft rounded tick.
+// An action button: a soft rounded tick, ringing just long enough to be heard over the music.
 Mono se_button() {
-    Mono out = blip(0.12, glide(1500.0, 950.0, 0.012), 0.001, 0.018, 0.15);
+    Mono out = blip(0.2, glide(1500.0, 950.0, 0.012), 0.001, 0.04, 0.1);
     mix_into(out, noise(0.01, 201, Pass::kHigh, constant(4000.0), 0.7,
                         [](double t) { return 0.2 * perc(t, 0.0003, 0.0015); }));
     return out;
@@ -458,8 +458,8 @@ Mono se_buttonKaihou() {
 
 // A close button: a softer tick that falls away.
 Mono se_closeButton() {
-    Mono out = blip(0.15, glide(1000.0, 620.0, 0.02), 0.001, 0.025, 0.1);
-    mix_into(out, blip(0.1, glide(700.0, 500.0, 0.02), 0.001, 0.02), 0.04, 0.35);
+    Mono out = blip(0.2, glide(1000.0, 620.0, 0.02), 0.001, 0.04, 0.1);
+    mix_into(out, blip(0.14, glide(700.0, 500.0, 0.02), 0.003, 0.03), 0.04, 0.35);
     return out;
 }
 

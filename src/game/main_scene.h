@@ -1,39 +1,69 @@
 #pragma once
-// The game screen. Until the game itself is built here it keeps the scene contract over an
-// empty board backdrop: it runs its frame handler from construction, turns the idle advert
-// and the resume interstitial on, starts the footer banner when the curtain opens, stamps
-// the idle clocks and saves when the app is suspended, and in test builds its header
-// button opens the state viewer.
+// The game screen: the one scene in which the game is played, and the record of the whole
+// game state (GameState) with the screen built on it. The scene controller makes one each
+// time the player enters it (from the title, after the opening story, when the opening is
+// replayed); the constructor builds the board and the heads-up display from the save (or a
+// new game) and saves; play_loop advances the whole game once a frame in a fixed order of
+// phases; input handlers, lifecycle hooks and reward callbacks only latch codes or change
+// state between frames.
+//
+// Every rule is an operation of this class. Each operation lives in the source file of its
+// rule; the sections below name the file. The fields keep the game's own names: they are
+// the save keys and the words of every rule.
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "game/game_state.h"
 #include "rt/movie_clip.h"
+#include "rt/text_field.h"
 #include "shell/if_scene.h"
 #include "shell/scene_loop.h"
 
 class Main;
+class Kinoko;
+class Cell;
+class CellMark;
+class CellMark2;
+class Chara;
+class OrderChara;
+class CharaFukidashi;
+class BookJouka;
+class BookJoukaEnsyutsu;
+class KinokoMergeMC;
+class ComboMC;
+class ComboBonus;
+class FeverEf;
+class OrderEne;
+class KinokoSyutsugenButton;
+class KinokoSyutsugenRankMaxButton;
+class FeverButton;
+class FeverDougaButton;
+class Gomi;
+class GomiFukidashi;
+class KinokoGomiOchiru;
+class MainSceneHeader;
+class MainSceneFooter;
+class ZukanButton;
+class GomiCancelButton;
+class OrderCharaFukidashi;
+namespace pieces {
+class ChildLinker;
+struct NamedChild;
+}  // namespace pieces
 
-class MainScene : public rt::MovieClip, public IFScene {
+class MainScene : public rt::MovieClip, public IFScene, public GameState {
 public:
     static constexpr const char* CLASS_NAME = "MainScene";
-
-    static constexpr int32_t KINOKO_MAX = 99;
-    static constexpr int32_t MAP_X_MAX = 5;
-    static constexpr int32_t MAP_Y_MAX = 5;
-    static constexpr int32_t BOOK_RANK_MAX = 24;
-    static constexpr int32_t JISSEKI_MAX = 48;
-    static constexpr int32_t JISSEKI_NUM = 24;
-    static constexpr double MONEY_MAX = 9.99999e+80;
-    static constexpr int32_t ORDER_CHARA_PICTURE_MAX = 5;
-    static constexpr int32_t KIRIFUKI_MAX = 40;
-    static constexpr int32_t TUTORIAL_OPENING_SERIFU_MAX = 5;
-    // Friend points at which customer 1..5 is a friend (slot 0 is no customer).
-    static constexpr std::array<int32_t, 6> ORDER_CHARA_FRIEND_POINT_MAX = {0, 8, 8, 8, 8, 8};
+    // The layout of the screen in the clip library.
+    static constexpr const char* ART_NAME = "MainSceneArt";
 
     MainScene();
     ~MainScene() override;
 
+    // ============================================================ lifecycle (lifecycle.cpp)
     void _start() override;
     void play_loop(rt::Event& event) override;
     void _remove() override;
@@ -43,16 +73,314 @@ public:
     void _chudan() override;
     void _active() override;
 
+    // ============================================================ placed display children
+    // The layout clip that holds every placed child below (the screen's art).
+    std::shared_ptr<rt::MovieClip> mc;
+    std::shared_ptr<MainSceneHeader> header;
+    std::shared_ptr<MainSceneFooter> footer;
+    std::shared_ptr<KinokoSyutsugenButton> kinokoSyutsugenButton;
+    std::shared_ptr<KinokoSyutsugenRankMaxButton> kinokoSyutsugenRankMaxButton;
+    std::shared_ptr<ZukanButton> zukanButton;
+    std::shared_ptr<FeverButton> feverButton;
+    std::shared_ptr<FeverDougaButton> feverDougaButton;
+    std::shared_ptr<rt::MovieClip> kiriMC;
+    std::shared_ptr<rt::MovieClip> koke;
+    std::shared_ptr<Gomi> gomi;
+    std::shared_ptr<GomiFukidashi> gomiFukidashi;
+    std::shared_ptr<GomiCancelButton> gomiCancelButton;
+    std::shared_ptr<Kinoko> kinokoGomi1, kinokoGomi2;
+    std::shared_ptr<KinokoGomiOchiru> kinokoGomiOchiru;
+    std::shared_ptr<OrderChara> orderChara;
+    std::shared_ptr<OrderCharaFukidashi> orderCharaFukidashi;
+    std::shared_ptr<rt::MovieClip> haikei;
+    std::shared_ptr<rt::MovieClip> openingSkipButton;
+    // The eleven layer markers, bottom first: a clip made at run time goes in just below
+    // the marker of its layer (insertBelow).
+    std::shared_ptr<rt::DisplayObject> layerCellDummy, layerMapDummy, layerKinokoTempDummy,
+        layerKinokoMergeMCDummy, layerComboDummy, layerFeverDummy, layerKiriDummy, layerWindowKeyDummy,
+        layerOrderBoxDummy, layerEnsyutsuDummy, layerPopDummy;
+
+    // ============================================================ clips the screen makes
+    game::Grid<std::shared_ptr<Kinoko>> kinoko{};           // the 25 board pieces
+    game::Grid<std::shared_ptr<Kinoko>> kinokoMergeTemp{};  // the ghost pieces
+    std::shared_ptr<Kinoko> kinokoTemp;                     // the held piece
+    game::Grid<std::shared_ptr<Cell>> cell{};
+    game::Grid<std::shared_ptr<CellMark>> cellMark{};
+    game::Grid<std::shared_ptr<CellMark2>> cellMark2{};
+    std::array<std::shared_ptr<Chara>, 6> chara{};
+    std::array<std::shared_ptr<CharaFukidashi>, 6> charaFukidashi{};
+    std::array<std::shared_ptr<rt::MovieClip>, 37> kokeVec{};
+    std::array<std::shared_ptr<BookJouka>, 31> bookJouka{};
+    std::array<std::shared_ptr<BookJoukaEnsyutsu>, 5> bookJoukaEnsyutsu{};
+    std::array<std::shared_ptr<ComboMC>, 11> comboMC{};
+    std::array<std::shared_ptr<ComboBonus>, 11> comboBonus{};
+    std::array<std::shared_ptr<FeverEf>, 25> feverEf{};
+    std::array<std::shared_ptr<OrderEne>, 7> orderEne{};
+    std::array<std::shared_ptr<KinokoMergeMC>, 6> kinokoMergeMC{};
+
+    // Effect clips (empty while none is made).
+    std::shared_ptr<rt::MovieClip> newKinokoHikari, waterMC1, waterMC2, feverNokoriMC, feverNokoriFive, kiri,
+        windowKey, yubi1, yubi2, moji, tutorialHaikei1, jissekiOshirase, openingChara, openingFukidashi,
+        openingButton;
+
+    // Popups and staging cards: not empty while the popup is open or still closing.
+    std::shared_ptr<rt::MovieClip> newKinokoEnsyutsu, kinokoSyutsugenPop, bookRankUpEnsyutsu,
+        kinokoKaihouKakuninPop, kinokoKaihouKanryouPop, zukanPop, zukanSyousaiPop, kirifukiKaifukuPop,
+        kirifukiKaifukuDougaPop, tutorialPop, menuPop, sharePop, houchiBonusPop, dougaMissPop, reviewPop1,
+        reviewPop2, reviewPop3, feverDougaPop, orderPop, orderHousyuuPop, orderHousyuuDougaPop,
+        orderCancelPop, orderIrainushiPop, orderKaihouPop, jissekiPop, orderDougaPop, feverKaihouPop,
+        orderFriendPop, helpPop, endingEnsyutsu, ticketGomiPop, feverResult;
+    // Order views: the delivery basket and the detail panel while an order runs, and the
+    // order start banner.
+    std::shared_ptr<rt::MovieClip> orderBox, orderSyousaiWaku, orderStart;
+
     Main* main;
-    std::shared_ptr<rt::MovieClip> mc;      // the screen's art
-    std::shared_ptr<rt::MovieClip> header;  // top controls (with jisyaButton)
-    std::shared_ptr<rt::MovieClip> footer;  // bottom controls
-    int32_t onButtonFlg = 0;                // the latched button code: 1 the header's app button
+
+    // ============================================================ build helpers (main_scene.cpp)
+    // Puts a clip made at run time just below a layer marker (above what went there before).
+    void insertBelow(const std::shared_ptr<rt::DisplayObject>& clip,
+                     const std::shared_ptr<rt::DisplayObject>& marker);
+    // Stops, hides and frees a clip the screen made, and empties the field that held it.
+    template <class T>
+    void freeClip(std::shared_ptr<T>& field) {
+        if (!field) return;
+        freeDisplay(*field);
+        field.reset();
+    }
+    void freeDisplay(rt::DisplayObject& clip);
+    // The stage position of the cell at row i, column j.
+    static rt::Point cellPosition(int32_t row, int32_t column);
+    // The placed children the screen relies on, through one list (bind, declare, release).
+    void linkChildren(pieces::ChildLinker& link);
+    std::vector<pieces::NamedChild> namedChildren();
+
+    // ============================================================ save (save.cpp)
+    void dataSave();
+    void dataLoad();
+
+    // ============================================================ frame loop (loop.cpp)
+    // Whether the economy may run now (the play gate, phase B).
+    bool playFlgCheck() const;
+    void loopPlayTime();      // A: the play clock
+    void loopPlayTick();      // C: the half-second and second ticks, while playFlg
+    void loopBikkuriFrame();  // BC: the shared blink phase
+    void loopInterMusic();    // BD: music under an interstitial
+
+    // ============================================================ input handlers (lifecycle.cpp)
+    void onDown(rt::MouseEvent& e);
+    void onMove(rt::MouseEvent& e);
+    void onUp(rt::MouseEvent& e);
+    void onOut(rt::MouseEvent& e);
+    void onKirifukiButtonDown(rt::MouseEvent& e);
+    void onKirifukiButtonUp(rt::MouseEvent& e);
+    void onKirifukiButtonOut(rt::MouseEvent& e);
+    void onMenuButton(rt::MouseEvent& e);
+    void onJisyaButton(rt::MouseEvent& e);
+    void onKinoko(rt::MouseEvent& e);
+    void onChara(rt::MouseEvent& e);
+    void onOrderButton(rt::MouseEvent& e);
+    void onMokuhyouButton(rt::MouseEvent& e);
+    void onKinokoSyutsugenButton(rt::MouseEvent& e);
+    void onZukanButton(rt::MouseEvent& e);
+    void onFeverButton(rt::MouseEvent& e);
+    void onFeverDougaButton(rt::MouseEvent& e);
+    void onHelpButton(rt::MouseEvent& e);
+    void onKinokoSyutsugenRankMaxButton(rt::MouseEvent& e);
+    void onOrderChara(rt::MouseEvent& e);
+    void onGomiCancelButton(rt::MouseEvent& e);
+    void onRankHyoujiButton(rt::MouseEvent& e);
+    void onOpeningSkipButton(rt::MouseEvent& e);
+    void onKirifukiFukidashi(rt::MouseEvent& e);
+    void onGomiFukidashi(rt::MouseEvent& e);
+    void onGomi(rt::MouseEvent& e);
+
+    // ============================================================ reward callbacks (rewards.cpp)
+    void setRewardHouchiBonus();
+    void setRewardKirifuki();
+    void setRewardFever();
+    void setRewardOrder();
+    void setRewardOrderHousyuu();
+
+    // ============================================================ money and output (money.cpp)
+    // Big-number text (GameState::getMoneySpecStringText) is public to every popup.
+    using GameState::getMoneySpecStringText;
+    void setMoney();
+    void setSpec();
+    // The income step of the second tick.
+    void kinokoIncome();
+    // The output of a kind per second, from the kinds table.
+    double kinokoSpec(int32_t rank);
+    // The unlock price of a kind, from the kinds table.
+    double kinokoPrice(int32_t rank);
+
+    // ============================================================ shelf, badges, marks (shelf.cpp)
+    std::shared_ptr<rt::MovieClip> setCharaMC(int32_t charaRank);
+    std::shared_ptr<rt::MovieClip> setOrderCharaMC(int32_t orderCharaNo);
+    void setCharaXY();
+    void changeSyutsugenKinoko(int32_t pageNoTemp);
+    void setKinokoSyutsugenButton();
+    void setRankHyouji(Kinoko& piece);
+    void setBookRankMC();
+    void setComboBonus(int32_t kinokoPlaceX, int32_t kinokoPlaceY);
+    void setFeverEf();
+    void bikkuriVisible(rt::MovieClip* bikkuriMC, bool flg);
+    void loopCharaWalk();  // S: shelf characters walk to their places
+    void loopCharaJump();  // T: shelf character hop
+    // Button code 10: a tap on shelf character onButtonNo.
+    void charaTap();
+
+    // ============================================================ achievements (jisseki.cpp)
+    void jissekiUpdate(int32_t jissekiNo, int32_t value);
+
+    // ============================================================ sprayer display (main_scene.cpp)
+    // The sprayer gauge and its two numbers in the footer.
+    void kirifukiGaugeUpdate();
+
+    // ============================================================ board play (board helper)
+    // merge.cpp
+    void kinokoMerge(int32_t kinokoPlaceX, int32_t kinokoPlaceY, int32_t kinokoMergeGroupNo);
+    void kinokoMergeFlgChange(bool flg, int32_t kinokoMergeGroupNo);
+    void kinokoSearchFlgClear();
+    void loopMerge();       // J: merge groups
+    void loopComboClips();  // O: finished combo clips are freed
+    // extra_pieces.cpp
+    void kinokoBonus(int32_t kinokoPlaceX, int32_t kinokoPlaceY, int32_t kinokoSearchNum, bool firstFlg,
+                     int32_t kinokoMergeGroupNo);
+    int32_t kinokoRensaHoukouHandan(int32_t kinokoPlaceX, int32_t kinokoPlaceY, int32_t currentKinokoRank);
+    void kinokoBonusSamePlace(int32_t kinokoPlaceX_temp, int32_t kinokoPlaceY_temp,
+                              int32_t kinokoMergeGroupNo);
+    // movers.cpp
+    void setPos_kinoko(double endPointX, double endPointY, int32_t _indexX, int32_t _indexY);
+    void gotoTargetPos_kinoko(int32_t _indexX, int32_t _indexY);
+    void setPos_kinokoMergeTemp(double endPointX, double endPointY, int32_t _indexX, int32_t _indexY);
+    void gotoTargetPos_kinokoMergeTemp(int32_t _indexX, int32_t _indexY);
+    void setPos_bookJouka(double endPointX, double endPointY, int32_t _index);
+    void gotoTargetPos_bookJouka(int32_t _index);
+    void setPos_chara(double endPointX, double endPointY, int32_t _index);
+    void gotoTargetPos_chara(int32_t _index);
+    void setPos_orderChara(double endPointX, double endPointY);
+    void gotoTargetPos_orderChara();
+    void setPos_kinokoGomi(double endPointX, double endPointY);
+    void gotoTargetPos_kinokoGomi();
+    void setPos_yubi(double endPointX, double endPointY);
+    void gotoTargetPos_yubi();
+    void setPos_orderEne(double endPointX, double endPointY, int32_t _index);
+    void gotoTargetPos_orderEne(int32_t _index);
+    // drag.cpp
+    bool collision(const rt::DisplayObject& obj1, const rt::DisplayObject& obj2);
+    void kinokoMergeGuide(int32_t kinokoPlaceX, int32_t kinokoPlaceY);
+    void kinokoChange(Kinoko& currentKinoko, Kinoko& targetKinoko, int32_t flg);
+    void kinokoCatch();           // button code 3: pick up piece onButtonNo
+    void loopButtonDown();        // D: press and move latch
+    void loopButtonUp();          // G: release latch
+    void loopCellMarkBlink();     // I
+    void loopKinokoChange();      // K: swapped pieces fly back
+    void loopMergeGuideWobble();  // L
+    // spawn.cpp
+    int32_t getMapAki();
+    void kinokoSyutsugen();
+    int32_t kinokoSyutsugenPer(int32_t roll);
+    // kirifuki.cpp
+    void kirifukiStart();
+    void kirifukiKaifukuTimeUpdate();
+    void kirifukiKaifukuKanryou();
+    void kirifukiFukidashiUpdate();
+    void kirifukiKaifukuStep();     // the refill step of the second tick
+    void loopKirifukiButtonDown();  // E
+    void loopKirifukiButtonUp();    // H
+    // rank_up.cpp
+    void loopBookJouka();   // M: experience particles
+    void loopBookRankUp();  // N: desk rank-up staging
+    void loopNewKinoko();   // P: new-kind staging
+    void loopRankHyouji();  // Q: rank labels fade
+    // hud_buttons.cpp
+    void loopButtonFlg();  // F: button codes 1 to 25
+
+    // ============================================================ popups, fever, idle (popups helper)
+    // popup_handling.cpp
+    void kinokoSyutsugenPopRow();
+    void kinokoKaihouKakuninPopRow();
+    void kinokoKaihouKanryouPopRow();
+    void kirifukiKaifukuPopRow();
+    void kirifukiKaifukuDougaPopRow();
+    void feverDougaPopRow();
+    void feverKaihouPopRow();
+    void dougaMissPopRow();
+    void ticketGomiPopRow();
+    // The open sprayer refill popup runs its water-jar sequence (its waterEvent is not 0).
+    bool kirifukiKaifukuPopWaterRunning();
+    // fever.cpp
+    void loopFever();        // R: fever state machine
+    void feverTimerStep();   // the fever timer of the second tick
+    void loopFeverNokori();  // BB: the order panel makes room for the time-left display
+    void feverVideoStart();  // the reward of the fever video: the fever starts at once
+    // staging_answers.cpp
+    void newKinokoEnsyutsuRow();
+    void bookRankUpEnsyutsuRow();
+    void feverResultRow();
+    void endingEnsyutsuRow();
+    // idle.cpp
+    void houchiBonus();
+    void houchiOther();
+    void houchiBonusPopRow();
+    void houchiBonusTrigger();
+    void zukanPopRow();
+    void zukanSyousaiPopRow();
+    void jissekiPopRow();
+
+    // ============================================================ orders, customers (orders helper)
+    // orders.cpp
+    void setOrder();
+    // The reward of the offered order from specHiScore and the wanted counts.
+    void orderHousyuuUpdate();
+    void orderIntervalStep();  // the order countdown of the second tick
+    void orderCharaVisit();    // the visitor draw of the play clock
+    void orderButtonAction();  // button code 11
+    void orderCharaAction();   // button code 19
+    void loopOrderChara();     // U: the visiting customer
+    void loopOrderEne();       // V: order coins
+    void orderPopRow();
+    void orderCancelPopRow();
+    void orderIrainushiPopRow();
+    void orderBoxRow();
+    void orderDougaPopRow();
+    void orderHousyuuPopRow();
+    void orderHousyuuDougaPopRow();
+    void orderFriendPopRow();
+    void orderStartRow();
+    // snail.cpp
+    void gomiFukidashiUpdate(bool fukidashiVisible);
+    void gomiCancelButtonAction();  // button code 20
+    void gomiFukidashiAction();     // button code 24
+    void gomiAction();              // button code 25
+    void loopGomi();                // W
+    void loopGomiCancel();          // X
+    void loopGomiFukidashi();       // Y
+
+    // ============================================================ opening, tutorials, dispatch (story
+    // helper) story.cpp
+    void openingSkipAction();  // button code 22
+    void loopOpeningTaps();    // AZ
+    // tutorials.cpp
+    void loopTutorial();  // Z
+    void tutorialPopRow();
+    void orderKaihouPopRow();
+    // popup_dispatch.cpp
+    void menuPopRow();
+    void sharePopRow();
+    void reviewPop1Row();
+    void reviewPop2Row();
+    void reviewPop3Row();
+    void helpPopRow();
 
 private:
-    void dataSave();
+    void build();
+    // Everything _delete frees after the root is let go.
+    void teardown();
+    void buildBoard();
+    void hookInput();
     // Stamps an idle clock (ms since 1970) when the run allows it or none is stored yet.
-    void stampIdleClock(const char* key, int32_t allowed);
+    void stampIdleClock(const char* key, int32_t allowed, double& field);
 
     SceneLoop loop_{*this};
 };

@@ -17,6 +17,7 @@
 #include "pieces/register_controls.h"
 #include "pieces/register_effects.h"
 #include "popups/register_popups.h"
+#include "game/screen_parts.h"
 
 std::string gameAssetDir(rt::Runtime& runtime) {
     const auto& settings = runtime.services().settings;
@@ -31,6 +32,7 @@ void registerGameClasses(rt::Library& library) {
     registerEffectClasses(library);
     registerControlClasses(library);
     registerPopupClasses(library);
+    registerGameScreenClasses(library);
 }
 
 std::shared_ptr<rt::Library> makeGameLibrary(const std::string& assetDir,

@@ -6,6 +6,7 @@
 
 #include "boot_fixture.h"
 #include "game/main_scene.h"
+#include "game/screen_parts.h"
 #include "rt/text_field.h"
 #include "shell/log_scene.h"
 
@@ -48,9 +49,11 @@ protected:
     void onGameScreen() {
         start();
         settle();
+        if (beforeGameScreen) beforeGameScreen();
         controller().toScene(sceneClass<MainScene>());
         settle();
     }
+    std::function<void()> beforeGameScreen;
     void tap(const rt::DisplayObject& obj) {
         const auto b = obj.getBounds(&runtime->stage());
         const double x = b.x + b.width / 2, y = b.y + b.height / 2;
@@ -66,13 +69,17 @@ protected:
 
 TEST_F(StateViewer, ListsTheSavedValuesAndGoesBackToTheGameScreen) {
     testFlag = true;
+    // A saved game, which the game screen loads and saves again when it is left.
+    beforeGameScreen = [this] {
+        auto board = std::make_shared<IntVector>(26, 0);
+        for (int i = 1; i <= 25; ++i) (*board)[i] = i;
+        store().data.set("loadOK", Value(int32_t{1}));
+        store().data.set("kinokoRank", Value(board));
+        store().data.set("money", Value(1e21));
+        store().data.set("bookRank", Value(int32_t{3}));
+        store().flush();
+    };
     onGameScreen();
-    auto board = std::make_shared<IntVector>(26, 0);
-    for (int i = 1; i <= 25; ++i) (*board)[i] = i;
-    store().data.set("kinokoRank", Value(board));
-    store().data.set("money", Value(1e21));
-    store().data.set("bookRank", Value(int32_t{3}));
-    store().flush();
 
     auto button = appButton();
     ASSERT_TRUE(button);

@@ -5,8 +5,11 @@
 #include "ads/ad_manager.h"
 #include "game/main_scene.h"
 #include "pieces/library_clip.h"
+#include "popups/popup_host.h"
 #include "rt/library.h"
 #include "rt/runtime.h"
+#include "screens/share_pop.h"
+#include "screens/story_popups.h"
 #include "shell/main.h"
 #include "shell/my_click_manager.h"
 #include "shell/pro.h"
@@ -122,10 +125,13 @@ void TitleScene::play_loop(rt::Event&) {
             MyUtil::webOpen(main->web_domain + "/app_p/privacy.html");
             break;
         case BUTTON_FRIEND:
-        case BUTTON_SHARE:
-            // Their popups (the chat-friend invitation and sharing) open from here once
-            // they are part of the game.
+            // A second press while the invitation stands leaves the one that is open.
             playSE("se_button");
+            popups::open(linePop, *this, *layerPopDummy);
+            break;
+        case BUTTON_SHARE:
+            playSE("se_button");
+            popups::open(sharePop, *this, *layerPopDummy);
             break;
         default:
             break;
@@ -137,6 +143,20 @@ void TitleScene::play_loop(rt::Event&) {
         keikaFrame = main->fps;
         runTitle();
     }
+    popupRows();
+}
+
+void TitleScene::popupRows() {
+    popups::drive(linePop, [](LinePop& pop) {
+        if (pop.onButtonFlg == LinePop::CODE_FRIEND) {
+            popups::playSE("se_button");
+            MyUtil::_line_friend();
+        } else if (pop.onButtonFlg == LinePop::CODE_CLOSE) {
+            popups::playSE("se_closeButton");
+            pop.close();
+        }
+    });
+    popups::drive(sharePop, [](SharePop& pop) { story::answerShare(pop); });
 }
 
 void TitleScene::runTitle() {
@@ -160,6 +180,8 @@ void TitleScene::_remove() {
 }
 
 void TitleScene::_delete() {
+    popups::release(linePop);
+    popups::release(sharePop);
     pieces::releaseRoot(*this, main);
     startButton.reset();
     privacyPolicyButton.reset();
@@ -189,10 +211,5 @@ void TitleScene::_active() {
 }
 
 std::shared_ptr<rt::MovieClip> TitleScene::setCharaMC(int32_t charaRank) {
-    try {
-        rt::Library* lib = library();
-        return lib ? lib->create("Chara" + std::to_string(charaRank)) : nullptr;
-    } catch (...) {
-        return nullptr;  // no such character: the caller shows none
-    }
+    return story::charaClip(charaRank);
 }

@@ -3,7 +3,8 @@
 // It shows the animated title with the game's logo and the customers the player has
 // befriended, plays the main music, keeps the idle advert and the resume interstitial off,
 // asks once for push registration and opens the maker's promotion page once per run. Its
-// start button leads to the game screen; the privacy button opens the privacy page.
+// start button leads to the game screen; the privacy button opens the privacy page, the
+// friend button the invitation to the game's chat account, the share button the share popup.
 //
 // Like the game screen it only latches a button code in its tap handlers (1 start,
 // 2 privacy policy, 3 chat-friend invitation, 4 share) and acts on it in play_loop.
@@ -16,6 +17,8 @@
 #include "shell/scene_loop.h"
 
 class Main;
+class LinePop;
+class SharePop;
 
 class TitleScene : public rt::MovieClip, public IFScene {
 public:
@@ -48,6 +51,8 @@ public:
     std::shared_ptr<rt::MovieClip> shareButton;
     std::shared_ptr<rt::MovieClip> titleMC;
     std::shared_ptr<rt::MovieClip> layerPopDummy;  // popups go in at its index
+    std::shared_ptr<LinePop> linePop;              // the chat-friend invitation while open
+    std::shared_ptr<SharePop> sharePop;            // the share popup while open
     int32_t keikaFrame = 0;                        // frames since _start, held at fps
     int32_t onButtonFlg = 0;
     double saUe = 0;  // the top and bottom margins of a taller display
@@ -59,6 +64,7 @@ public:
 private:
     void hookButton(const std::shared_ptr<rt::MovieClip>& button, int32_t code);
     void runTitle();
+    void popupRows();
 
     SceneLoop loop_{*this};
     int rogoFrame_ = 0;  // the logo's frame at the last look, so each letter sounds once

@@ -18,6 +18,7 @@
 #include "pieces/register_effects.h"
 #include "popups/register_popups.h"
 #include "game/screen_parts.h"
+#include "screens/register_screens.h"
 
 std::string gameAssetDir(rt::Runtime& runtime) {
     const auto& settings = runtime.services().settings;
@@ -33,6 +34,7 @@ void registerGameClasses(rt::Library& library) {
     registerControlClasses(library);
     registerPopupClasses(library);
     registerGameScreenClasses(library);
+    registerScreenClasses(library);
 }
 
 std::shared_ptr<rt::Library> makeGameLibrary(const std::string& assetDir,

@@ -1,0 +1,140 @@
+#include "screens/share_pop.h"
+
+#include "game/main_scene.h"
+#include "pieces/chara.h"
+#include "pieces/kinoko.h"
+#include "rt/bitmap.h"
+#include "rt/text_field.h"
+#include "screens/story_popups.h"
+#include "screens/title_scene.h"
+#include "services/my_share.h"
+#include "shell/main.h"
+#include "util/my_util.h"
+#include "util/tutility.h"
+
+namespace {
+
+std::shared_ptr<rt::DisplayObject> childAt(const std::shared_ptr<rt::MovieClip>& clip,
+                                           const std::string& path) {
+    return clip ? pieces::childAtPath(*clip, path) : nullptr;
+}
+
+}  // namespace
+
+std::string SharePop::composeText(const std::string& line) {
+    Main* root = Main::getInstance();
+    const std::string name = root ? root->appName : std::string();
+    // Only the first break is a CR: the share sheets of the phones keep the name on a line
+    // of its own that way.
+    return name + "\r" + "アプリ→" + (root ? MyUtil::appLink() : std::string()) + "\n" + line;
+}
+
+void SharePop::wireButtons() {
+    latchChild("twitterButton", CODE_TWITTER);
+    latchChild("lineButton", CODE_LINE);
+    latchChild("shareButton", CODE_SHARE);
+    latchChild("closeButton", CODE_CLOSE);
+}
+
+void SharePop::_start(rt::DisplayObject& owner) {
+    Popup::_start(owner);
+}
+
+void SharePop::_startTitle(TitleScene& titleScene) {
+    Popup::_start(titleScene);
+}
+
+void SharePop::_startMain(MainScene& mainScene) {
+    Popup::_start(mainScene);
+}
+
+std::shared_ptr<rt::MovieClip> SharePop::picture() const {
+    return panelChild("picture");
+}
+
+void SharePop::fill() {
+    story::showChara(panelChild<CharaHolder>("chara1"), 1, false);
+    story::showChara(panelChild<CharaHolder>("chara2"), 2, false);
+    if (auto bubble = panelChild("fukidashi")) bubble->gotoAndPlay(2);
+    if (auto piece = std::dynamic_pointer_cast<Kinoko>(childAt(picture(), "kinoko"))) piece->changeBig();
+
+    MainScene* screen = mainScene();
+    const std::string line = screen ? chooseMain(*screen) : chooseOwn();
+    str = composeText(line);
+    if (auto field = panelChild<rt::TextField>("shareText")) field->setText(str);
+
+    // The shared picture is the picture square unless a row drew its own.
+    if (!photoBitmapData && picture()) {
+        const double half = PICTURE_SIZE / 2;
+        photoBitmapData = Tutility::mcToBitmapData(*picture(), -half, -half, PICTURE_SIZE, PICTURE_SIZE, 1);
+    }
+    for (const char* name : {"twitterButton", "lineButton", "shareButton", "closeButton"})
+        popups::enable(panelChild(name), true);
+}
+
+void SharePop::showKind(int32_t rank, bool withChara) {
+    if (auto piece = std::dynamic_pointer_cast<Kinoko>(childAt(picture(), "kinoko"))) {
+        piece->rank = rank;
+        if (auto sprite = piece->picture()) sprite->gotoFrame(rank);
+    }
+    auto holder = std::dynamic_pointer_cast<CharaHolder>(childAt(picture(), "chara"));
+    if (!holder) return;
+    holder->setVisible(withChara);
+    if (!withChara) return;
+    story::showChara(holder, rank, true);
+    Tutility::_stopAllClips(*holder);
+}
+
+void SharePop::previewOver(const rt::DisplayObject& clip, double x, double y, double size) {
+    auto pic = picture();
+    if (!pic) return;
+    auto shot = Tutility::mcToBitmapData(clip, x, y, size, size, PICTURE_SIZE / size);
+    if (!shot) return;
+    preview_ = std::make_shared<rt::Bitmap>(shot, true);
+    preview_->setX(-PICTURE_SIZE / 2);
+    preview_->setY(-PICTURE_SIZE / 2);
+    pic->addChild(preview_);
+}
+
+std::string SharePop::chooseOwn() {
+    Main* root = Main::getInstance();
+    showKind(1, true);
+    return "#" + (root ? root->appName : std::string());
+}
+
+std::string SharePop::chooseMain(MainScene&) {
+    return chooseOwn();
+}
+
+void SharePop::step() {
+    // The second character keeps hopping while the popup is open.
+    if (auto holder = panelChild("chara2"); holder && holder->currentFrame() == 1) holder->gotoAndPlay(2);
+}
+
+void SharePop::releaseNamedChildren() {
+    Popup::releaseNamedChildren();
+    preview_.reset();
+    photoBitmapData.reset();
+}
+
+namespace story {
+
+void answerShare(SharePop& popup) {
+    switch (popup.onButtonFlg) {
+        case SharePop::CODE_TWITTER:
+        case SharePop::CODE_LINE:
+        case SharePop::CODE_SHARE:
+            popups::playSE("se_button");
+            if (Main* root = Main::getInstance(); root && root->myShare)
+                root->myShare->shareStrImage(popup.str, popup.photoBitmapData);
+            break;
+        case SharePop::CODE_CLOSE:
+            popups::playSE("se_closeButton");
+            popup.close();
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace story

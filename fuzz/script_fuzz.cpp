@@ -4,7 +4,7 @@
 // What holds for every input:
 // - a script either parses whole or fails with "line N: ..." for a line N it has, and then
 //   gives no commands;
-// - parsed commands come in line order with finite points, whole frame counts (wait from
+// - parsed commands come in line order with finite points (or names), whole frame counts (wait from
 //   0, drag from 1) and a time away from 0;
 // - the commands written back as a script parse to the same commands;
 // - run frame by frame, a script ends after the frames its commands take, and presses and
@@ -54,6 +54,11 @@ std::string number(double v) {
     return buffer;
 }
 
+// A place as written: the name path, or the point.
+std::string place(const std::string& name, double x, double y) {
+    return name.empty() ? number(x) + " " + number(y) : name;
+}
+
 std::string write(const platform::ScriptCommand& c) {
     std::string out = nameOf(c.kind);
     switch (c.kind) {
@@ -64,10 +69,10 @@ std::string write(const platform::ScriptCommand& c) {
         case Kind::press:
         case Kind::move:
         case Kind::release:
-            out += " " + number(c.a) + " " + number(c.b);
+            out += " " + place(c.target, c.a, c.b);
             break;
         case Kind::drag:
-            out += " " + number(c.a) + " " + number(c.b) + " " + number(c.c) + " " + number(c.d) + " " +
+            out += " " + place(c.target, c.a, c.b) + " " + place(c.target2, c.c, c.d) + " " +
                    std::to_string(c.frames);
             break;
         case Kind::away:
@@ -85,7 +90,7 @@ std::string write(const platform::ScriptCommand& c) {
 bool same(const platform::ScriptCommand& x, const platform::ScriptCommand& y) {
     auto eq = [](double p, double q) { return p == q; };
     return x.kind == y.kind && eq(x.a, y.a) && eq(x.b, y.b) && eq(x.c, y.c) && eq(x.d, y.d) &&
-           x.frames == y.frames && x.path == y.path;
+           x.frames == y.frames && x.path == y.path && x.target == y.target && x.target2 == y.target2;
 }
 
 // Frames a command holds the game for, as the script format describes them.
@@ -120,6 +125,11 @@ struct Recorder : platform::ScriptHost {
     void away(double) override { ++others; }
     void screenshot(const std::string&) override { ++others; }
     void exit() override { ++others; }
+    // Every name is on the stage, at one place.
+    std::optional<rt::Point> locate(const std::string&) override { return kNamed; }
+    void fail(const std::string&) override { ++failures; }
+    static constexpr rt::Point kNamed{7, 9};
+    long failures = 0;
     long downs = 0, moves = 0, ups = 0, others = 0;
     double lastUpX = 0, lastUpY = 0;
 };
@@ -182,8 +192,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     FUZZ_CHECK_MSG(made == calls, std::to_string(made) + " calls, expected " + std::to_string(calls));
     FUZZ_CHECK(host.downs == expectedDowns && host.ups == expectedUps && host.others == expectedOthers);
+    FUZZ_CHECK(host.failures == 0);
     if (!parsed.commands.empty() && parsed.commands.back().kind == Kind::drag) {
-        FUZZ_CHECK(host.lastUpX == parsed.commands.back().c && host.lastUpY == parsed.commands.back().d);
+        const auto& last = parsed.commands.back();
+        const rt::Point end = last.target2.empty() ? rt::Point{last.c, last.d} : Recorder::kNamed;
+        FUZZ_CHECK(host.lastUpX == end.x && host.lastUpY == end.y);
     }
     return 0;
 }

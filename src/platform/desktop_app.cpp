@@ -11,6 +11,7 @@
 #include "platform/desktop_window.h"
 #include "rt/bitmap.h"
 #include "rt/events.h"
+#include "rt/name_path.h"
 #include "rt/runtime.h"
 #include "rt/stage.h"
 
@@ -63,14 +64,14 @@ std::string parseAppFlags(const std::vector<std::string>& rest, AppOptions& o) {
         } else if (a == "--script") {
             if (!value(v)) return "--script needs a file";
             std::ifstream in(v, std::ios::binary);
-            if (!in) return "cannot read the script " + v;
+            if (!in) return "cannot read the script " + printablePrefix(v, 200);
             std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             auto folder = std::filesystem::path(v).parent_path().string();
             auto parsed = parseScript(text, folder.empty() ? "." : folder);
-            if (!parsed.error.empty()) return v + ": " + parsed.error;
+            if (!parsed.error.empty()) return printablePrefix(v, 200) + ": " + parsed.error;
             o.script = std::move(parsed.commands);
         } else {
-            return "unknown argument " + a;
+            return "unknown argument " + printablePrefix(a);
         }
     }
     return {};
@@ -278,16 +279,18 @@ void DesktopApp::pointerUp(double x, double y) {
     runtime_->pointerUp(x, y);
 }
 
+// The game hears the suspension (and stamps its time) at once, before anything else: a
+// script's time away comes after it, as it does for a player.
 void DesktopApp::suspend() {
     if (!active_) return;
     active_ = false;
-    runtime_->postApplicationEvent(rt::Event::DEACTIVATE);
+    runtime_->deliverApplicationEvent(rt::Event::DEACTIVATE);
 }
 
 void DesktopApp::resume() {
     if (active_) return;
     active_ = true;
-    runtime_->postApplicationEvent(rt::Event::ACTIVATE);
+    runtime_->deliverApplicationEvent(rt::Event::ACTIVATE);
 }
 
 void DesktopApp::away(double ms) {
@@ -303,6 +306,16 @@ void DesktopApp::screenshot(const std::string& path) {
 }
 
 void DesktopApp::exit() {
+    exitRequested_ = true;
+}
+
+std::optional<rt::Point> DesktopApp::locate(const std::string& path) {
+    return rt::namePathCentre(runtime_->stage(), path);
+}
+
+void DesktopApp::fail(const std::string& message) {
+    std::fprintf(stderr, "kinoko: script: %s\n", message.c_str());
+    exitCode_ = 1;
     exitRequested_ = true;
 }
 

@@ -97,6 +97,8 @@ private:
     void away(double ms) override;
     void screenshot(const std::string& path) override;
     void exit() override;
+    std::optional<rt::Point> locate(const std::string& path) override;
+    void fail(const std::string& message) override;
 
     AppOptions options_;
     std::optional<DesktopPlatform> platform_;

@@ -355,9 +355,7 @@ void Runtime::dispatchFrame() {
     }
 }
 
-void Runtime::tick() {
-    if (inTick_) throw std::logic_error("Runtime::tick called inside a tick");
-    Flag ticking(inTick_);
+void Runtime::beginTick() {
     ++tickCount_;
     tickTime_ = services_.clock->nowMs();
 
@@ -367,6 +365,23 @@ void Runtime::tick() {
     // 2. Completions of outside work, then every timer due by now (also at frame rate 0).
     pollAll();
     timers_->runDue(tickTime_);
+}
+
+void Runtime::serviceEvents() {
+    if (inTick_) throw std::logic_error("Runtime::serviceEvents called inside a tick");
+    Flag ticking(inTick_);
+    beginTick();
+}
+
+void Runtime::deliverApplicationEvent(const std::string& type) {
+    postApplicationEvent(type);
+    serviceEvents();
+}
+
+void Runtime::tick() {
+    if (inTick_) throw std::logic_error("Runtime::tick called inside a tick");
+    Flag ticking(inTick_);
+    beginTick();
 
     if (!(stage_->frameRate() > 0)) return;  // suspended: no frames
 

@@ -81,6 +81,13 @@ public:
 
     // The whole cycle once, at the clock's current time.
     void tick();
+    // A tick without a frame, at the clock's current time: steps 1 and 2 only, as while
+    // the app is suspended. The platform runs one right after posting "deactivate" or
+    // "activate" so the game has heard it before anything else happens (time away in
+    // particular must come after the suspension's stamps, not before).
+    void serviceEvents();
+    // postApplicationEvent, then serviceEvents.
+    void deliverApplicationEvent(const std::string& type);
     uint64_t tickCount() const { return tickCount_; }
     bool inTick() const { return inTick_; }
     // The time of the tick in progress or of the last one.
@@ -121,6 +128,8 @@ private:
     void pollAll();
     void advanceTimelines();
     void dispatchFrame();
+    // Steps 1 and 2 of a tick at the clock's current time.
+    void beginTick();
     VirtualClock& virtualClock();
 
     Services services_;

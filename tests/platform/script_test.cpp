@@ -1,6 +1,7 @@
 // Demo scripts: what each command does frame by frame, and the lines refused.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,13 @@ public:
         note("exit");
         exited = true;
     }
+    std::optional<rt::Point> locate(const std::string& path) override {
+        auto it = places.find(path);
+        if (it == places.end()) return std::nullopt;
+        return it->second;
+    }
+    void fail(const std::string& message) override { note("fail " + message); }
+    std::map<std::string, rt::Point> places;
 
 private:
     static std::string num(double v) {
@@ -36,11 +44,13 @@ private:
     }
 };
 
-std::vector<std::string> runScript(const std::string& text, int maxFrames = 100) {
+std::vector<std::string> runScript(const std::string& text, int maxFrames = 100,
+                                   std::map<std::string, rt::Point> places = {}) {
     auto parsed = platform::parseScript(text, "/shots");
     EXPECT_EQ(parsed.error, "");
     platform::ScriptRunner runner(parsed.commands);
     Recorder host;
+    host.places = std::move(places);
     while (!runner.finished() && !host.exited && host.frame < maxFrames) {
         runner.beforeFrame(host);
         ++host.frame;  // the game's frame runs here
@@ -67,6 +77,30 @@ TEST(Script, InstantCommandsActBeforeTheNextFrame) {
                                   "3 shot /tmp/b.png", "3 exit"}));
 }
 
+TEST(Script, NamedPlacesAreTheCentresFoundWhenTheCommandRuns) {
+    const std::map<std::string, rt::Point> places = {{"feverButton", {500, 900}},
+                                                     {"footer.orderButton", {80, 1050}},
+                                                     {"kinoko_18", {200, 600}},
+                                                     {"cell_13", {320, 480}}};
+    EXPECT_EQ(
+        runScript("tap feverButton\npress footer.orderButton\nmove 10 20\nrelease kinoko_18\n", 100, places),
+        (std::vector<std::string>{"0 down 500 900", "1 up 500 900", "2 down 80 1050", "3 move 10 20",
+                                  "4 up 200 600"}));
+    // Both ends of a drag are found before the press; a point and a name mix.
+    EXPECT_EQ(runScript("drag kinoko_18 cell_13 2\ndrag 0 0 cell_13 1\n", 100, places),
+              (std::vector<std::string>{"0 down 200 600", "1 move 260 540", "2 move 320 480", "3 up 320 480",
+                                        "4 down 0 0", "5 move 320 480", "6 up 320 480"}));
+}
+
+TEST(Script, ANameNotOnTheStageEndsTheRunWithItsLine) {
+    EXPECT_EQ(
+        runScript("tap feverButton\n\ndrag kinoko_18 cell_30\ntap 1 1\n", 100,
+                  {{"feverButton", {1, 2}}, {"kinoko_18", {3, 4}}}),
+        (std::vector<std::string>{"0 down 1 2", "1 up 1 2", "2 fail line 3: no \"cell_30\" on the stage"}));
+    EXPECT_EQ(runScript("wait 1\ntap nobody\n"),
+              (std::vector<std::string>{"1 fail line 2: no \"nobody\" on the stage"}));
+}
+
 TEST(Script, CommentsAndBlankLinesAreSkipped) {
     EXPECT_EQ(runScript("# demo\n\n   \ntap 1.5 2.25  # a comment\n"),
               (std::vector<std::string>{"0 down 1.5 2.25", "1 up 1.5 2.25"}));
@@ -80,7 +114,12 @@ TEST(Script, BadLinesAreRefusedWithTheirNumber) {
         {"wait 1\njump 3\n", "line 2: unknown command \"jump\""},
         {"tap 1\n", "line 1: wrong number of values for tap"},
         {"tap 1 2 3\n", "line 1: wrong number of values for tap"},
-        {"tap x 2\n", "line 1: not a number: x"},
+        {"tap x 2\n", "line 1: wrong number of values for tap"},
+        {"tap 1 x\n", "line 1: not a number: x"},
+        {"drag a\n", "line 1: wrong number of values for drag"},
+        {"drag a b c\n", "line 1: drag takes a whole number of frames from 1"},
+        {"drag a 1 2 3 4\n", "line 1: wrong number of values for drag"},
+        {"drag 1 2 inf 3\n", "line 1: not a number: inf"},
         {"tap nan 2\n", "line 1: not a number: nan"},
         {"wait 1.5\n", "line 1: wait takes a whole number of frames"},
         {"wait -1\n", "line 1: wait takes a whole number of frames"},
@@ -88,6 +127,10 @@ TEST(Script, BadLinesAreRefusedWithTheirNumber) {
         {"away -5\n", "line 1: away takes a time from 0"},
         {"screenshot\n", "line 1: wrong number of values for screenshot"},
         {"exit now\n", "line 1: wrong number of values for exit"},
+        // Outside input in a message: a short prefix, printable characters only.
+        {"jump\x1b[2Jxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\n",
+         "line 1: unknown command \"jump?[2Jxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\""},
+        {"wait \xe3\x81\x82\n", "line 1: not a number: ???"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

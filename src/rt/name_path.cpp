@@ -1,0 +1,72 @@
+#include "rt/name_path.h"
+
+#include <string>
+#include <vector>
+
+#include "rt/display_object.h"
+#include "rt/stage.h"
+
+namespace rt {
+
+namespace {
+
+std::vector<std::string> splitPath(std::string_view path) {
+    std::vector<std::string> names;
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t dot = path.find('.', from);
+        names.emplace_back(
+            path.substr(from, dot == std::string_view::npos ? std::string_view::npos : dot - from));
+        if (names.back().empty()) return {};
+        if (dot == std::string_view::npos) return names;
+        from = dot + 1;
+    }
+}
+
+DisplayObject* followChildren(DisplayObject& first, const std::vector<std::string>& names) {
+    DisplayObject* at = &first;
+    for (std::size_t i = 1; i < names.size(); ++i) {
+        auto* c = at->asContainer();
+        if (!c) return nullptr;
+        at = c->getChildByName(names[i]).get();
+        if (!at) return nullptr;
+    }
+    return at;
+}
+
+}  // namespace
+
+DisplayObject* findByNamePath(DisplayObjectContainer& root, std::string_view path) {
+    const std::vector<std::string> names = splitPath(path);
+    if (names.empty()) return nullptr;
+    // Pre-order over the tree, children in index order.
+    std::vector<DisplayObject*> todo;
+    for (auto it = root.children().rbegin(); it != root.children().rend(); ++it) todo.push_back(it->get());
+    while (!todo.empty()) {
+        DisplayObject* o = todo.back();
+        todo.pop_back();
+        if (o->name() == names.front()) {
+            if (DisplayObject* found = followChildren(*o, names)) return found;
+        }
+        if (auto* c = o->asContainer()) {
+            for (auto it = c->children().rbegin(); it != c->children().rend(); ++it)
+                todo.push_back(it->get());
+        }
+    }
+    return nullptr;
+}
+
+std::optional<Point> stageCentre(const DisplayObject& object) {
+    const Stage* stage = object.stage();
+    if (!stage) return std::nullopt;
+    const Rectangle r = object.getBounds(stage);
+    return Point{r.x + r.width / 2, r.y + r.height / 2};
+}
+
+std::optional<Point> namePathCentre(DisplayObjectContainer& root, std::string_view path) {
+    DisplayObject* o = findByNamePath(root, path);
+    if (!o) return std::nullopt;
+    return stageCentre(*o);
+}
+
+}  // namespace rt

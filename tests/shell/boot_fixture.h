@@ -6,6 +6,6 @@
 
 namespace boot {
 
-using GameBoot = scenario::AppTest;
+class GameBoot : public scenario::AppTest {};
 
 }  // namespace boot

@@ -87,6 +87,34 @@ Mono droplet(double base_hz, double decay) {
     return blip(0.2, sweep(base_hz, base_hz * 3.0, 0.04), 0.001, decay);
 }
 
+// A small coin striking others: a few clanging, unrelated partials over a tick of metal.
+Mono clink(double hz, double vel, uint64_t seed) {
+    const double partials[][3] = {{1.0, 1.0, 0.09}, {1.47, 0.6, 0.07}, {2.09, 0.45, 0.05}, {2.56, 0.3, 0.04}};
+    Mono out = noise(0.01, seed, Pass::kHigh, constant(6000.0), 0.7,
+                     [](double t) { return 0.5 * perc(t, 0.0003, 0.0015); });
+    for (const auto& p : partials) {
+        if (hz * p[0] > 18000.0) continue;
+        const double amp = p[1], decay = p[2];
+        mix_into(out, sine(0.3, constant(hz * p[0]), [=](double t) { return amp * perc(t, 0.0005, decay); }));
+    }
+    for (double& v : out) v *= vel;
+    return out;
+}
+
+// A great bell on `hz`, its strike note: the hum an octave under, the minor-third tierce and the
+// fifth that give a bell its sound, ringing a long time.
+Mono bell(double hz, double vel) {
+    const double partials[][3] = {{0.5, 0.5, 2.2},  {1.0, 1.0, 1.6},  {1.19, 0.55, 1.3},  {1.5, 0.35, 0.9},
+                                  {2.0, 0.45, 0.8}, {2.51, 0.2, 0.5}, {3.01, 0.12, 0.35}, {4.1, 0.06, 0.2}};
+    Mono out;
+    for (const auto& p : partials) {
+        const double amp = p[1], decay = p[2];
+        mix_into(out,
+                 sine(2.4, constant(hz * p[0]), [=](double t) { return vel * amp * perc(t, 0.002, decay); }));
+    }
+    return out;
+}
+
 Mono coin(double midi, uint64_t seed) {
     Mono out = chord(Instrument::kGlock, {midi, midi + 7.0}, 0.05, 0.8);
     mix_into(out, note(Instrument::kGlock, midi + 12.0, 0.05, 0.45, seed), 0.05);
@@ -139,16 +167,21 @@ Mono se_kirifukiEmpty() {
     return out;
 }
 
-// The desk rank rises: a brass "pa-pa-paan" with bells and glitter.
+// The desk rank rises: a brass "pa-pa-paan" over a snare flam and a timpani stroke.
 Mono se_bookRankUp() {
     Mono out;
-    const double hits[][3] = {{72.0, 0.0, 0.09}, {72.0, 0.11, 0.09}, {79.0, 0.22, 0.55}};
-    for (const auto& h : hits) {
-        mix_into(out, note(Instrument::kBrass, h[0], h[2], 0.9), h[1], 0.8);
-        mix_into(out, note(Instrument::kGlock, h[0] + 12.0, h[2], 0.5), h[1], 0.35);
+    struct Hit {
+        std::vector<double> chord;
+        double at, dur;
+    };
+    const Hit hits[] = {
+        {{60.0, 64.0, 67.0}, 0.0, 0.09}, {{60.0, 64.0, 67.0}, 0.12, 0.09}, {{64.0, 67.0, 72.0}, 0.24, 0.6}};
+    for (const Hit& h : hits) {
+        mix_into(out, chord(Instrument::kBrass, h.chord, h.dur, 0.9), h.at, 0.5);
+        mix_into(out, play(Instrument::kSnare, 0.0, 0.1, 0.5, 31), h.at, 0.3);
     }
-    mix_into(out, chord(Instrument::kEPiano, {64.0, 67.0, 72.0}, 0.55, 0.6), 0.22, 0.35);
-    mix_into(out, sparkle(31, 9, 0.8, 91, 103, 0.3), 0.3);
+    mix_into(out, play(Instrument::kTom, 65.0, 0.1, 1.0, 32), 0.24, 0.8);
+    mix_into(out, play(Instrument::kSnare, 0.0, 0.1, 0.9, 33), 0.22, 0.4);
     add_room(out, 0.3, 0.6, 0.6);
     return out;
 }
@@ -187,28 +220,40 @@ Mono se_kirifukiKaifukuButton() {
     return out;
 }
 
-// The idle bonus: coins tumble in, rising, onto a bright chord.
+// The idle bonus: the coins saved up while the player was away pour into the purse, a tumbling
+// shower of metal that thins out and settles with a last heavy coin.
 Mono se_houchiBonus() {
     Mono out;
-    const double steps[] = {84.0, 86.0, 88.0, 91.0, 93.0, 96.0};
-    for (size_t i = 0; i < 6; ++i) mix_into(out, coin(steps[i], 60 + i), 0.07 * static_cast<double>(i), 0.5);
-    mix_into(out, chord(Instrument::kEPiano, {72.0, 76.0, 79.0, 84.0}, 0.6, 0.7), 0.42, 0.35);
-    mix_into(out, sparkle(61, 10, 0.7, 93, 105, 0.28), 0.45);
-    add_room(out, 0.3, 0.6, 0.5);
+    Rng rng(60);
+    const int count = 26;
+    for (int i = 0; i < count; ++i) {
+        const double u = static_cast<double>(i) / count;
+        // Dense at first, thinning as the heap settles; the coins ring lower as the purse fills.
+        const double at = 0.95 * std::pow(u, 1.6) + rng.range(0.0, 0.015);
+        const double hz = rng.range(3200.0, 4600.0) * std::pow(0.7, u);
+        mix_into(out, clink(hz, rng.range(0.5, 1.0) * (1.0 - 0.5 * u), 61 + static_cast<uint64_t>(i)), at);
+    }
+    mix_into(out, clink(1900.0, 1.2, 90), 1.0);
+    mix_into(out, noise(0.9, 91, Pass::kBand, sweep(5000.0, 3000.0, 0.9), 1.5,
+                        [](double t) { return 0.12 * adsr(t, 0.7, 0.02, 0.3, 0.5, 0.2); }));
+    add_room(out, 0.2, 0.4, 0.4);
     return out;
 }
 
-// The desk is purified: a rising airy wash and a cascade of bells as the moss fades.
+// The desk is purified: a breeze sweeps the moss away while a harp glides up a bright,
+// floating scale.
 Mono se_jouka() {
-    Mono out = noise(1.6, 71, Pass::kBand, sweep(600.0, 6000.0, 1.2), 1.0,
-                     [](double t) { return adsr(t, 1.0, 0.3, 0.6, 0.8, 0.6); });
-    for (double& v : out) v *= 0.6;
-    std::vector<double> rise;
-    for (double m : {84.0, 86.0, 88.0, 91.0, 93.0, 96.0, 98.0, 100.0, 103.0, 105.0, 108.0}) rise.push_back(m);
-    mix_into(out, run(Instrument::kGlock, rise, 0.085, 0.08, 0.5, 0.4), 0.1, 0.8);
-    mix_into(out, chord(Instrument::kPad, {72.0, 76.0, 79.0, 83.0}, 1.0, 0.8), 0.0, 0.5);
-    mix_into(out, sparkle(72, 8, 0.6, 96, 108, 0.25), 1.0);
-    add_room(out, 0.35, 0.7, 0.8);
+    Mono out = noise(1.6, 71, Pass::kBand, sweep(500.0, 5000.0, 1.3), 0.9,
+                     [](double t) { return adsr(t, 1.0, 0.35, 0.6, 0.8, 0.6); });
+    for (double& v : out) v *= 0.8;
+    // F Lydian: the raised fourth keeps the glide from settling until it is high up.
+    std::vector<double> glide_up;
+    for (int octave = 0; octave < 3; ++octave)
+        for (double step : {0.0, 2.0, 4.0, 6.0, 7.0, 9.0, 11.0})
+            glide_up.push_back(65.0 + 12.0 * octave + step);
+    mix_into(out, run(Instrument::kPluck, glide_up, 0.045, 0.1, 0.8, 0.5), 0.0, 0.9);
+    mix_into(out, chord(Instrument::kPad, {53.0, 57.0, 60.0, 64.0, 71.0}, 1.2, 0.7), 0.0, 0.45);
+    add_room(out, 0.4, 0.75, 0.9);
     return out;
 }
 
@@ -231,13 +276,14 @@ Mono se_kago() {
     return out;
 }
 
-// An order is complete: a happy mallet run onto a chord.
+// An order is complete: the customer claps twice over a bouncing harp run that lands on a
+// warm chord.
 Mono se_orderTassei() {
-    Mono out = run(Instrument::kMarimba, {72.0, 76.0, 79.0, 84.0}, 0.07, 0.06, 0.2, 0.9);
-    mix_into(out, chord(Instrument::kEPiano, {72.0, 76.0, 79.0, 84.0}, 0.6, 0.8), 0.28, 0.5);
-    mix_into(out, note(Instrument::kGlock, 96.0, 0.6, 0.7), 0.28, 0.4);
-    mix_into(out, play(Instrument::kTambourine, 0.0, 0.1, 0.8, 5), 0.28, 0.5);
-    add_room(out, 0.25, 0.5, 0.5);
+    Mono out = run(Instrument::kPluck, {74.0, 78.0, 81.0, 86.0, 90.0}, 0.06, 0.1, 0.5, 0.9);
+    mix_into(out, chord(Instrument::kPluck, {62.0, 69.0, 74.0, 78.0}, 0.5, 0.7), 0.3, 0.6);
+    mix_into(out, play(Instrument::kClap, 0.0, 0.1, 0.9, 5), 0.3, 0.7);
+    mix_into(out, play(Instrument::kClap, 0.0, 0.1, 1.0, 6), 0.45, 0.8);
+    add_room(out, 0.2, 0.5, 0.5);
     return out;
 }
 
@@ -289,12 +335,18 @@ Mono se_openingCry() {
     return out;
 }
 
-// A mist ticket is earned: a "pirorin" of bells.
+// A mist ticket is earned: the ticket is stamped, slides out with a paper swish, and a
+// doorbell "pin-pon" tells of it.
 Mono se_kirifukiTicket() {
-    Mono out = run(Instrument::kGlock, {88.0, 91.0, 96.0}, 0.08, 0.07, 0.4, 0.8);
-    mix_into(out, chord(Instrument::kEPiano, {72.0, 76.0, 79.0}, 0.45, 0.6), 0.16, 0.45);
-    mix_into(out, sparkle(111, 6, 0.45, 96, 108, 0.25), 0.25);
-    add_room(out, 0.25, 0.5, 0.4);
+    Mono out = play(Instrument::kTom, 140.0, 0.1, 0.5, 111);
+    mix_into(out, play(Instrument::kRim, 0.0, 0.05, 0.7, 112), 0.0, 0.5);
+    mix_into(out,
+             noise(0.22, 113, Pass::kBand, sweep(1200.0, 4500.0, 0.2), 1.1,
+                   [](double t) { return 0.7 * adsr(t, 0.16, 0.03, 0.1, 0.6, 0.06); }),
+             0.08);
+    mix_into(out, play(Instrument::kLead, midi_hz(81.0), 0.16, 0.8, 1), 0.3, 0.7);
+    mix_into(out, play(Instrument::kLead, midi_hz(77.0), 0.4, 0.8, 1), 0.5, 0.7);
+    add_room(out, 0.2, 0.5, 0.4);
     return out;
 }
 
@@ -348,22 +400,23 @@ Mono se_newKinoko() {
     return out;
 }
 
-// A merge makes a new best kind: a glint at the merge, a swelling rush, then a shining chord.
+// A merge makes a new best kind: a glint at the merge, a swelling rush, then a deep boom under
+// a broad brass chord.
 Mono se_newKinokoNarisou() {
     const double rise = 1.3;
     auto swell = [=](double t) { return t < rise ? std::pow(t / rise, 2.0) : 0.0; };
-    Mono out = chord(Instrument::kGlock, {88.0, 95.0}, 0.1, 0.5);
+    Mono out = chord(Instrument::kGlock, {86.0, 93.0}, 0.1, 0.5);
     Mono rush = noise(rise, 141, Pass::kBand, sweep(400.0, 7000.0, rise), 1.1, swell);
     mix_into(rush, sine(rise, sweep(220.0, 1760.0, rise), [=](double t) {
                  return 0.25 * swell(t) * (0.7 + 0.3 * std::sin(kTwoPi * (6.0 + 10.0 * t) * t));
              }));
     fade_edges(rush, 0.0, 0.01);
     mix_into(out, rush);
-    mix_into(out, chord(Instrument::kGlock, {96.0, 100.0, 103.0}, 0.8, 0.8), rise, 0.6);
-    mix_into(out, chord(Instrument::kEPiano, {72.0, 76.0, 79.0, 84.0}, 0.8, 0.8), rise, 0.45);
-    mix_into(out, play(Instrument::kCrash, 0.0, 0.1, 0.6, 142), rise, 0.5);
-    mix_into(out, sparkle(143, 12, 0.9, 96, 110, 0.35), rise + 0.05);
-    add_room(out, 0.3, 0.6, 0.6);
+    mix_into(out, play(Instrument::kKick, 0.0, 0.1, 1.0, 142), rise, 0.9);
+    mix_into(out, play(Instrument::kTom, 58.0, 0.1, 1.0, 143), rise, 0.7);
+    mix_into(out, chord(Instrument::kBrass, {58.0, 62.0, 65.0, 70.0}, 1.0, 0.9), rise, 0.45);
+    mix_into(out, play(Instrument::kCrash, 0.0, 0.1, 0.6, 144), rise, 0.4);
+    add_room(out, 0.3, 0.6, 0.7);
     return out;
 }
 
@@ -436,23 +489,36 @@ Mono se_button() {
     return out;
 }
 
-// An achievement is earned: a climbing run of bells that bursts into glitter.
+// An achievement is earned: the medal rings like a bell, one bright stroke that hums on while a
+// thin shine rises over it.
 Mono se_jissekiGet() {
-    Mono out = run(Instrument::kGlock, {79.0, 84.0, 88.0, 91.0, 96.0}, 0.06, 0.05, 0.5, 0.8);
-    mix_into(out, chord(Instrument::kEPiano, {72.0, 76.0, 79.0, 84.0}, 0.5, 0.7), 0.24, 0.4);
-    mix_into(out, sparkle(211, 12, 0.9, 96, 110, 0.35), 0.3);
-    add_room(out, 0.3, 0.6, 0.5);
+    Mono out = bell(midi_hz(79.0), 1.0);
+    mix_into(out, bell(midi_hz(86.0), 0.35), 0.0, 0.5);
+    mix_into(out,
+             sine(1.2, sweep(1800.0, 5200.0, 1.0),
+                  [](double t) { return 0.04 * adsr(t, 0.9, 0.3, 0.4, 0.8, 0.3); }),
+             0.15);
+    add_room(out, 0.35, 0.7, 0.9);
     return out;
 }
 
-// A feature is unlocked: "ta-dan!".
+// A feature is unlocked: a key turns in the lock ("ka-chak") and the way opens with a rising
+// breath onto a soft open fifth.
 Mono se_buttonKaihou() {
-    Mono out = note(Instrument::kEPiano, 79.0, 0.1, 0.8);
-    mix_into(out, note(Instrument::kGlock, 91.0, 0.1, 0.5), 0.0, 0.4);
-    mix_into(out, chord(Instrument::kEPiano, {72.0, 76.0, 79.0, 84.0}, 0.5, 0.9), 0.12);
-    mix_into(out, note(Instrument::kGlock, 96.0, 0.5, 0.6), 0.12, 0.5);
-    mix_into(out, sparkle(221, 5, 0.4, 96, 108, 0.2), 0.2);
-    add_room(out, 0.25, 0.5, 0.4);
+    Mono out;
+    for (const auto& [at, hz] : {std::pair{0.0, 2900.0}, std::pair{0.09, 2300.0}}) {
+        mix_into(out,
+                 noise(0.04, 221, Pass::kBand, constant(hz), 2.0,
+                       [](double t) { return 1.6 * perc(t, 0.0005, 0.006); }),
+                 at);
+        mix_into(out, blip(0.05, constant(hz * 1.5), 0.0005, 0.008), at, 0.3);
+    }
+    mix_into(out,
+             noise(0.6, 222, Pass::kBand, sweep(400.0, 4500.0, 0.5), 1.3,
+                   [](double t) { return 0.35 * adsr(t, 0.45, 0.3, 0.2, 0.8, 0.15); }),
+             0.15);
+    mix_into(out, chord(Instrument::kPad, {69.0, 76.0, 81.0}, 0.55, 0.9), 0.2, 0.9);
+    add_room(out, 0.25, 0.5, 0.5);
     return out;
 }
 

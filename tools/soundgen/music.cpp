@@ -460,20 +460,23 @@ std::vector<Mono> bgm_orderStart() {
     return render_song(s);
 }
 
-// A new kind unlocked for spawning: a sparkling run up to a bright chord.
+// A new kind unlocked for spawning: a music-box tune that climbs and bobs like a sprout
+// breaking through, over a wooden bounce.
 std::vector<Mono> bgm_kinokoKaihou() {
     Song s{140.0, 1, false, 1.1};
     s.seed = 31;
-    s.chords = "Cadd9:16";
-    const std::string melody = "C6:1 E6:1 G6:1 C7:1 E6:1 G6:1 C7:1 E7:1 G7:8";
+    s.chords = "E:8 A:4 E:4";
+    const std::string melody = "B5:2 E6:2 G#6:2 B6:2 A6:1 G#6:1 F#6:1 A6:1 G#6:4";
     s.layers = {
-        {Role::kMelody, Instrument::kGlock, melody, 0.35, 0.15, 0.45},
-        {Role::kChords, Instrument::kPluck, "0123456789......", 0.2, -0.35, 0.4, 60},
-        {Role::kChords, Instrument::kPad, "........c-------", 0.2, 0.2, 0.6, 55, 0, 1.0},
-        {Role::kChords, Instrument::kEPiano, "........c-------", 0.2, -0.1, 0.3, 60, 0, 1.0},
-        {Role::kDrum, Instrument::kTambourine, "x.x.x.x.X.......", 0.15, 0.35, 0.2},
-        {Role::kDrum, Instrument::kCrash, "........x.......", 0.12, -0.2, 0.4},
+        {Role::kMelody, Instrument::kMusicBox, melody, 0.42, 0.15, 0.4},
+        {Role::kMelody, Instrument::kMarimba, melody, 0.22, -0.2, 0.25, 0, -12},
+        {Role::kChords, Instrument::kMarimba, "..c...c...c.c---", 0.16, -0.3, 0.2, 56},
+        {Role::kBass, Instrument::kBass, "R...R...R...R---", 0.4, 0.0, 0.05, 40},
+        {Role::kDrum, Instrument::kShaker, "x.o.x.o.x.o.x...", 0.16, 0.35, 0.1},
+        {Role::kDrum, Instrument::kRim, "....x.......x...", 0.3, -0.15, 0.15},
     };
+    s.room = 0.6;
+    s.wet = 0.2;
     return render_song(s);
 }
 

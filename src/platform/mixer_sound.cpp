@@ -226,8 +226,11 @@ std::shared_ptr<MixerSoundSystem> MixerSoundSystem::open(std::string soundDir) {
         return nullptr;
     }
     Mix_AllocateChannels(kFirstChannels);
-    return std::shared_ptr<MixerSoundSystem>(
+    std::shared_ptr<MixerSoundSystem> system(
         new MixerSoundSystem(std::move(soundDir), frequency, channels, channels * 2));
+    // Without the post effect the channels' sum would never reach the output: play silent then.
+    if (Mix_RegisterEffect(MIX_CHANNEL_POST, mixOut, nullptr, system.get()) == 0) return nullptr;
+    return system;
 }
 
 MixerSoundSystem::MixerSoundSystem(std::string soundDir, int frequency, int outputChannels, int frameBytes)
@@ -243,7 +246,6 @@ MixerSoundSystem::MixerSoundSystem(std::string soundDir, int frequency, int outp
         s->index = i;
         slots_.push_back(std::move(s));
     }
-    Mix_RegisterEffect(MIX_CHANNEL_POST, mixOut, nullptr, this);
 }
 
 MixerSoundSystem::~MixerSoundSystem() {

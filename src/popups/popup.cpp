@@ -69,7 +69,7 @@ void Popup::_loop() {
 
 void Popup::close() {
     gotoAndPlay(frames_.close);
-    popups::enable(pop, false);
+    popups::enable(closedPanel(), false);
 }
 
 void Popup::finish() {

@@ -58,6 +58,8 @@ public:
     virtual void _loop();
     // The owner's close: plays from the close frame and makes the panel take no touch.
     virtual void close();
+    // What the close switches off (the panel; the OK of the cards).
+    virtual std::shared_ptr<rt::DisplayObject> closedPanel() const { return pop; }
 
     int lastFrame() const;
     bool atLastFrame() const { return currentFrame() == lastFrame(); }

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "popups/book_popups.h"
+#include "popups/kinoko_syutsugen_pop.h"
 #include "popups/notices.h"
+#include "popups/staging_cards.h"
 #include "popups_fixture.h"
 #include "util/tutility.h"
 
@@ -18,15 +21,46 @@ struct Row {
     std::string name;
     bool staging;  // under the staging marker
     int open, pose, close, last;
+    int rank = 0;  // the second argument of _start, for the classes that take one
 };
 
+// close 0: the popup closes through its window (the sprayer's).
 const std::vector<Row>& rows() {
     static const std::vector<Row> list = {
         {"DougaMissPop", false, 3, 16, 17, 28},
         {"FeverKaihouPop", false, 3, 16, 17, 28},
         {"TicketGomiPop", false, 3, 16, 17, 28},
+        {"KinokoSyutsugenPop", false, 3, 16, 17, 28},
+        {"KinokoKaihouKakuninPop", false, 3, 16, 17, 28},
+        {"KinokoKaihouKanryouPop", false, 3, 16, 17, 28, 2},
+        {"KirifukiKaifukuPop", false, 3, 23, 0, 41},
+        {"KirifukiKaifukuDougaPop", false, 3, 16, 17, 28},
+        {"HouchiBonusPop", false, 3, 16, 17, 28},
+        {"FeverDougaPop", false, 3, 16, 17, 28},
+        {"FeverResult", true, 3, 17, 18, 25},
+        {"NewKinokoEnsyutsu", true, 3, 17, 18, 25, 7},
+        {"BookRankUpEnsyutsu", true, 1, 162, 163, 170},
+        {"EndingEnsyutsu", true, 3, 17, 18, 25},
+        {"JissekiPop", false, 3, 16, 20, 28},
+        {"ZukanPop", false, 3, 19, 20, 30},
+        {"ZukanSyousaiPop", false, 3, 16, 17, 28, 12},
     };
     return list;
+}
+
+// Opens a popup of the row through the owner's field.
+std::shared_ptr<Popup> openRow(const Row& row, std::shared_ptr<Popup>& field, rt::DisplayObject& owner,
+                               rt::DisplayObject& marker) {
+    if (row.rank == 0) return popups::openNamed(field, row.name, owner, marker);
+    if (field) return nullptr;
+    auto popup = popups::make<Popup>(row.name);
+    if (!popup) return nullptr;
+    field = popup;
+    popups::insertAtMarker(popup, marker);
+    if (auto p = std::dynamic_pointer_cast<KinokoKaihouKanryouPop>(popup)) p->_start(owner, row.rank);
+    if (auto p = std::dynamic_pointer_cast<NewKinokoEnsyutsu>(popup)) p->_start(owner, row.rank);
+    if (auto p = std::dynamic_pointer_cast<ZukanSyousaiPop>(popup)) p->_start(owner, row.rank);
+    return popup;
 }
 
 class Protocol : public PopupsTest, public ::testing::WithParamInterface<Row> {};
@@ -35,8 +69,9 @@ TEST_P(Protocol, RunsFromMakingToFreeing) {
     const Row& row = GetParam();
     auto made = make<Popup>(row.name);
     ASSERT_TRUE(made) << row.name;
-    EXPECT_EQ(made->currentFrame(), 2);
-    EXPECT_FALSE(made->isPlaying());
+    // A popup stands still when made; the rank-up card plays from the moment it is made.
+    EXPECT_EQ(made->currentFrame(), row.open == 1 ? 1 : 2);
+    EXPECT_EQ(made->isPlaying(), row.open == 1);
     EXPECT_EQ(made->stat, 0);
     EXPECT_EQ(made->lastFrame(), row.last);
 
@@ -45,7 +80,7 @@ TEST_P(Protocol, RunsFromMakingToFreeing) {
     std::shared_ptr<Popup> earlier = make<Popup>(row.name);
     popups::insertAtMarker(earlier, *marker);
     std::shared_ptr<Popup> field;
-    auto popup = popups::openNamed(field, row.name, *owner, *marker);
+    auto popup = openRow(row, field, *owner, *marker);
     ASSERT_TRUE(popup);
     EXPECT_EQ(field, popup);
     EXPECT_EQ(owner->getChildIndex(*popup), owner->getChildIndex(*marker) - 1);
@@ -55,7 +90,7 @@ TEST_P(Protocol, RunsFromMakingToFreeing) {
     EXPECT_EQ(popup->owner(), owner.get());
 
     // A second open of the kind is refused while this one is present.
-    EXPECT_FALSE(popups::openNamed(field, row.name, *owner, *marker));
+    EXPECT_FALSE(openRow(row, field, *owner, *marker));
     EXPECT_EQ(field, popup);
 
     int loops = 0;
@@ -65,16 +100,20 @@ TEST_P(Protocol, RunsFromMakingToFreeing) {
     EXPECT_GT(loops, 0);
 
     popup->close();
-    EXPECT_EQ(popup->currentFrame(), row.close);
-    ASSERT_TRUE(popup->pop);
-    EXPECT_FALSE(popup->pop->mouseEnabled());
-    EXPECT_FALSE(popup->pop->mouseChildren());
+    if (row.close > 0) EXPECT_EQ(popup->currentFrame(), row.close);
+    auto panel = popup->closedPanel();
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(panel->asInteractive()->mouseEnabled());
+    EXPECT_FALSE(panel->asContainer()->mouseChildren());
 
-    // Driven to its last frame: the code latched in that frame is still answered.
+    // Driven to its last frame: a code latched in the frame in which it finishes is still
+    // answered.
     int answered = 0;
-    while (popup->currentFrame() < row.last - 1) frame(field);
-    popup->onButtonFlg = 7;
-    frame(field, [&](Popup& p) { answered = p.onButtonFlg; });
+    for (int i = 0; i < 200 && popup->stat == 1; ++i) {
+        popup->onButtonFlg = 7;
+        answered = 0;
+        frame(field, [&](Popup& p) { answered = p.onButtonFlg; });
+    }
     EXPECT_EQ(answered, 7);
     EXPECT_EQ(popup->currentFrame(), row.last);
     EXPECT_EQ(popup->stat, 0);
@@ -91,7 +130,7 @@ TEST_P(Protocol, RunsFromMakingToFreeing) {
     EXPECT_EQ(popup->numChildren(), 0);
 
     // Freed, the kind opens again.
-    EXPECT_TRUE(popups::openNamed(field, row.name, *owner, *marker));
+    EXPECT_TRUE(openRow(row, field, *owner, *marker));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPopup, Protocol, ::testing::ValuesIn(rows()),

@@ -1,0 +1,93 @@
+#include "popups/panel_parts.h"
+
+#include "data/tables.h"
+#include "game/main_scene.h"
+#include "pieces/chara.h"
+#include "rt/number.h"
+#include "shell/main.h"
+#include "util/tutility.h"
+
+namespace popups {
+
+namespace {
+constexpr const char* SILHOUETTE = "0x422100";
+}
+
+BigNumber::BigNumber(const rt::DisplayObjectContainer& panel, const std::string& prefix, double xAlone)
+    : BigNumber(panel.getChildByNameAs<rt::TextField>(prefix + "1Text"),
+                panel.getChildByNameAs<rt::TextField>(prefix + "PointText"),
+                panel.getChildByNameAs<rt::TextField>(prefix + "2Text"),
+                panel.getChildByNameAs<rt::TextField>(prefix + "3Text"), xAlone) {}
+
+BigNumber::BigNumber(std::shared_ptr<rt::TextField> w, std::shared_ptr<rt::TextField> p,
+                     std::shared_ptr<rt::TextField> d, std::shared_ptr<rt::TextField> u, double xAlone)
+    : whole(std::move(w)), point(std::move(p)), decimals(std::move(d)), unit(std::move(u)), xAlone_(xAlone) {
+    if (whole) xWith_ = whole->x();
+}
+
+BigNumber BigNumber::shifted(const rt::DisplayObjectContainer& panel, const std::string& prefix, double dx) {
+    BigNumber n(panel, prefix, 0);
+    n.xAlone_ = n.xWith_ + dx;
+    return n;
+}
+
+void BigNumber::show(const std::array<std::string, 3>& texts) {
+    withUnit_ = !texts[2].empty();
+    setText(whole, texts[0]);
+    setText(decimals, texts[1]);
+    setText(unit, texts[2]);
+    if (whole) whole->setX(withUnit_ ? xWith_ : xAlone_);
+    popups::show(point, withUnit_);
+    popups::show(decimals, withUnit_);
+    popups::show(unit, withUnit_);
+    popups::show(whole, true);
+}
+
+void BigNumber::showAlone(const std::string& text) {
+    show({text, "", ""});
+}
+
+void BigNumber::setVisible(bool visible) {
+    popups::show(whole, visible);
+    popups::show(point, visible && withUnit_);
+    popups::show(decimals, visible && withUnit_);
+    popups::show(unit, visible && withUnit_);
+}
+
+std::array<std::string, 3> moneyTexts(double value) {
+    return GameState::getMoneySpecStringText(value);
+}
+
+void showChara(CharaHolder& holder, MainScene* scene, int rank) {
+    std::shared_ptr<rt::MovieClip> chara = scene ? scene->setCharaMC(rank) : nullptr;
+    if (chara && chara->frameOfLabel("new") > 0) chara->gotoAndStop("new");
+    holder.change(chara);
+}
+
+void silhouette(rt::DisplayObject& obj, bool on) {
+    Tutility::changeColor(obj, SILHOUETTE, on ? 1 : 0);
+}
+
+void freeze(rt::DisplayObject& obj) {
+    Tutility::_stopAllClips(obj);
+}
+
+void setText(const std::shared_ptr<rt::TextField>& field, const std::string& text) {
+    if (field) field->setText(text);
+}
+
+void show(const std::shared_ptr<rt::DisplayObject>& obj, bool visible) {
+    if (obj) obj->setVisible(visible);
+}
+
+std::string kinokoData(int rank, int column) {
+    Main* root = Main::getInstance();
+    if (!root || !root->_tables) return "";
+    return root->_tables->getKinokoData(rank, column);
+}
+
+double kinokoNumber(int rank, int column) {
+    return rt::stringToNumber(kinokoData(rank, column));
+}
+
+}  // namespace popups

@@ -1,0 +1,67 @@
+#pragma once
+// What the popups' panels show the same way:
+//   - big numbers: a money-like value in four text fields (the whole part, the point, three
+//     decimals, the unit letter); below 1000 the unit is empty, the point, decimals and unit
+//     hide and the whole part moves over to stand alone;
+//   - characters: a holder shows the character of a mushroom rank standing at its "new"
+//     pose; a kind not yet unlocked shows as a flat brown silhouette.
+#include <array>
+#include <memory>
+#include <string>
+
+#include "rt/movie_clip.h"
+#include "rt/text_field.h"
+
+class CharaHolder;
+class MainScene;
+
+namespace popups {
+
+class BigNumber {
+public:
+    BigNumber() = default;
+    // The fields `<prefix>1Text`, `<prefix>PointText`, `<prefix>2Text`, `<prefix>3Text` of
+    // `panel`. The whole part stands at its placed x while the unit shows; `xAlone` is its x
+    // without the unit.
+    BigNumber(const rt::DisplayObjectContainer& panel, const std::string& prefix, double xAlone);
+    // Explicit fields (the cards name theirs their own way).
+    BigNumber(std::shared_ptr<rt::TextField> whole, std::shared_ptr<rt::TextField> point,
+              std::shared_ptr<rt::TextField> decimals, std::shared_ptr<rt::TextField> unit, double xAlone);
+
+    // As above, the whole part standing alone `dx` from its placed x.
+    static BigNumber shifted(const rt::DisplayObjectContainer& panel, const std::string& prefix, double dx);
+
+    // Shows the three texts of a value, as the game screen's big-number text gives them.
+    void show(const std::array<std::string, 3>& texts);
+    // Shows a plain text in the whole field alone ("???" for a price not yet known).
+    void showAlone(const std::string& text);
+    void setVisible(bool visible);
+    // Whether the last value had a unit (the point and decimals show).
+    bool withUnit() const { return withUnit_; }
+
+    std::shared_ptr<rt::TextField> whole, point, decimals, unit;
+
+private:
+    double xWith_ = 0, xAlone_ = 0;
+    bool withUnit_ = false;
+};
+
+// The big-number texts of a value.
+std::array<std::string, 3> moneyTexts(double value);
+
+// The holder shows the character of `rank` stopped at its "new" pose; nothing when the
+// library has no such character.
+void showChara(CharaHolder& holder, MainScene* scene, int rank);
+// The flat silhouette of a kind not yet unlocked (strength 1), or the normal colours (0).
+void silhouette(rt::DisplayObject& obj, bool on);
+// Stops every clip below `obj` (a silhouette that must not move).
+void freeze(rt::DisplayObject& obj);
+
+void setText(const std::shared_ptr<rt::TextField>& field, const std::string& text);
+void show(const std::shared_ptr<rt::DisplayObject>& obj, bool visible);
+
+// A cell of the kinds table ("" without tables).
+std::string kinokoData(int rank, int column);
+double kinokoNumber(int rank, int column);
+
+}  // namespace popups

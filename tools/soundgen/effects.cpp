@@ -106,11 +106,15 @@ Mono clink(double hz, double vel, uint64_t seed) {
 Mono bell(double hz, double vel) {
     const double partials[][3] = {{0.5, 0.5, 2.2},  {1.0, 1.0, 1.6},  {1.19, 0.55, 1.3},  {1.5, 0.35, 0.9},
                                   {2.0, 0.45, 0.8}, {2.51, 0.2, 0.5}, {3.01, 0.12, 0.35}, {4.1, 0.06, 0.2}};
+    // The hum would still be sounding when the stroke's time is up: it is damped over the last
+    // stretch rather than stopped.
+    const double ring = 3.0, damp = 1.0;
     Mono out;
     for (const auto& p : partials) {
         const double amp = p[1], decay = p[2];
-        mix_into(out,
-                 sine(2.4, constant(hz * p[0]), [=](double t) { return vel * amp * perc(t, 0.002, decay); }));
+        mix_into(out, sine(ring, constant(hz * p[0]), [=](double t) {
+                     return vel * amp * perc(t, 0.002, decay) * std::min(1.0, (ring - t) / damp);
+                 }));
     }
     return out;
 }

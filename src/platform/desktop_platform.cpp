@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "platform/mixer_sound.h"
+#include "platform/phone_standins.h"
 #include "rt/device.h"
 #include "rt/virtual_sound.h"
 
@@ -77,6 +78,7 @@ DesktopPlatform makeDesktopPlatform(const rt::Settings& settings, bool audio) {
     s.browser = p.browser;
     s.device = std::make_shared<rt::DeviceInfo>(*device);
     s.settings = p.settings;
+    s.phone = makePhoneServices(*p.settings, *s.device);
     return p;
 }
 

@@ -2,6 +2,7 @@
 #include <map>
 
 #include "render/compositor.h"
+#include "render/html_engine.h"
 #include "render/render.h"
 #include "rt/settings.h"
 #include "rt/virtual_platform.h"
@@ -56,6 +57,7 @@ void installRenderServices(rt::Services& services, const std::string& assetDir) 
     services.textLayout = text;
     services.rasterizer = std::make_shared<CairoRasterizer>(text);
     services.imageCodec = makeImageCodec(dir);
+    if (services.phone) services.phone->html = makeHtmlEngine(text);
 }
 
 }  // namespace render

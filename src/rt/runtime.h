@@ -108,6 +108,11 @@ public:
 
     // Step 5.
     void setRenderHook(std::function<void()> hook) { renderHook_ = std::move(hook); }
+    // Step 5 outside the cycle: a screen of the platform's own (the video panel) redraws
+    // while the app's frames are stopped.
+    void renderNow() {
+        if (renderHook_) renderHook_();
+    }
 
     // For the event system: a listener of the frame event was added somewhere.
     void registerFrameListener(const std::shared_ptr<ListenerRecord>& record);

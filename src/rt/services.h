@@ -20,6 +20,7 @@ class Library;        // rt/library.h
 class ImageCodec;     // rt/image_codec.h
 struct DeviceInfo;    // rt/device.h
 struct Settings;      // rt/settings.h
+struct PhoneServices; // rt/phone.h
 
 struct Services {
     std::shared_ptr<Clock> clock;
@@ -36,6 +37,7 @@ struct Services {
     std::shared_ptr<ImageCodec> imageCodec;
     std::shared_ptr<DeviceInfo> device;
     std::shared_ptr<Settings> settings;
+    std::shared_ptr<PhoneServices> phone;  // the phone's own parts; empty where there are none
 };
 
 }  // namespace rt

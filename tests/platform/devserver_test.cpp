@@ -78,7 +78,7 @@ TEST_F(DevServerTest, EveryRequestOfTheGameGetsItsReply) {
     } cases[] = {
         {"/install/tavi_install.php?ram=4711&os=2", "OK"},
         {"/api_v1/ad_ng_list.php", "/ad/bad\r\n/other"},
-        {"/api_v1/get_reword_ver2.php?app_id=154&os=1&xram=77", "chd=0"},
+        {"/api_v1/get_reword_ver2.php?app_id=154&os=4&xram=77", "chd=0"},
         {"/firebase/get_firebase_stat.php?app_id=154&os=1", "1"},
         {"/tenjin/get_tenjin_stat.php?app_id=154&os=1", "0"},
         {"/APN/regist.php?registration_id=t&app_id=qv-tavi&client_id=1&apn_div=development", "OK"},

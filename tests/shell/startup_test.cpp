@@ -22,6 +22,15 @@ namespace {
 
 using boot::GameBoot;
 namespace fs = std::filesystem;
+
+// The install registrations among the start-up's requests (the block list, the video
+// configuration and the switches are asked for at start-up too).
+std::vector<rt::HttpLogEntry> installLog(const rt::ScriptedHttp& http) {
+    std::vector<rt::HttpLogEntry> out;
+    for (const auto& e : http.log())
+        if (e.url.find("/install/") != std::string::npos) out.push_back(e);
+    return out;
+}
 using Set = std::set<std::string>;
 
 Set asSet(const std::vector<std::string>& v) {
@@ -62,7 +71,7 @@ TEST_F(Startup, TheInstallRegistrationNamesTheSystemAndIsAnsweredOnce) {
         fs::remove_all(dir / "data");
         device = c.device;
         start();
-        const auto& log = platform.http->log();
+        const auto log = installLog(*platform.http);
         ASSERT_EQ(log.size(), 1u);
         const std::string prefix = "http://127.0.0.1:8765/install/tavi_install.php?ram=";
         ASSERT_EQ(log[0].url.rfind(prefix, 0), 0u) << log[0].url;
@@ -79,7 +88,7 @@ TEST_F(Startup, TheInstallRegistrationNamesTheSystemAndIsAnsweredOnce) {
     // Answered: the next start sends nothing and does not write the movie flag again.
     traceSql = true;
     restart();
-    EXPECT_TRUE(platform.http->log().empty());
+    EXPECT_TRUE(installLog(*platform.http).empty());
     EXPECT_TRUE(transactions().empty());
 }
 
@@ -112,7 +121,7 @@ TEST_F(Startup, OnlyASuccessReplyRegistersTheInstall) {
         statements.clear();
         restart();
         traceSql = false;
-        const bool again = !platform.http->log().empty();
+        const bool again = !installLog(*platform.http).empty();
         EXPECT_EQ(again, c.install == 0);
         EXPECT_EQ(store().data.get("useMovieInter").toInt32(), 1);
         // The flag was already 1: the store has nothing new to write for it.
@@ -132,7 +141,7 @@ TEST_F(Startup, AHangingRegistrationIsGivenUpAfterThreeSeconds) {
     // One registration at a time: a second one while it is under way sends nothing.
     main().myDB->_install(main().domain, "tavi", main().so, 2);
     main().myDB->_install(main().domain, "tavi", main().so, 2);
-    EXPECT_EQ(platform.http->log().size(), 2u);
+    EXPECT_EQ(installLog(*platform.http).size(), 2u);
 }
 
 TEST_F(Startup, ALaterStartWritesNothing) {

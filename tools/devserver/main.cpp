@@ -1,6 +1,6 @@
 // kinoko_devserver: the game's servers on the loopback, for desktop play.
 //
-//   kinoko_devserver [--port N] [--log FILE] [--block-list FILE]
+//   kinoko_devserver [--port N] [--log FILE] [--block-list FILE] [--asset-dir DIR]
 //                    [--analytics 0|1] [--attribution 0|1]
 //                    [--fail PREFIX=STATUS] [--delay PREFIX=MS] [--hang PREFIX]
 //
@@ -34,6 +34,10 @@ int main(int argc, char** argv) {
     int port = 8765;
     std::string logPath;
     devserver::Options options;
+#ifdef KINOKO_ASSET_DIR
+    options.assetDir = KINOKO_ASSET_DIR;
+#endif
+    if (const char* env = std::getenv("KINOKO_ASSET_DIR"); env && *env) options.assetDir = env;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
@@ -42,6 +46,8 @@ int main(int argc, char** argv) {
             if (!readNumber(next(), port, 1, 65535)) return std::fprintf(stderr, "bad --port\n"), 2;
         } else if (a == "--log") {
             logPath = next();
+        } else if (a == "--asset-dir") {
+            options.assetDir = next();
         } else if (a == "--block-list") {
             std::ifstream in(next(), std::ios::binary);
             if (!in) return std::fprintf(stderr, "cannot read the block list\n"), 2;

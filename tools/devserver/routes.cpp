@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <ctime>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <thread>
 
@@ -20,6 +22,65 @@ std::string page(const std::string& title, const std::string& body, const std::s
            body + "</p><a href=\"" + link + "\">" + link + "</a></body></html>";
 }
 
+// A picture of the game's own art for the advert pages (a mushroom of the build's assets).
+std::string picture(const std::string& name, int size) {
+    return "<img src=\"/ad_img/" + name + ".png\" width=\"" + std::to_string(size) + "\" height=\"" +
+           std::to_string(size) + "\">";
+}
+
+// The advert pages of each slot kind: an advert of a made-up app of the maker, with its
+// picture and a link to its store page.
+std::string advertPage(const std::string& path) {
+    const std::string head = "<!doctype html><html><head><meta charset=\"utf-8\"><title>きのこ広告</title>"
+                             "<style>body{margin:0;font-size:20px;color:#3a2412;}"
+                             "a{color:#ffffff;text-decoration:none;}</style></head>";
+    const std::string link = "/landing.html?from=" + path.substr(path.rfind('/') + 1);
+    if (path.find("_fotter.php") != std::string::npos || path.find("_header.php") != std::string::npos) {
+        return head +
+               "<body style=\"background-color:#fff3d6;\"><table width=\"100%\" cellspacing=\"0\" "
+               "cellpadding=\"0\"><tr><td width=\"100\" style=\"padding:6px 10px;\">" +
+               picture("kinoko_12", 88) +
+               "</td><td><div style=\"font-size:26px;font-weight:bold;\">もりのきのこ図鑑</div>"
+               "<div style=\"font-size:18px;color:#8a5a34;\">あつめて、ながめて、ほっこり。</div></td>"
+               "<td width=\"150\"><div style=\"background-color:#f07a52;border-radius:18px;padding:10px 8px;"
+               "text-align:center;\"><a href=\"" +
+               link + "\" style=\"font-size:22px;font-weight:bold;\">あそぶ ▶</a></div></td></tr></table></body></html>";
+    }
+    return head +
+           "<body style=\"background-color:#e4f7d6;\"><div style=\"text-align:center;padding:16px;\">"
+           "<div style=\"font-size:34px;font-weight:bold;margin-bottom:8px;\">きのこの森の おみせやさん</div>" +
+           picture("kinoko_30", 200) + picture("kinoko_57", 120) +
+           "<div style=\"font-size:22px;margin:10px 0;color:#5a7a3a;\">かわいいきのこが 100しゅるい以上！</div>"
+           "<div style=\"background-color:#6cc45a;border-radius:24px;padding:14px;margin:0 60px;\"><a href=\"" +
+           link + "\" style=\"font-size:28px;font-weight:bold;\">いますぐ ダウンロード</a></div></div></body></html>";
+}
+
+// The video networks of each system: keys, zones and weights, URL-encoded. The desktop
+// build (os 4) uses none.
+std::string videoConfiguration(const std::string& os) {
+    std::string sys = os == "1" ? "and" : (os == "2" || os == "3") ? "ios" : "";
+    if (sys.empty()) return "chd=0";
+    std::string out;
+    auto add = [&out](const std::string& k, const std::string& v) { out += (out.empty() ? "" : "&") + k + "=" + v; };
+    add("maio_key_" + sys, "maio-media-" + sys);
+    add("maio_zone_" + sys, "maio-zone-" + sys);
+    add("maio_per_" + sys, "50");
+    add("nend_key_" + sys, "nend-api-" + sys);
+    add("nend_zone_" + sys, "8" + sys);
+    add("nend_per_" + sys, "30");
+    add("admob_key_" + sys, "ca-app-pub-0000000000000000~" + sys);
+    add("admob_zone_" + sys, "ca-app-pub-0000000000000000%2F" + sys + "-reward");
+    add("admob_per_" + sys, "20");
+    add("admob_key_" + sys + "_inter", "ca-app-pub-0000000000000000~" + sys);
+    add("admob_zone_" + sys + "_inter", "ca-app-pub-0000000000000000%2F" + sys + "-inter");
+    add("admob_per_" + sys + "_inter", "50");
+    add("nend_key_" + sys + "_inter", "nend-api-" + sys);
+    add("nend_zone_" + sys + "_inter", "9" + sys);
+    add("nend_per_" + sys + "_inter", "50");
+    add("chd", "0");
+    return out;
+}
+
 struct Reply {
     int status = 200;
     std::string body;
@@ -31,16 +92,40 @@ Reply replyFor(const httplib::Request& req, const Options& o) {
     const std::string landing = "/landing.html";
     if (startsWith(p, "/install/")) return {200, "OK"};
     if (p == "/api_v1/ad_ng_list.php") return {200, o.blockList};
-    // No video network is configured for the desktop: the mediator sets nothing up.
-    if (p == "/api_v1/get_reword_ver2.php") return {200, "chd=0"};
+    if (p == "/api_v1/get_reword_ver2.php") return {200, videoConfiguration(req.get_param_value("os"))};
     if (p == "/firebase/get_firebase_stat.php") return {200, o.analyticsSwitch};
     if (p == "/tenjin/get_tenjin_stat.php") return {200, o.attributionSwitch};
     if (p == "/APN/regist.php") return {200, "OK"};
     const std::string html = "text/html; charset=utf-8";
-    if (startsWith(p, "/ad/")) return {200, page("きのこ広告", "広告枠 " + p, landing), html};
-    if (p == "/app_cm/300x250_disp_ver2.php")
-        return {200, page("おすすめアプリ", "全画面のおすすめ", landing), html};
-    if (p == "/prof/index_ver3.php") return {200, page("アプリ一覧", "おすすめのアプリ一覧", landing), html};
+    if (startsWith(p, "/ad_img/")) {
+        // Only a plain name of the build's bitmaps: nothing outside that folder is served.
+        const std::string name = p.substr(8);
+        if (!o.assetDir.empty() && name.find('/') == std::string::npos && name.find("..") == std::string::npos) {
+            std::ifstream in(o.assetDir + "/bitmaps/" + name, std::ios::binary);
+            if (in) return {200, std::string(std::istreambuf_iterator<char>(in), {}), "image/png"};
+        }
+        return {404, "", "text/plain"};
+    }
+    if (startsWith(p, "/ad/")) return {200, advertPage(p), html};
+    if (p == "/app_cm/300x250_disp_ver2.php") return {200, advertPage(p), html};
+    if (p == "/prof/index_ver3.php") {
+        std::string list;
+        const char* names[] = {"もりのきのこ図鑑", "きのこの森の おみせやさん", "ねこと きのこの ピクニック",
+                               "あめふり きのこパズル"};
+        const char* pics[] = {"kinoko_12", "kinoko_30", "kinoko_57", "kinoko_80"};
+        for (int i = 0; i < 4; ++i)
+            list += "<tr><td width=\"130\">" + picture(pics[i], 110) +
+                    "</td><td><div style=\"font-size:26px;font-weight:bold;\">" + names[i] +
+                    "</div><div style=\"color:#8a5a34;\">無料であそべる ほっこりゲーム</div>"
+                    "<a href=\"/landing.html?app=" +
+                    std::to_string(i + 1) + "\" style=\"color:#f07a52;font-weight:bold;\">くわしく見る ▶</a></td></tr>";
+        return {200,
+                "<!doctype html><html><head><meta charset=\"utf-8\"><title>アプリ一覧</title></head>"
+                "<body style=\"background-color:#ffffff;margin:10px;font-size:20px;color:#3a2412;\">"
+                "<table width=\"100%\" cellspacing=\"0\" cellpadding=\"8\">" +
+                    list + "</table></body></html>",
+                html};
+    }
     if (p == "/api_v1/review.php") return {200, page("レビュー", "レビューのお願い", landing), html};
     if (p == "/api_v1/tw_common.php")
         return {200, page("投稿", req.get_param_value("in_msg"), landing), html};

@@ -361,11 +361,37 @@ public:
     // helper) story.cpp
     void openingSkipAction();  // button code 22
     void loopOpeningTaps();    // AZ
+    // The opening's state machine, one step a frame (from loopTutorial).
+    void loopOpening();
+    // The screen's story steps, once, on its first frame: the skip button stays only in a
+    // replay of the opening; the one-time review prompt.
+    void storyBuild();
+    bool storyBuilt = false;
     // tutorials.cpp
     void loopTutorial();  // Z
     void tutorialPopRow();
     void orderKaihouPopRow();
+    void tutorialMergeStep();
+    void tutorialKirifukiStep();
+    // The five later tutorials in their order, behind their shared start condition.
+    void tutorialLaterSteps();
+    bool tutorialStartFlgCheck();
+    // A tutorial page over the board: page 1..8, placed at (0, y), with or without its OK.
+    void tutorialPopOpen(int32_t page, double y, bool ok);
+    // The tutorials' input masks: false locks the tutorial's controls (and all below them),
+    // true lets them take touches again; the flag is kept in the mask's field.
+    void setTutorialMergeMouseEnabled(bool flg);
+    void setTutorialKirifukiMouseEnabled(bool flg);
+    void setTutorialKaihouMouseEnabled(bool flg);
+    void setTutorialTaniMouseEnabled(bool flg);
+    void setTutorialGomiMouseEnabled(bool flg);
     // popup_dispatch.cpp
+    void menuButtonAction();  // button code 1
+    void helpButtonAction();  // button code 17
+    // The share popup, from the menu, the unlock completion, the book's detail and the
+    // achievements board; over the staging marker from the new-kind and ending cards.
+    void sharePopOpen(bool overStaging = false);
+    void reviewPopTrigger();  // the build's one-time review prompt
     void menuPopRow();
     void sharePopRow();
     void reviewPop1Row();

@@ -102,7 +102,27 @@ std::string SharePop::chooseOwn() {
     return "#" + (root ? root->appName : std::string());
 }
 
-std::string SharePop::chooseMain(MainScene&) {
+std::string SharePop::chooseMain(MainScene& screen) {
+    // The ending card: the card itself, without its share button, is the picture.
+    if (screen.endingEnsyutsu) {
+        auto button = childAt(screen.endingEnsyutsu, "matome.shareButton");
+        if (button) button->setVisible(false);
+        previewOver(*screen.endingEnsyutsu, 0, 100, 640);
+        photoBitmapData = Tutility::mcToBitmapData(*screen.endingEnsyutsu, 0, 100, 640, 640, 1);
+        if (button) button->setVisible(true);
+        return "全てのキノコ君を仲間にしたよ！";
+    }
+    // The achievements board: the selected achievement's medal and name.
+    if (screen.jissekiPop) {
+        auto medal = childAt(screen.jissekiPop, "pop.jissekiMC0");
+        auto name =
+            std::dynamic_pointer_cast<rt::TextField>(childAt(screen.jissekiPop, "pop.jissekiNameText"));
+        if (medal) {
+            previewOver(*medal, -24, -24, 48);
+            photoBitmapData = Tutility::mcToBitmapData(*medal, -24, -24, 48, 48, 1);
+        }
+        return "「" + (name ? name->text() : std::string()) + "」";
+    }
     return chooseOwn();
 }
 

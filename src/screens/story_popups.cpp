@@ -72,6 +72,10 @@ void MenuPop::fill() {
     Main* root = Main::getInstance();
     showSound(root && root->so && root->so->data.get("soundNg").toInt32() != 0);
     // The ending can be seen again only once every kind is unlocked.
+    if (MainScene* screen = mainScene(); screen && screen->pageNoMax < MainScene::KINOKO_MAX) {
+        if (auto ending = panelChild<rt::DisplayObject>("endingButton")) ending->setVisible(false);
+    }
+    // The ending can be seen again only once every kind is unlocked.
     story::showChara(panelChild<CharaHolder>("chara1"), 1, true);
     story::showChara(panelChild<CharaHolder>("chara2"), 2, true);
     for (const char* name : {"soundButton", "reviewButton", "shareButton", "friendButton", "closeButton",

@@ -77,6 +77,9 @@ TEST_F(StateViewer, ListsTheSavedValuesAndGoesBackToTheGameScreen) {
         store().data.set("kinokoRank", Value(board));
         store().data.set("money", Value(1e21));
         store().data.set("bookRank", Value(int32_t{3}));
+        // Past every tutorial: a game without the opening seen would tell the story first,
+        // with the heads-up display hidden.
+        store().data.set("tutorialEvent", Value(int32_t{255}));
         store().flush();
     };
     onGameScreen();

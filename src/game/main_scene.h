@@ -296,6 +296,54 @@ public:
     // hud_buttons.cpp
     void loopButtonFlg();  // F: button codes 1 to 25
 
+    // ------------------------------------------------------------ board helpers
+    // What the board's rules share: where cells are, who is held, the merge steps, the
+    // yield's targets, the drag's looks, the sprayer button and the desk meter.
+    bool kinokoIsCell(int32_t x, int32_t y) const;
+    bool kinokoIsHeld(int32_t x, int32_t y) const;
+    int32_t kinokoRankAt(int32_t x, int32_t y) const;
+    bool kinokoMergeStepStart(int32_t g, int32_t firstNum);  // true when the step is accepted
+    void kinokoMergeAttempt(int32_t x, int32_t y, int32_t firstNum);
+    int32_t kinokoMergeFreeSlot() const;  // 0 when all five are taken
+    bool kinokoMergeGroupBusy(int32_t g, bool forResolution) const;
+    void kinokoMergeResolve(int32_t g);
+    void kinokoMergeChain(int32_t g);
+    void kinokoMergeLanding(int32_t g);
+    void comboPopUp(double x, double y);
+    bool kinokoBonusTargetOK(int32_t x, int32_t y, int32_t g) const;
+    bool kinokoBonusStackOK(int32_t x, int32_t y, int32_t rank, int32_t g) const;
+    int32_t kinokoBonusAki(int32_t g) const;
+    void kinokoBonusPlace(int32_t x, int32_t y, int32_t g, bool newPiece, bool stack);
+    bool kinokoProtected(int32_t rank) const;
+    void gomiLook(const char* label, double x, double rotation);
+    bool gomiFukidashiTicketReady() const;
+    void kinokoTempPlace();
+    int32_t kinokoHoverCell();  // the flat index of the hovered cell, 0 for none
+    void kinokoMergeGuideClear();
+    void kinokoMergeGuideCount(int32_t hx, int32_t hy);
+    bool kinokoIdleEqualNeighbour(int32_t tx, int32_t ty) const;
+    void kinokoHintShow(Kinoko& piece);
+    void kinokoHintClear(Kinoko& piece);
+    void kinokoCellFull();
+    void kirifukiButtonLook(int32_t frame);
+    int32_t kirifukiButtonFrame() const;
+    void kirifukiRefilled();
+    int32_t mapTableInt(int32_t row, int32_t column) const;
+    void bookMeterUpdate();
+    bool curtainOpen() const;
+    bool interOverlayShown() const;
+    void bookJoukaLaunch(double x, double y);
+    void bookExpGain();
+    void bookRankUpStart();
+    const rt::DisplayObject* buttonControl(int32_t code) const;
+    void rankHyoujiSwitch();
+    // Which group's fill has counted a stacked piece (taken only if the step holds).
+    game::IntGrid kinokoMergeGhostMark{};
+    // Pieces that came onto the board and left it, for checks of long play.
+    struct BoardLedger {
+        int64_t spawned = 0, yielded = 0, absorbed = 0, ghostsCleared = 0;
+    } boardLedger;
+
     // ============================================================ popups, fever, idle (popups helper)
     // popup_handling.cpp
     void kinokoSyutsugenPopRow();

@@ -195,12 +195,14 @@ TEST_F(EffectsTest, ACellsDropBoxFindsTheCellUnderTheHeldPiece) {
     ASSERT_TRUE(cell);
     auto box = cell->getChildByNameAs<DummyMC>("dummy2");
     ASSERT_TRUE(box);
-    const rt::Rectangle b = box->getBounds(cell.get());
-    EXPECT_NEAR(b.x + b.width / 2, 0, 1e-9) << "the box sits on the cell's origin";
-    EXPECT_NEAR(b.y + b.height / 2, 0, 1e-9);
     EXPECT_FALSE(drawsSomething(*cell->getChildByName("dummy2")));
+    const rt::Rectangle b = box->getBounds(cell.get());
+    const double boxX = b.x + b.width / 2, boxY = b.y + b.height / 2;
 
-    const double held = 98;
+    // A piece is held 0.38 of its picture's height (95) and 10 more above the finger, with
+    // a box of 98; a press near the middle of a piece's touch box (93 by 83, 5 below the
+    // cell) finds that piece's own cell first, row by row.
+    const double held = 98, lift = 0.38 * 95 + 10;
     auto overlaps = [&](double dx, double dy) {
         return std::abs(std::trunc(dx)) < 0.4 * (box->width() + held) &&
                std::abs(std::trunc(dy)) < 0.4 * (box->height() + held);
@@ -210,19 +212,19 @@ TEST_F(EffectsTest, ACellsDropBoxFindsTheCellUnderTheHeldPiece) {
     for (int i = 1; i <= 5; ++i) {
         for (int j = 1; j <= 5; ++j) {
             for (auto [ox, oy] : {std::pair{0.0, 0.0},
-                                  {20.0, 0.0},
-                                  {-20.0, 0.0},
-                                  {0.0, 20.0},
-                                  {0.0, -20.0},
-                                  {20.0, -20.0},
-                                  {-20.0, 20.0}}) {
-                const double px = cellX(i, j) + ox, py = cellY(i, j) + oy;
+                                  {15.0, 0.0},
+                                  {-15.0, 0.0},
+                                  {0.0, 15.0},
+                                  {0.0, -15.0},
+                                  {15.0, 15.0},
+                                  {-15.0, 15.0}}) {
+                const double px = cellX(i, j) + ox, py = cellY(i, j) + 5 + oy - lift;
                 int found = 0;
                 for (int r = 1; r <= 5 && !found; ++r)
                     for (int c = 1; c <= 5 && !found; ++c)
-                        if (overlaps(px - cellX(r, c), py - cellY(r, c))) found = (r - 1) * 5 + c;
+                        if (overlaps(px - cellX(r, c) - boxX, py - cellY(r, c) - boxY)) found = (r - 1) * 5 + c;
                 EXPECT_EQ(found, (i - 1) * 5 + j)
-                    << "held at cell " << i << "," << j << " + (" << ox << ", " << oy << ")";
+                    << "pressed at cell " << i << "," << j << " + (" << ox << ", " << oy << ")";
             }
         }
     }

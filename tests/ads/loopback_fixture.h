@@ -168,6 +168,16 @@ protected:
         }
         return done();
     }
+    // As pump, with the virtual clock running a frame at a time (for waits that count time).
+    bool play(const std::function<bool()>& done) {
+        auto end = std::chrono::steady_clock::now() + 5s;
+        while (std::chrono::steady_clock::now() < end) {
+            runtime.step(1);
+            if (done()) return true;
+            std::this_thread::sleep_for(1ms);
+        }
+        return done();
+    }
     // A few ticks' worth of waiting for replies that should not come.
     void settleNetwork(int ms = 150) {
         auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);

@@ -330,7 +330,7 @@ public:
     void kirifukiRefilled();
     int32_t mapTableInt(int32_t row, int32_t column) const;
     void bookMeterUpdate();
-    bool curtainOpen() const;
+    bool loadingCurtainOpen() const;
     bool interOverlayShown() const;
     void bookJoukaLaunch(double x, double y);
     void bookExpGain();

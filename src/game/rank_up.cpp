@@ -45,7 +45,7 @@ void MainScene::bookMeterUpdate() {
     header->meter->setScaleX(bookRank >= BOOK_RANK_MAX ? 1 : std::min(1.0, std::max(0.0, share)));
 }
 
-bool MainScene::curtainOpen() const {
+bool MainScene::loadingCurtainOpen() const {
     auto* controller = main->sceneController.get();
     if (!controller || !controller->loading) return true;
     return controller->loading->currentFrame() == controller->loading->totalFrames();
@@ -169,7 +169,7 @@ void MainScene::loopBookRankUp() {
         break;
     }
     case 2: {
-        if (bookRankUpEnsyutsu || !curtainOpen() || interOverlayShown()) break;
+        if (bookRankUpEnsyutsu || !loadingCurtainOpen() || interOverlayShown()) break;
         if (bookRank <= MAP_MAX_BOOK_RANK) {
             if (main->soundMaster) main->soundMaster->playSE("se_jouka");
             int32_t slot = 1;
@@ -249,7 +249,7 @@ void MainScene::loopNewKinoko() {
         break;
     case 4:
         if ((!newKinokoEnsyutsu || newKinokoEnsyutsu->currentFrame() == newKinokoEnsyutsu->totalFrames()) &&
-            curtainOpen() && !interOverlayShown())
+            loadingCurtainOpen() && !interOverlayShown())
             newKinokoEvent = 0;
         break;
     default:

@@ -139,15 +139,16 @@ void MyClick::retire() {
 
 void MyClick::defer(const Handler& handler, const rt::MouseEvent& e) {
     if (!handler) return;
-    std::weak_ptr<MyClick> self = weak_from_this();
-    rt::callLater(1, [self, handler, record = e]() mutable {
-        // A call queued for an object that is gone, or that was unregistered meanwhile
-        // (its screen is being torn down), is dropped.
-        auto c = self.lock();
-        if (!c || !c->registered_) return;
-        rt::DisplayObject* obj = c->object();
-        if (!obj) return;
-        auto keep = rt::sharedFrom(obj);
+    rt::DisplayObject* obj = object();
+    if (!obj) return;
+    // The handler was taken from its slot as the event arrived: the call runs even if the
+    // wrapper is unhooked or dropped before the timer fires (a screen tearing itself down
+    // in the same touch). Only an object that has been freed meanwhile drops it. The object
+    // is being delivered an event, so it is owned and its weak handle is good here.
+    std::weak_ptr<rt::EventDispatcher> target = obj->weak_from_this();
+    rt::callLater(1, [target, handler, record = e]() mutable {
+        auto keep = target.lock();
+        if (!keep) return;
         handler(record);
     });
 }

@@ -501,8 +501,8 @@ TEST_F(TapManager, AnObjectMayRegisterItselfInItsConstructor) {
     EXPECT_TRUE(manager().hitCheck(*b));
 }
 
-TEST_F(TapManager, AQueuedCallIsDroppedWhenItsObjectOrItsWrapperIsGoneBeforeTheTimer) {
-    enum class Then { nothing, freeTheButton, unregisterIt, unregisterItsScreen };
+TEST_F(TapManager, AQueuedCallRunsOnceUnlessItsObjectIsFreedBeforeTheTimer) {
+    enum class Then { nothing, freeTheButton, takeItOut, unregisterIt, unregisterItsScreen };
     struct Case {
         const char* name;
         Then then;
@@ -510,8 +510,9 @@ TEST_F(TapManager, AQueuedCallIsDroppedWhenItsObjectOrItsWrapperIsGoneBeforeTheT
     } cases[] = {
         {"nothing happens meanwhile", Then::nothing, 1},
         {"the button is freed", Then::freeTheButton, 0},
-        {"its wrapper is removed", Then::unregisterIt, 0},
-        {"everything under its screen is removed", Then::unregisterItsScreen, 0},
+        {"it is taken off its screen, still alive", Then::takeItOut, 1},
+        {"its wrapper is removed", Then::unregisterIt, 1},
+        {"everything under its screen is removed", Then::unregisterItsScreen, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -529,6 +530,9 @@ TEST_F(TapManager, AQueuedCallIsDroppedWhenItsObjectOrItsWrapperIsGoneBeforeTheT
                     screen->removeChild(*b);
                     b.reset();
                     break;
+                case Then::takeItOut:
+                    screen->removeChild(*b);
+                    break;
                 case Then::unregisterIt:
                     manager().removeEventListener(*b);
                     break;
@@ -542,7 +546,7 @@ TEST_F(TapManager, AQueuedCallIsDroppedWhenItsObjectOrItsWrapperIsGoneBeforeTheT
         stage.removeEventListener(id);
         if (b) {
             manager().removeEventListener(*b);
-            screen->removeChild(*b);
+            if (b->parent()) screen->removeChild(*b);
         }
     }
 }

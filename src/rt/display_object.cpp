@@ -266,7 +266,7 @@ bool DisplayObject::dispatchEvent(Event& event) {
 }
 
 void DisplayObject::setStageTree(DisplayObject& top, Stage* stage,
-                                 std::vector<std::shared_ptr<DisplayObject>>* notify) {
+                                 std::vector<std::shared_ptr<DisplayObject>>* notify, bool keepJoinTick) {
     const char* type = stage ? Event::ADDED_TO_STAGE : Event::REMOVED_FROM_STAGE;
     uint64_t tick = (stage && stage->runtime()) ? stage->runtime()->tickCount() : 0;
     // Iterative pre-order walk: parents hear the event before their children.
@@ -275,7 +275,7 @@ void DisplayObject::setStageTree(DisplayObject& top, Stage* stage,
         DisplayObject* o = todo.back();
         todo.pop_back();
         o->stage_ = stage;
-        if (stage) o->stageJoinTick_ = tick;
+        if (stage && !keepJoinTick) o->stageJoinTick_ = tick;
         o->stageChanged();
         if (notify && o->hasEventListener(type)) {
             if (auto sp = std::static_pointer_cast<DisplayObject>(o->weak_from_this().lock()))
@@ -333,6 +333,9 @@ void DisplayObjectContainer::attach(std::shared_ptr<DisplayObject> child, int in
         children_.insert(children_.begin() + index, std::move(child));
         return;
     }
+    // A move from one parent to another on the same stage still tells the tree it left and
+    // joined the stage, but its timelines go on at their pace: it never left the display.
+    const bool staysOnStage = child->stage_ != nullptr && child->stage_ == stage_;
     if (child->parent_) child->parent_->removeChild(*child);
     index = std::min(index, numChildren());
     DisplayObject& c = *child;
@@ -340,7 +343,7 @@ void DisplayObjectContainer::attach(std::shared_ptr<DisplayObject> child, int in
     c.parent_ = this;
     if (c.stage_ != stage_) {
         std::vector<std::shared_ptr<DisplayObject>> notify;
-        setStageTree(c, stage_, &notify);
+        setStageTree(c, stage_, &notify, staysOnStage);
         dispatchStageEvents(notify, stage_ ? Event::ADDED_TO_STAGE : Event::REMOVED_FROM_STAGE);
     }
 }

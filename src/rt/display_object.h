@@ -139,8 +139,10 @@ private:
     bool hitTestFromParent(const Point& parentPoint, bool shapeFlag, bool includeHidden) const;
     bool hitTestHere(const Point& local, bool shapeFlag, bool includeHidden) const;
     Rectangle boundsThrough(const Matrix& toTarget) const;
+    // keepJoinTick: the tree is moving between parents on one stage; its clips keep the
+    // tick they joined on (they keep their pace instead of waiting a tick).
     static void setStageTree(DisplayObject& top, Stage* stage,
-                             std::vector<std::shared_ptr<DisplayObject>>* joined);
+                             std::vector<std::shared_ptr<DisplayObject>>* joined, bool keepJoinTick = false);
 
     std::string name_;
     double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0;

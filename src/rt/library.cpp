@@ -557,15 +557,21 @@ void Library::registerClass(const std::string& name, Factory factory) {
     impl_->classes[name] = std::move(factory);
 }
 
+std::string Library::className(std::string_view name) {
+    constexpr std::string_view kPackage = "movieClips.";
+    if (name.substr(0, kPackage.size()) == kPackage) name.remove_prefix(kPackage.size());
+    return std::string(name);
+}
+
 bool Library::hasSymbol(const std::string& name) const {
-    return impl_->symbols.count(name) > 0;
+    return impl_->symbols.count(className(name)) > 0;
 }
 bool Library::hasClass(const std::string& name) const {
-    return impl_->classes.count(name) > 0;
+    return impl_->classes.count(className(name)) > 0;
 }
 
 const clip::Symbol* Library::symbol(const std::string& name) const {
-    auto it = impl_->symbols.find(name);
+    auto it = impl_->symbols.find(className(name));
     return it == impl_->symbols.end() ? nullptr : it->second.get();
 }
 
@@ -581,7 +587,8 @@ std::vector<std::string> Library::classNames() const {
     return names;
 }
 
-std::shared_ptr<MovieClip> Library::create(const std::string& name) {
+std::shared_ptr<MovieClip> Library::create(const std::string& spelled) {
+    const std::string name = className(spelled);
     auto sit = impl_->symbols.find(name);
     auto cit = impl_->classes.find(name);
     if (sit == impl_->symbols.end() && cit == impl_->classes.end()) return nullptr;

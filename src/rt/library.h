@@ -186,6 +186,10 @@ public:
         registerClass(name, [] { return std::make_shared<T>(); });
     }
 
+    // The game names some classes with their package ("movieClips.Chara" + rank,
+    // "movieClips.OrderChara" + n) and some without: both spellings are one class.
+    static std::string className(std::string_view name);
+
     bool hasSymbol(const std::string& name) const;
     bool hasClass(const std::string& name) const;
     const clip::Symbol* symbol(const std::string& name) const;

@@ -149,6 +149,70 @@ TEST_F(FrameCycle, ClipsAddedDuringATickStartNextTickAndRemovedOnesAreSkipped) {
     EXPECT_EQ(fromTimer->currentFrame(), 2);
 }
 
+TEST_F(FrameCycle, AClipMovedBetweenParentsOnTheStageKeepsItsPace) {
+    auto from = std::make_shared<rt::Sprite>();
+    auto to = std::make_shared<rt::Sprite>();
+    stage.addChild(from);
+    stage.addChild(to);
+    auto clip = std::make_shared<rt::MovieClip>();
+    clip->setTotalFrames(10);
+    clip->runInitialFrame();
+    auto inner = std::make_shared<rt::MovieClip>();
+    inner->setTotalFrames(10);
+    inner->runInitialFrame();
+    clip->addChild(inner);
+    from->addChild(clip);
+    rt.step(1);
+    ASSERT_EQ(clip->currentFrame(), 2);
+
+    // Moved by a handler in the timer step of a tick (where the game's taps run), it still
+    // advances in that tick's timeline step, and so do its children; the move is heard.
+    int added = 0;
+    clip->addEventListener(rt::Event::ADDED_TO_STAGE, [&](rt::Event&) { ++added; });
+    rt::callLater(1, [&] { to->addChild(clip); });
+    rt.step(1);
+    EXPECT_EQ(added, 1);
+    EXPECT_EQ(clip->currentFrame(), 3);
+    EXPECT_EQ(inner->currentFrame(), 3);
+    // Moved by its own frame script during the pass: not advanced twice.
+    clip->addFrameScript(4, [&] { from->addChild(clip); });
+    rt.step(2);
+    EXPECT_EQ(clip->currentFrame(), 5);
+
+    // Off the stage and back in a tick is a new arrival: it waits for the next tick.
+    rt::callLater(1, [&] {
+        from->removeChild(*clip);
+        to->addChild(clip);
+    });
+    rt.step(1);
+    EXPECT_EQ(clip->currentFrame(), 5);
+    rt.step(1);
+    EXPECT_EQ(clip->currentFrame(), 6);
+}
+
+TEST_F(FrameCycle, ServicingEventsDeliversInputAndTimersWithoutAFrame) {
+    std::vector<std::string> log;
+    auto clip = std::make_shared<rt::MovieClip>();
+    clip->setTotalFrames(5);
+    clip->runInitialFrame();
+    stage.addChild(clip);
+    rt.step(1);
+    auto s = std::make_shared<rt::Sprite>();
+    s->addEventListener(rt::Event::ENTER_FRAME, [&](rt::Event&) { log.push_back("frame"); });
+    rt.application().addEventListener(rt::Event::DEACTIVATE, [&](rt::Event&) {
+        log.push_back("deactivate at " + std::to_string(static_cast<int>(rt.clock().nowMs())));
+        rt::callLater(1, [&] { log.push_back("timer"); });
+    });
+    const double before = rt.clock().nowMs();
+    const int frame = clip->currentFrame();
+    rt.deliverApplicationEvent(rt::Event::DEACTIVATE);
+    EXPECT_EQ(rt.clock().nowMs(), before) << "no time passes";
+    EXPECT_EQ(log, (std::vector<std::string>{"deactivate at " + std::to_string(static_cast<int>(before)),
+                                             "timer"}));
+    EXPECT_EQ(clip->currentFrame(), frame) << "no frame";
+    EXPECT_EQ(rt.queuedInputCount(), 0u);
+}
+
 TEST_F(FrameCycle, FrameListenersRunInSubscriptionOrderAndChangesWaitForTheNextTick) {
     std::vector<std::string> log;
     auto onStage = std::make_shared<rt::Sprite>();

@@ -407,6 +407,33 @@ TEST(Library, FamilyTemplateMakesEveryMember) {
     EXPECT_EQ(library.symbol("Chara4")->layers[1].shapes[0].fill->color, 0xE8604Cu);
 }
 
+TEST(Library, ThePackageSpellingOfAClassNameMakesTheSameClip) {
+    struct Customer : rt::MovieClip {};
+    rt::Library library;
+    library.registerClass<Customer>("OrderChara1");
+    library.loadString(R"({"families": [{"names": "Chara{n}", "from": 1, "to": 3,
+                            "symbol": {"frames": 24, "layers": [{"name": "mc", "shape": {"type": "circle", "radius": 3, "fill": "#E8604C"}}]}}],
+                           "symbols": [{"name": "OrderChara1", "frames": 5}]})",
+                       "charas.json");
+    auto plain = library.create("Chara2");
+    auto packaged = library.create("movieClips.Chara2");
+    ASSERT_TRUE(plain);
+    ASSERT_TRUE(packaged);
+    EXPECT_EQ(packaged->totalFrames(), plain->totalFrames());
+    EXPECT_TRUE(packaged->getChildByName("mc"));
+    EXPECT_TRUE(library.hasSymbol("movieClips.Chara3"));
+    EXPECT_TRUE(library.symbol("movieClips.Chara1"));
+    auto customer = library.create("movieClips.OrderChara1");
+    EXPECT_TRUE(std::dynamic_pointer_cast<Customer>(customer));
+    EXPECT_EQ(customer->totalFrames(), 5);
+    EXPECT_TRUE(library.hasClass("movieClips.OrderChara1"));
+    // Only the game's own package; nothing else is stripped.
+    for (const char* none : {"movieClips.Chara4", "other.Chara2", "movieClips.", "movieclips.Chara2"}) {
+        SCOPED_TRACE(none);
+        EXPECT_FALSE(library.create(none));
+    }
+}
+
 struct Malformed {
     const char* name;
     std::string json;

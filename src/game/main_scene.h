@@ -434,8 +434,6 @@ public:
     void setTutorialTaniMouseEnabled(bool flg);
     void setTutorialGomiMouseEnabled(bool flg);
     // popup_dispatch.cpp
-    void menuButtonAction();  // button code 1
-    void helpButtonAction();  // button code 17
     // The share popup, from the menu, the unlock completion, the book's detail and the
     // achievements board; over the staging marker from the new-kind and ending cards.
     void sharePopOpen(bool overStaging = false);

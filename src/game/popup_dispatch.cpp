@@ -31,16 +31,6 @@ void store(Main* main, const char* key, int32_t value) {
 
 }  // namespace
 
-void MainScene::menuButtonAction() {
-    playSE(main, "se_button");
-    story::open<MenuPop>(menuPop, *this, layerPopDummy);
-}
-
-void MainScene::helpButtonAction() {
-    playSE(main, "se_button");
-    story::open<HelpPop>(helpPop, *this, layerPopDummy);
-}
-
 void MainScene::sharePopOpen(bool overStaging) {
     playSE(main, "se_button");
     story::open<SharePop>(sharePop, *this, overStaging ? layerEnsyutsuDummy : layerPopDummy);

@@ -28,11 +28,6 @@ void playSE(Main* main, const char* name) {
     if (main->soundMaster) main->soundMaster->playSE(name);
 }
 
-bool curtainOpen(Main* main) {
-    const auto& loading = main->sceneController ? main->sceneController->loading : nullptr;
-    return !loading || loading->currentFrame() == loading->totalFrames();
-}
-
 std::string openingLine(Main* main, int n) {
     return main->_tables ? main->_tables->getOpeningData(n, 1) : std::string();
 }
@@ -112,7 +107,7 @@ void MainScene::loopOpening() {
             break;
         }
         case 1:
-            if (curtainOpen(main)) tutorialOpening = 2;
+            if (loadingCurtainOpen()) tutorialOpening = 2;
             break;
         case 2:
             break;  // waits for a tap on the mushroom

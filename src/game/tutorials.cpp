@@ -25,11 +25,6 @@ void playSE(Main* main, const char* name) {
     if (main->soundMaster) main->soundMaster->playSE(name);
 }
 
-bool curtainOpen(Main* main) {
-    const auto& loading = main->sceneController ? main->sceneController->loading : nullptr;
-    return !loading || loading->currentFrame() == loading->totalFrames();
-}
-
 void enable(rt::DisplayObject* control, bool flg) {
     if (control) Tutility::toEnabled(*control, flg);
 }
@@ -173,7 +168,7 @@ void MainScene::tutorialMergeStep() {
             tutorialMerge = 1;
             break;
         case 1:
-            if (!curtainOpen(main)) break;
+            if (!loadingCurtainOpen()) break;
             ++tutorialMergeKeikaFrame;
             if (tutorialMergeKeikaFrame == 1) tutorialPopOpen(6, -128, false);
             if (tutorialMergeKeikaFrame >= 3 * fps) {

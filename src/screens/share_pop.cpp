@@ -3,6 +3,10 @@
 #include "game/main_scene.h"
 #include "pieces/chara.h"
 #include "pieces/kinoko.h"
+#include "popups/book_popups.h"
+#include "popups/kinoko_syutsugen_pop.h"
+#include "popups/staging_cards.h"
+#include "data/tables.h"
 #include "rt/bitmap.h"
 #include "rt/text_field.h"
 #include "screens/story_popups.h"
@@ -103,6 +107,25 @@ std::string SharePop::chooseOwn() {
 }
 
 std::string SharePop::chooseMain(MainScene& screen) {
+    Main* root = Main::getInstance();
+    auto kindName = [root](int32_t rank) {
+        return root && root->_tables ? root->_tables->getKinokoData(rank, 1) : std::string();
+    };
+    // A new kind just found: its mushroom alone.
+    if (auto card = std::dynamic_pointer_cast<NewKinokoEnsyutsu>(screen.newKinokoEnsyutsu)) {
+        showKind(card->kinokoRank, false);
+        return kindName(card->kinokoRank) + "を見つけたよ！";
+    }
+    // A kind just unlocked for spawning: its mushroom and its character.
+    if (auto done = std::dynamic_pointer_cast<KinokoKaihouKanryouPop>(screen.kinokoKaihouKanryouPop)) {
+        showKind(done->kinokoRank, true);
+        return kindName(done->kinokoRank) + "君が仲間になったよ！";
+    }
+    // The picture book's page of a kind; its character only once the kind is unlocked.
+    if (auto page = std::dynamic_pointer_cast<ZukanSyousaiPop>(screen.zukanSyousaiPop)) {
+        showKind(page->kinokoRank, screen.pageNoMax >= page->kinokoRank);
+        return "キノコランク" + std::to_string(page->kinokoRank) + "  " + kindName(page->kinokoRank);
+    }
     // The ending card: the card itself, without its share button, is the picture.
     if (screen.endingEnsyutsu) {
         auto button = childAt(screen.endingEnsyutsu, "matome.shareButton");
@@ -129,6 +152,12 @@ std::string SharePop::chooseMain(MainScene& screen) {
 void SharePop::step() {
     // The second character keeps hopping while the popup is open.
     if (auto holder = panelChild("chara2"); holder && holder->currentFrame() == 1) holder->gotoAndPlay(2);
+    // Closed over the new kind's card: the card's rectangle advert comes back.
+    if (stat == 1 && atLastFrame()) {
+        if (MainScene* screen = mainScene())
+            if (auto card = std::dynamic_pointer_cast<NewKinokoEnsyutsu>(screen->newKinokoEnsyutsu))
+                card->rectanStart();
+    }
 }
 
 void SharePop::releaseNamedChildren() {

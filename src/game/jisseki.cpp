@@ -1,4 +1,38 @@
-// The 24 achievements: the check, the flags and the toast.
-#include "game/main_scene.h"
+// The 24 achievements: each watches a counter; when the counter first reaches its target
+// the achievement is earned, with its sound, its toast and the goals button's "!".
+#include <cmath>
 
-void MainScene::jissekiUpdate(int32_t, int32_t) {}
+#include "data/tables.h"
+#include "game/main_scene.h"
+#include "game/screen_parts.h"
+#include "pieces/library_clip.h"
+#include "pieces/picture_holders.h"
+#include "rt/number.h"
+#include "shell/main.h"
+#include "sound/sound_master.h"
+
+void MainScene::jissekiUpdate(int32_t jissekiNo, int32_t value) {
+    if (jissekiNo < 1 || jissekiNo > JISSEKI_MAX || jissekiFlg[jissekiNo] != 0) return;
+    if (!main || !main->_tables) return;
+    // A target that does not read as a number (the table not loaded yet) earns nothing.
+    const double target = rt::stringToNumber(main->_tables->getJissekiData(jissekiNo, 3));
+    if (!std::isfinite(target) || value < rt::toInt32(target)) return;
+    if (main->soundMaster) main->soundMaster->playSE("se_jissekiGet");
+    jissekiFlg[jissekiNo] = 1;
+    if (footer && footer->mokuhyouButton) bikkuriVisible(footer->mokuhyouButton->bikkuri.get(), true);
+    // The toast: made on the first earn, replayed for each one after.
+    if (!jissekiOshirase) jissekiOshirase = pieces::createClip("JissekiOshirase");
+    if (!jissekiOshirase) return;
+    insertBelow(jissekiOshirase, layerComboDummy);
+    jissekiOshirase->setPosition(112, 821 + saShita);
+    jissekiOshirase->gotoAndPlay(3);
+    if (auto picture =
+            pieces::childAtPathAs<JissekiPicture>(*jissekiOshirase, "mc.jissekiMC.jissekiPicture")) {
+        picture->change();
+        if (picture->picture) picture->picture->gotoFrame(jissekiNo);
+    }
+    for (const char* hidden : {"mc.jissekiMC.bikkuri", "mc.jissekiMC.jissekiNoText"})
+        if (auto part = pieces::childAtPath(*jissekiOshirase, hidden)) part->setVisible(false);
+    if (auto name = pieces::childAtPathAs<rt::TextField>(*jissekiOshirase, "mc.jissekiNameText"))
+        name->setText(main->_tables->getJissekiData(jissekiNo, 1));
+}

@@ -148,6 +148,8 @@ public:
         field.reset();
     }
     void freeDisplay(rt::DisplayObject& clip);
+    // A board piece shows its rank's picture, or hides when its cell is empty.
+    void showPiece(Kinoko& piece);
     // The stage position of the cell at row i, column j.
     static rt::Point cellPosition(int32_t row, int32_t column);
     // The placed children the screen relies on, through one list (bind, declare, release).
@@ -200,6 +202,8 @@ public:
     void setRewardFever();
     void setRewardOrder();
     void setRewardOrderHousyuu();
+    // A paid video counts for its achievement.
+    void countVideo();
 
     // ============================================================ money and output (money.cpp)
     // Big-number text (GameState::getMoneySpecStringText) is public to every popup.
@@ -228,6 +232,11 @@ public:
     void loopCharaJump();  // T: shelf character hop
     // Button code 10: a tap on shelf character onButtonNo.
     void charaTap();
+    // Shelf character `slot` greets with a line drawn at random.
+    void charaGreet(int32_t slot);
+    // The body of shelf character `slot` (the part its small hop moves), or none.
+    std::shared_ptr<rt::DisplayObject> charaBody(int32_t slot) const;
+    int32_t visibleCharaCount() const;
 
     // ============================================================ achievements (jisseki.cpp)
     void jissekiUpdate(int32_t jissekiNo, int32_t value);
@@ -379,6 +388,9 @@ public:
     // ============================================================ orders, customers (orders helper)
     // orders.cpp
     void setOrder();
+    // At the build, while an order runs: the detail panel and the basket are made under
+    // layerOrderBoxDummy, started and placed.
+    void orderViewsStart();
     // The reward of the offered order from specHiScore and the wanted counts.
     void orderHousyuuUpdate();
     void orderIntervalStep();  // the order countdown of the second tick
@@ -447,6 +459,15 @@ public:
 
 private:
     void build();
+    void buildShelf();
+    void buildHud();
+    // A cell of the map table as an integer.
+    int32_t mapTableInt(int32_t row, int32_t column);
+    // Puts a clip made at run time below a marker, at the position of a cell.
+    void placeAt(const std::shared_ptr<rt::DisplayObject>& clip, int32_t row, int32_t column,
+                 const std::shared_ptr<rt::DisplayObject>& marker);
+    // The rank shelf slot 1..5 shows at the current spawn level.
+    int32_t shelfRank(int32_t slot) const;
     // Everything _delete frees after the root is let go.
     void teardown();
     void buildBoard();

@@ -34,3 +34,5 @@ void MainScene::orderHousyuuDougaPopRow() {}
 void MainScene::orderFriendPopRow() {}
 
 void MainScene::orderStartRow() {}
+
+void MainScene::orderViewsStart() {}

@@ -57,9 +57,21 @@ void registerGameScreenClasses(rt::Library& library) {
     library.registerClass<ZukanButton>("ZukanButton");
     library.registerClass<GomiCancelButton>("GomiCancelButton");
     library.registerClass<OrderCharaFukidashi>("OrderCharaFukidashi");
+    // Buttons whose look the screen picks by frame (rank labels: 1 shown, 2 hidden).
     for (const char* name :
-         {"MenuButton", "JisyaButton", "HelpButton", "OpeningSkipButton", "MainSceneAppButton"})
+         {"MenuButton", "JisyaButton", "HelpButton", "OpeningSkipButton", "RankHyoujiButton"})
         library.registerClass(name, [] { return std::make_shared<HitBoxButton>(true); });
-    // Frame 1 labels shown, frame 2 hidden: the screen picks the frame.
-    library.registerClass("RankHyoujiButton", [] { return std::make_shared<HitBoxButton>(true); });
+    using S = ArtClip;
+    // The background rests on frame 1; "open" brings the fever's glow (holds on 10), "down"
+    // takes it away again (holds on its last frame).
+    library.registerClass("MainSceneHaikei", [] {
+        return std::make_shared<ArtClip>(std::vector<S::Script>{S::stopAt(1), S::stopAt(10), S::stopAt(20)},
+                                         ArtClip::Input::Off);
+    });
+    // The sprayer's mist: idle on 2, played from 3 once per spray, back to 2 at its end.
+    library.registerClass("KiriMC", [] {
+        return std::make_shared<ArtClip>(
+            std::vector<S::Script>{S::gotoAndStopAt(1, 2), S::stopAt(2), S::gotoAndStopAt(30, 2)},
+            ArtClip::Input::Off);
+    });
 }

@@ -73,13 +73,14 @@ TEST_F(TitleWindow, ARealClickOnStartOpensTheGameScreen) {
 
     auto picture = render::loadPng(shot.string());
     ASSERT_TRUE(picture) << "no picture at the end of the run";
-    // The game screen: the desk's wood above the board and the board's green cells, where
+    // The game screen: the desk's wood beside the board and an empty cell's cream tile, where
     // the title shows its sky and meadow.
-    const Rgb desk = pixel(*picture, 320, 200);
+    const Rgb desk = pixel(*picture, 40, 480);
     EXPECT_GT(desk.r, desk.b + 40) << "wood, not sky: " << desk.r << "," << desk.g << "," << desk.b;
-    const Rgb cell = pixel(*picture, 320, 580);
-    EXPECT_GT(cell.g, cell.r) << cell.r << "," << cell.g << "," << cell.b;
-    EXPECT_GT(cell.g, cell.b + 40);
+    const Rgb cell = pixel(*picture, 321, 596);
+    EXPECT_GT(cell.r, cell.g) << cell.r << "," << cell.g << "," << cell.b;
+    EXPECT_GT(cell.g, cell.b) << cell.r << "," << cell.g << "," << cell.b;
+    EXPECT_GT(cell.b, 150) << "a light tile, not wood: " << cell.r << "," << cell.g << "," << cell.b;
 }
 
 }  // namespace

@@ -73,14 +73,13 @@ TEST_F(TitleWindow, ARealClickOnStartOpensTheGameScreen) {
 
     auto picture = render::loadPng(shot.string());
     ASSERT_TRUE(picture) << "no picture at the end of the run";
-    // The game screen: the desk's wood beside the board and an empty cell's cream tile, where
-    // the title shows its sky and meadow.
+    // The game screen (its opening story runs over a new game): the desk's wood beside the
+    // board and the board's wooden mat, where the title shows its sky and meadow.
     const Rgb desk = pixel(*picture, 40, 480);
     EXPECT_GT(desk.r, desk.b + 40) << "wood, not sky: " << desk.r << "," << desk.g << "," << desk.b;
-    const Rgb cell = pixel(*picture, 321, 596);
-    EXPECT_GT(cell.r, cell.g) << cell.r << "," << cell.g << "," << cell.b;
-    EXPECT_GT(cell.g, cell.b) << cell.r << "," << cell.g << "," << cell.b;
-    EXPECT_GT(cell.b, 150) << "a light tile, not wood: " << cell.r << "," << cell.g << "," << cell.b;
+    const Rgb board = pixel(*picture, 321, 596);
+    EXPECT_GT(board.r, board.g) << "wood, not meadow: " << board.r << "," << board.g << "," << board.b;
+    EXPECT_GT(board.g, board.b) << board.r << "," << board.g << "," << board.b;
 }
 
 }  // namespace

@@ -7,8 +7,19 @@ source "$KINOKO_ROOT/scripts/deps.sh"
 kinoko_install_packages "${KINOKO_PACKAGES[@]}"
 BUILD="${KINOKO_BUILD_DIR:-$KINOKO_ROOT/build}"
 kinoko_configure_build "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The game's servers on the loopback for the session (adverts, promotion pages, video
+# configuration, switches, install and push), stopped when the game ends. Its request log
+# goes to build/devserver.log. KINOKO_DEVSERVER=0 plays without them (no advert, no video).
+DEVSERVER_PID=""
+if [ "${KINOKO_DEVSERVER:-1}" != "0" ] && [ -x "$BUILD/tools/devserver/kinoko_devserver" ]; then
+  "$BUILD/tools/devserver/kinoko_devserver" --port 8765 --log "$BUILD/devserver.log" >/dev/null 2>&1 &
+  DEVSERVER_PID=$!
+  trap 'kill "$DEVSERVER_PID" 2>/dev/null || true' EXIT
+  sleep 0.3
+fi
 if [ -n "${DISPLAY:-}" ] && [ "${1:-}" != "--headless" ]; then
-  exec "$BUILD/src/kinoko" "$@"
+  "$BUILD/src/kinoko" "$@"
+  exit $?
 fi
 mkdir -p "$BUILD/screenshots"
 [ "${1:-}" = "--headless" ] && shift
@@ -26,5 +37,5 @@ wait 40
 screenshot game.png
 exit
 DEMO
-exec "$BUILD/src/kinoko" --headless --virtual-time --screenshot-every 24 "$BUILD/screenshots" \
+"$BUILD/src/kinoko" --headless --virtual-time --screenshot-every 24 "$BUILD/screenshots" \
   --script "$BUILD/screenshots/demo.txt" "$@"

@@ -112,6 +112,14 @@ std::string applySetting(Settings& s, std::string_view key, std::string_view val
     if (key == "host-push") return host(s.pushHost);
     if (key == "host-switch") return host(s.switchHost);
     if (key == "host-web") return host(s.webHost);
+    if (key == "attribution-key") {
+        // The attribution service's key: 32 upper-case letters and digits, or none.
+        if (!value.empty() && (value.size() != 32 || value.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789") !=
+                                                         std::string_view::npos))
+            return bad("32 upper-case letters and digits");
+        s.attributionKey = std::string(value);
+        return {};
+    }
     if (key == "data-dir" || key == "asset-dir") {
         if (value.empty()) return bad("a folder");
         (key == "data-dir" ? s.dataDir : s.assetDir) = std::string(value);
@@ -220,7 +228,7 @@ std::string applySettingsFile(Settings& s, const std::string& path) {
 CommandLine applyCommandLine(Settings& s, const std::vector<std::string>& args) {
     static const char* const kFlags[] = {"data-dir",    "asset-dir", "device",       "lang",    "seed",
                                          "fps",         "test",      "virtual-time", "host-ad", "host-push",
-                                         "host-switch", "host-web",  "settings"};
+                                         "host-switch", "host-web",  "settings", "attribution-key"};
     CommandLine out;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];

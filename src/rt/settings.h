@@ -21,6 +21,9 @@ struct Settings {
     std::string pushHost = kDefaultServerBase;    // push registration
     std::string switchHost = kDefaultServerBase;  // analytics and attribution switches
     std::string webHost = kDefaultServerBase;     // the maker's web pages (privacy)
+    // The attribution service's key (a secret of the app: never logged); none keeps
+    // attribution off.
+    std::string attributionKey;
 
     int appId = 154;
     std::string appPrefix = "tavi";

@@ -1,47 +1,85 @@
 #pragma once
-// The analytics (MyFireBase) and attribution (MyTenjin) clients. Each is switched on by its
-// server only for this app on devices in Japanese; a switch request that fails while the
-// app is suspended is marked and restarted on resume.
-//
-// This build sends no switch requests and has neither service: both stay off for the run
-// and drop their events; the resume step only clears the mark.
+// The analytics (MyFireBase) and attribution (MyTenjin) clients. Each asks its switch
+// server whether it may run for this app and system, only on devices in Japanese, and is
+// set up once the server answers "1". A failed switch request is tried again every 15 s
+// while the app runs; one that failed while the app was suspended waits for the resume.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
+namespace rt {
+class HttpRequest;
+struct HttpResponse;
+class NativeExtension;
+class Timer;
+}  // namespace rt
 class Main;
 
 class AnalyticsBase {
 public:
     AnalyticsBase(std::string name, std::string checkUrl, std::string language);
-    virtual ~AnalyticsBase() = default;
+    virtual ~AnalyticsBase();
+    AnalyticsBase(const AnalyticsBase&) = delete;
+    AnalyticsBase& operator=(const AnalyticsBase&) = delete;
 
-    // The resume step: restarts a marked request of a service found supported and not yet
-    // set up; otherwise only clears the mark.
     void _fukki();
-    // The diagnostic log; writes nothing.
     void log(const std::string&) {}
 
     static constexpr int32_t ADD_OK = 1;
     static constexpr int32_t ADD_NO = 0;
+    static constexpr double TIMEOUT_MS = 10000;
+    static constexpr double RETRY_MS = 15000;
 
     Main* main;
     std::string name;
     std::string checkUrl;
     std::string _language;
-    bool isSupport = false;  // the service is set up and takes events
-    bool createFlg = false;  // the service's set-up has run to its end
-    int32_t chudanFlg = 0;   // a switch request failed while suspended and waits for the resume
+    bool isSupport = false;
+    bool createFlg = false;
+    int32_t chudanFlg = 0;
+    bool finished = false;  // answered: no more checks in this run
+    std::shared_ptr<rt::HttpRequest> myRequest;
+    std::shared_ptr<rt::Timer> timeoutTimer;
+    std::shared_ptr<rt::Timer> sendTimer;
 
 protected:
+    // The subclass's start, once the server allowed the service.
     virtual void setUp() {}
+    // Constructors of subclasses call this last, so setUp finds them whole.
+    void begin();
+
+private:
+    void check();
+    void onReply(const rt::HttpResponse& r);
+    void onFailure();
+    void armRetry();
+    bool retryArmed_ = false;
+    std::shared_ptr<char> alive_ = std::make_shared<char>(0);
 };
 
 class MyFireBase : public AnalyticsBase {
 public:
     MyFireBase();
-    // One analytics event; dropped while the service is off.
     void send(const std::string& _name, const std::map<std::string, std::string>& _para = {});
+
+protected:
+    void setUp() override;
+};
+
+// The app's own attribution extension.
+class TenjinExtension {
+public:
+    static constexpr const char* EXTENSION_ID = "jp.kinoko.extension.attribution";
+    static bool isSupported();
+    static void init(const std::string& key);
+    static void sendEvent(const std::string& name);
+    static void sendEventWithValue(const std::string& name, int32_t value);
+    static void reset();
+
+private:
+    static inline std::shared_ptr<rt::NativeExtension> context_;
+    static inline uint64_t activateListener_ = 0;
 };
 
 class MyTenjin : public AnalyticsBase {
@@ -49,4 +87,7 @@ public:
     MyTenjin();
     void sendEvent(const std::string& _eventName);
     void sendEventWithValue(const std::string& _eventName, int32_t _value);
+
+protected:
+    void setUp() override;
 };

@@ -1,9 +1,8 @@
 #pragma once
-// The share composer: hands a text and a picture to the system share sheet, holding the
-// app suspended while the sheet is open.
-//
-// This build has no share sheet, so sharing stays unavailable: shareStrImage does nothing
-// and the app is not suspended.
+// The share composer: hands a text and a picture to the system share sheet and holds the
+// app suspended while the sheet is open; the sheet's close resumes it without the resume
+// interstitial and without the return to the title. A sheet that fails to open resumes the
+// app at once (no close would ever come).
 #include <memory>
 #include <string>
 
@@ -20,5 +19,10 @@ public:
                        const std::string& _url = "");
 
     Main* main;
-    bool _isSupported = false;  // the share service is set up on a supported system
+    bool _isSupported = false;
+
+private:
+    void resume();
+    bool open_ = false;  // the sheet holds the suspension
+    std::shared_ptr<char> alive_ = std::make_shared<char>(0);
 };

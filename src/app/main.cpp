@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/asset_check.h"
 #include "platform/desktop_app.h"
 #include "render/render.h"
 #include "rt/bitmap.h"
@@ -85,8 +86,21 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string assetDir = options.settings.assetDir;
+    // A run without its font or clip library stops here, having written nothing (the
+    // storage folder and the master database come later).
+    if (auto missing = platform::missingAssets(assetDir, render::fontFile(assetDir)); !missing.empty()) {
+        std::fprintf(stderr, "kinoko: %s\n", missing.c_str());
+        return 1;
+    }
+    std::shared_ptr<render::StageRenderer> renderer;
+    try {
+        renderer = std::make_shared<render::StageRenderer>(render::sharedTextLayout(assetDir));
+    } catch (const std::exception& e) {
+        // A font file that holds no font.
+        std::fprintf(stderr, "kinoko: %s\n", platform::printablePrefix(e.what(), 300).c_str());
+        return 1;
+    }
     platform::DesktopApp app(std::move(options));
-    auto renderer = std::make_shared<render::StageRenderer>(render::sharedTextLayout(assetDir));
     app.setFrameHooks(
         {[assetDir](rt::Services& s) { render::installRenderServices(s, assetDir); },
          [renderer](const rt::Stage& stage, int w, int h) -> const rt::BitmapData& {

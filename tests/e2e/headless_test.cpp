@@ -2,12 +2,14 @@
 // scripts of taps and suspensions, and refused flags.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 
 #include "process.h"
+#include "rt/virtual_platform.h"
 
 namespace {
 
@@ -38,9 +40,9 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    e2e::RunResult kinoko(std::vector<std::string> args) {
+    e2e::RunResult kinoko(std::vector<std::string> args, bool captureStderr = false) {
         args.insert(args.begin(), {KINOKO_BINARY, "--headless", "--data-dir", (dir / "data").string()});
-        return e2e::run(args, {{"DISPLAY", ""}, {"SDL_AUDIODRIVER", "dummy"}}, 30s);
+        return e2e::run(args, {{"DISPLAY", ""}, {"SDL_AUDIODRIVER", "dummy"}}, 30s, captureStderr);
     }
 
     fs::path dir;
@@ -138,6 +140,62 @@ TEST_F(HeadlessRun, BadFlagsAndScriptsAreRefusedBeforeTheGameStarts) {
         auto r = kinoko(args);
         EXPECT_EQ(r.code, 2);
         EXPECT_EQ(r.output, "");
+    }
+}
+
+// Every path under a folder, for "nothing was written".
+std::vector<std::string> treeOf(const fs::path& root) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    if (!fs::is_directory(root, ec)) return out;
+    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
+        out.push_back(fs::relative(it->path(), root).string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST_F(HeadlessRun, AnAssetFolderWithoutItsFontOrClipsStopsAtStartWritingNothing) {
+    const fs::path real = rt::defaultAssetDir();
+    auto folder = [&](const std::string& name, bool font, bool clips) {
+        const fs::path p = dir / name;
+        fs::create_directories(p);
+        if (font) fs::create_directory_symlink(real / "fonts", p / "fonts");
+        if (clips) fs::create_directory_symlink(real / "clips", p / "clips");
+        return p;
+    };
+    const fs::path aFile = dir / "a-file";
+    std::ofstream(aFile) << "not a folder";
+    const fs::path emptyFont = folder("empty-font", false, true);
+    fs::create_directories(emptyFont / "fonts");
+    std::ofstream(emptyFont / "fonts" / "ipaexg.ttf").flush();
+    const fs::path badFont = folder("bad-font", false, true);
+    fs::create_directories(badFont / "fonts");
+    std::ofstream(badFont / "fonts" / "ipaexg.ttf") << "these are no glyphs";
+    const fs::path emptyClips = folder("empty-clips", true, false);
+    fs::create_directories(emptyClips / "clips");
+
+    struct Case {
+        fs::path assets;
+        const char* says;
+    } cases[] = {
+        {dir / "nowhere", "does not exist"},
+        {aFile, "is not a folder"},
+        {folder("empty", false, false), "has no font"},
+        {folder("no-font", false, true), "has no font"},
+        {emptyFont, "has no font"},
+        {badFont, "cannot read the game's font"},
+        {folder("no-clips", true, false), "has no clip library"},
+        {emptyClips, "has no clip library"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.assets.filename().string());
+        const auto before = treeOf(c.assets);
+        auto r = kinoko({"--virtual-time", "--frames", "5", "--asset-dir", c.assets.string()}, true);
+        EXPECT_EQ(r.code, 1) << r.errors;
+        EXPECT_NE(r.errors.find(c.says), std::string::npos) << r.errors;
+        EXPECT_EQ(r.errors.find("terminate"), std::string::npos) << r.errors;
+        EXPECT_EQ(treeOf(c.assets), before) << "nothing written into the asset folder";
+        EXPECT_FALSE(fs::exists(dir / "data")) << "nor a storage folder made";
     }
 }
 

@@ -1,5 +1,7 @@
 #include "process.h"
 
+#include <fstream>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -26,7 +28,7 @@ bool onPath(const std::string& program) {
 }
 
 Child::Child(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
-             bool captureStdout, bool extraFd) {
+             bool captureStdout, bool extraFd, const std::string& stderrFile) {
     std::map<std::string, std::string> vars;
     for (char** e = environ; *e; ++e) {
         std::string kv(*e);
@@ -58,6 +60,9 @@ Child::Child(const std::vector<std::string>& argv, const std::map<std::string, s
     }
     if (extraFd && ::pipe2(extraPipe, O_CLOEXEC) == 0) {
         posix_spawn_file_actions_adddup2(&actions, extraPipe[1], 3);
+    }
+    if (!stderrFile.empty()) {
+        posix_spawn_file_actions_addopen(&actions, 2, stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     }
     if (::posix_spawnp(&pid_, argp[0], &actions, nullptr, argp.data(), envp.data()) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
@@ -128,8 +133,23 @@ std::optional<int> Child::wait(std::chrono::milliseconds limit) {
 }
 
 RunResult run(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
-              std::chrono::milliseconds limit) {
-    Child c(argv, env, true);
+              std::chrono::milliseconds limit, bool captureStderr) {
+    std::string errFile;
+    if (captureStderr) {
+        char name[] = "/tmp/kinoko-e2e-stderr-XXXXXX";
+        const int fd = ::mkstemp(name);
+        if (fd >= 0) {
+            ::close(fd);
+            errFile = name;
+        }
+    }
+    struct Remove {
+        const std::string& f;
+        ~Remove() {
+            if (!f.empty()) ::unlink(f.c_str());
+        }
+    } remove{errFile};
+    Child c(argv, env, true, false, errFile);
     RunResult r;
     if (!c.started()) return r;
     auto end = std::chrono::steady_clock::now() + limit;
@@ -140,6 +160,10 @@ RunResult run(const std::vector<std::string>& argv, const std::map<std::string, 
     auto code =
         c.wait(std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()));
     r.code = code ? *code : -1;
+    if (!errFile.empty()) {
+        std::ifstream in(errFile);
+        r.errors.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     return r;
 }
 

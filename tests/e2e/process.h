@@ -20,8 +20,9 @@ public:
     // With captureStdout, the child's output can be read with readLine. extraFd: a pipe
     // whose write end the child gets as descriptor 3 (Xvfb's -displayfd 3); read it with
     // readExtraLine.
+    // stderrFile: where the child's error output goes (kept as it is when empty).
     Child(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env = {},
-          bool captureStdout = true, bool extraFd = false);
+          bool captureStdout = true, bool extraFd = false, const std::string& stderrFile = "");
     ~Child();
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
@@ -53,8 +54,9 @@ private:
 struct RunResult {
     int code = -1;
     std::string output;
+    std::string errors;  // the error output, when asked for
 };
 RunResult run(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env = {},
-              std::chrono::milliseconds limit = std::chrono::seconds(10));
+              std::chrono::milliseconds limit = std::chrono::seconds(10), bool captureStderr = false);
 
 }  // namespace e2e

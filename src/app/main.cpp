@@ -29,6 +29,7 @@
 #include "rt/settings.h"
 #include "shell/game_setup.h"
 #include "shell/main.h"
+#include "rt/printable.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ int main(int argc, char** argv) {
         renderer = std::make_shared<render::StageRenderer>(render::sharedTextLayout(assetDir));
     } catch (const std::exception& e) {
         // A font file that holds no font.
-        std::fprintf(stderr, "kinoko: %s\n", platform::printablePrefix(e.what(), 300).c_str());
+        std::fprintf(stderr, "kinoko: %s\n", rt::printablePrefix(e.what(), 300).c_str());
         return 1;
     }
     platform::DesktopApp app(std::move(options));

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "platform/script.h"
+#include "rt/printable.h"
 
 namespace platform {
 
@@ -12,7 +12,7 @@ namespace {
 
 // A path as a message shows it (a folder given on the command line is outside input).
 std::string shown(const fs::path& p) {
-    return printablePrefix(p.string(), 200);
+    return rt::printablePrefix(p.string(), 200);
 }
 
 bool hasClipFile(const fs::path& clips) {

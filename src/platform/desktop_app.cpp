@@ -14,6 +14,7 @@
 #include "rt/name_path.h"
 #include "rt/runtime.h"
 #include "rt/stage.h"
+#include "rt/printable.h"
 
 namespace platform {
 
@@ -26,6 +27,23 @@ bool parseCount(const std::string& text, int64_t& out, int64_t min) {
     if (!end || *end != '\0' || v < min) return false;
     out = v;
     return true;
+}
+
+// Makes the folder if need be and writes and removes a file in it; why it cannot take
+// files, empty when it can.
+std::string folderTakesFiles(const std::string& dir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) return ec.message();
+    if (!fs::is_directory(dir, ec)) return "not a folder";
+    const fs::path probe = fs::path(dir) / ".kinoko-write-test";
+    {
+        std::ofstream out(probe, std::ios::binary | std::ios::trunc);
+        if (!out || !(out << "ok").flush()) return "the folder takes no files";
+    }
+    fs::remove(probe, ec);
+    return {};
 }
 
 }  // namespace
@@ -64,14 +82,14 @@ std::string parseAppFlags(const std::vector<std::string>& rest, AppOptions& o) {
         } else if (a == "--script") {
             if (!value(v)) return "--script needs a file";
             std::ifstream in(v, std::ios::binary);
-            if (!in) return "cannot read the script " + printablePrefix(v, 200);
+            if (!in) return "cannot read the script " + rt::printablePrefix(v, 200);
             std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             auto folder = std::filesystem::path(v).parent_path().string();
             auto parsed = parseScript(text, folder.empty() ? "." : folder);
-            if (!parsed.error.empty()) return printablePrefix(v, 200) + ": " + parsed.error;
+            if (!parsed.error.empty()) return rt::printablePrefix(v, 200) + ": " + parsed.error;
             o.script = std::move(parsed.commands);
         } else {
-            return "unknown argument " + printablePrefix(a);
+            return "unknown argument " + rt::printablePrefix(a);
         }
     }
     return {};
@@ -141,7 +159,12 @@ void DesktopApp::setUp() {
         if (window_) window_->present(*frame_);
     });
     if (!options_.script.empty()) script_ = std::make_unique<ScriptRunner>(options_.script);
-    if (!options_.screenshotDir.empty()) std::filesystem::create_directories(options_.screenshotDir);
+    if (!options_.screenshotDir.empty()) {
+        // A folder that cannot take the pictures fails the run now, not after it has played.
+        if (auto why = folderTakesFiles(options_.screenshotDir); !why.empty())
+            throw std::runtime_error("cannot write screenshots into " +
+                                     rt::printablePrefix(options_.screenshotDir, 200) + ": " + why);
+    }
     if (startHook_) startHook_(*runtime_);
 }
 

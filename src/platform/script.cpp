@@ -1,5 +1,7 @@
 #include "platform/script.h"
 
+#include "rt/printable.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -51,16 +53,6 @@ bool takesPlaces(ScriptCommand::Kind k) {
 
 }  // namespace
 
-std::string printablePrefix(std::string_view text, std::size_t max) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size() && i < max; ++i) {
-        const unsigned char ch = static_cast<unsigned char>(text[i]);
-        out += (ch >= 0x20 && ch < 0x7f) ? static_cast<char>(ch) : '?';
-    }
-    if (text.size() > max) out += "...";
-    return out;
-}
-
 ParsedScript parseScript(const std::string& text, const std::string& baseDir) {
     ParsedScript out;
     std::istringstream in(text);
@@ -79,7 +71,7 @@ ParsedScript parseScript(const std::string& text, const std::string& baseDir) {
             return out;
         };
         auto it = shapes().find(w[0]);
-        if (it == shapes().end()) return fail("unknown command \"" + printablePrefix(w[0]) + "\"");
+        if (it == shapes().end()) return fail("unknown command \"" + rt::printablePrefix(w[0]) + "\"");
         const Shape& shape = it->second;
         const int args = static_cast<int>(w.size()) - 1;
         const std::string wrongCount = "wrong number of values for " + w[0];
@@ -111,7 +103,7 @@ ParsedScript parseScript(const std::string& text, const std::string& baseDir) {
             if (!readPlace(c.a, c.b, c.target)) return fail(wrongCount);
             if (c.kind == ScriptCommand::Kind::drag && !readPlace(c.c, c.d, c.target2))
                 return fail(wrongCount);
-            if (!badNumber.empty()) return fail("not a number: " + printablePrefix(badNumber));
+            if (!badNumber.empty()) return fail("not a number: " + rt::printablePrefix(badNumber));
             c.frames = 6;
             if (c.kind == ScriptCommand::Kind::drag && at + 1 == w.size()) {
                 double n = 0;
@@ -123,7 +115,7 @@ ParsedScript parseScript(const std::string& text, const std::string& baseDir) {
             if (at != w.size()) return fail(wrongCount);
         } else {
             double v = 0;
-            if (args == 1 && !parseNumber(w[1], v)) return fail("not a number: " + printablePrefix(w[1]));
+            if (args == 1 && !parseNumber(w[1], v)) return fail("not a number: " + rt::printablePrefix(w[1]));
             c.a = v;
             if (c.kind == ScriptCommand::Kind::wait) {
                 if (v < 0 || v != std::floor(v) || v > kMaxFrames)
@@ -141,7 +133,7 @@ std::optional<rt::Point> ScriptRunner::place(ScriptHost& host, const ScriptComma
     const std::string& name = second ? c.target2 : c.target;
     if (name.empty()) return second ? rt::Point{c.c, c.d} : rt::Point{c.a, c.b};
     if (auto p = host.locate(name)) return p;
-    host.fail("line " + std::to_string(c.line) + ": no \"" + printablePrefix(name) + "\" on the stage");
+    host.fail("line " + std::to_string(c.line) + ": no \"" + rt::printablePrefix(name) + "\" on the stage");
     pc_ = commands_.size();
     phase_ = 0;
     return std::nullopt;

@@ -63,10 +63,6 @@ struct ParsedScript {
 // baseDir: where relative screenshot names point (the script's folder).
 ParsedScript parseScript(const std::string& text, const std::string& baseDir = "");
 
-// Outside input as an error message may show it: at most `max` characters, anything not
-// printable ASCII as '?', and "..." when cut.
-std::string printablePrefix(std::string_view text, std::size_t max = 40);
-
 // What a script does to the running game.
 class ScriptHost {
 public:

@@ -1,5 +1,7 @@
 #include "rt/settings.h"
 
+#include "rt/printable.h"
+
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
@@ -99,8 +101,8 @@ std::optional<std::string> normalizeServerBase(std::string_view text) {
 
 std::string applySetting(Settings& s, std::string_view key, std::string_view value) {
     auto bad = [&](std::string_view why) {
-        return "bad value for " + std::string(key) + ": \"" + std::string(value) + "\" (" + std::string(why) +
-               ")";
+        return "bad value for " + printablePrefix(key) + ": \"" + printablePrefix(value) + "\" (" +
+               std::string(why) + ")";
     };
     auto host = [&](std::string& field) -> std::string {
         auto base = normalizeServerBase(value);
@@ -170,7 +172,7 @@ std::string applySetting(Settings& s, std::string_view key, std::string_view val
         s.appName = std::string(value);
         return {};
     }
-    return "unknown setting: " + std::string(key);
+    return "unknown setting: " + printablePrefix(key);
 }
 
 std::string applySettingsText(Settings& s, std::string_view text) {
@@ -190,7 +192,7 @@ std::string applySettingsText(Settings& s, std::string_view text) {
             else if (v.is_number_integer())
                 value = std::to_string(v.get<int64_t>());
             else
-                return "bad value for " + key + " (a text, number or Boolean)";
+                return "bad value for " + printablePrefix(key) + " (a text, number or Boolean)";
             if (auto err = applySetting(s, key, value); !err.empty()) return err;
         }
         return {};
@@ -219,10 +221,10 @@ std::string applySettingsText(Settings& s, std::string_view text) {
 
 std::string applySettingsFile(Settings& s, const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return "cannot read settings file " + path;
+    if (!in) return "cannot read settings file " + printablePrefix(path, 200);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto err = applySettingsText(s, text);
-    return err.empty() ? err : path + ": " + err;
+    return err.empty() ? err : printablePrefix(path, 200) + ": " + err;
 }
 
 CommandLine applyCommandLine(Settings& s, const std::vector<std::string>& args) {
@@ -253,7 +255,7 @@ CommandLine applyCommandLine(Settings& s, const std::vector<std::string>& args) 
         } else if (i + 1 < args.size()) {
             value = args[++i];
         } else {
-            if (out.error.empty()) out.error = "--" + std::string(key) + " needs a value";
+            if (out.error.empty()) out.error = "--" + printablePrefix(key) + " needs a value";
             continue;
         }
         if (key == "settings") {

@@ -1,6 +1,7 @@
 // The kinoko binary without a window: the end of --frames through "exiting", screenshots,
 // scripts of taps and suspensions, and refused flags.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -197,6 +198,43 @@ TEST_F(HeadlessRun, AnAssetFolderWithoutItsFontOrClipsStopsAtStartWritingNothing
         EXPECT_EQ(treeOf(c.assets), before) << "nothing written into the asset folder";
         EXPECT_FALSE(fs::exists(dir / "data")) << "nor a storage folder made";
     }
+}
+
+TEST_F(HeadlessRun, ScreenshotsThatCannotBeWrittenFailTheRunWithAMessage) {
+    const fs::path aFile = dir / "a-file";
+    std::ofstream(aFile) << "not a folder";
+    {
+        std::ofstream script(dir / "shot.txt");
+        script << "wait 2\nscreenshot " << (aFile / "x.png").string() << "\nwait 1\nexit\n";
+    }
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    std::vector<Case> cases = {
+        {{"--frames", "4", "--screenshot-every", "2", aFile.string()}, "cannot write screenshots into"},
+        {{"--frames", "4", "--screenshot-every", "2", (aFile / "shots").string()},
+         "cannot write screenshots into"},
+        {{"--script", (dir / "shot.txt").string()}, "cannot write the screenshot"},
+        {{"--frames", "2", "--screenshot", (aFile / "end.png").string()}, "cannot write the screenshot"},
+    };
+    if (::geteuid() != 0) {
+        // A folder without write permission (the superuser writes there all the same).
+        fs::create_directories(dir / "read-only");
+        fs::permissions(dir / "read-only", fs::perms::owner_read | fs::perms::owner_exec);
+        cases.push_back({{"--frames", "4", "--screenshot-every", "2", (dir / "read-only").string()},
+                         "cannot write screenshots into"});
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[c.args.size() - 2] + " " + c.args.back());
+        std::vector<std::string> args = {"--virtual-time"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        auto r = kinoko(args, true);
+        EXPECT_EQ(r.code, 1) << r.errors;
+        EXPECT_NE(r.errors.find(c.says), std::string::npos) << r.errors;
+    }
+    std::error_code ec;  // so that the folder can be removed
+    fs::permissions(dir / "read-only", fs::perms::owner_all, fs::perm_options::replace, ec);
 }
 
 }  // namespace

@@ -148,6 +148,15 @@ TEST(ApplySettingsText, ErrorsNameTheLine) {
     }
 }
 
+TEST(ApplySettingsText, ErrorsShowAShortPrintablePrefixOfWhatWasWritten) {
+    rt::Settings s;
+    const std::string longValue(500, 'x');
+    EXPECT_EQ(rt::applySettingsText(s, "device=\x1b]0;pwned\x07" + longValue),
+              "line 1: bad value for device: \"?]0;pwned?xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\" (desktop, ios "
+              "or android)");
+    EXPECT_EQ(rt::applySettingsText(s, "\xe3\x81\x82=1"), "line 1: unknown setting: ???");
+}
+
 TEST(ApplyCommandLine, FlagFormsAndTheRest) {
     rt::Settings s;
     auto cl = rt::applyCommandLine(

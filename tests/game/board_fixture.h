@@ -32,6 +32,11 @@ protected:
         prepareSave(values);
         start();
         settle();
+        // The start button takes taps once the title's lettering has come in.
+        stepUntil([this] {
+            auto* b = find("startButton");
+            return b && b->asInteractive()->mouseEnabled();
+        });
         tap("startButton");
         settle();
         screen = std::dynamic_pointer_cast<MainScene>(controller().targetScene);

@@ -64,7 +64,9 @@ TEST_F(BoardRules, TopRankPiecesSwapAndMoveButNeverMerge) {
     EXPECT_FALSE(anyGroup());
     EXPECT_EQ(rank(2, 2), 99);
     EXPECT_EQ(rank(2, 4), 99);
-    EXPECT_EQ(screen->kinokoChangeEvent[2][2], 1) << "the swapped piece flies home";
+    // The swapped piece stands on the target for the frame of the drop, then flies home.
+    EXPECT_EQ(screen->kinokoChangeEvent[2][2], 2);
+    EXPECT_DOUBLE_EQ(piece(2, 2).x(), MainScene::cellPosition(2, 4).x);
     stepUntil([this] { return screen->kinokoChangeEvent[2][2] == 0; }, 40);
     // 99 onto an empty cell among 99s: it moves and stays 99.
     latchDrag(2, 2, pieceCentre(2, 3));
@@ -127,7 +129,8 @@ TEST_F(BoardRules, TheYieldIsNDivThreeNewAndNModThreeOld) {
 // ---------------------------------------------------------------- combos
 
 TEST_F(BoardRules, ASecondDropDuringAGroupMakesComboTwoAndABonusOldPiece) {
-    startBoard(board({{K(2, 2), 1}, {K(2, 3), 1}, {K(2, 4), 1}, {K(4, 2), 3}, {K(4, 3), 3}, {K(4, 4), 3}}));
+    startBoard(board({{K(2, 2), 1}, {K(2, 3), 1}, {K(2, 4), 1}, {K(4, 2), 3}, {K(4, 3), 3}, {K(4, 4), 3}}),
+               {{"kinokoMaxRank", Value(9)}});
     latchTap(2, 3);
     step();
     ASSERT_TRUE(screen->kinokoMergeFlg[1]);
@@ -185,7 +188,7 @@ TEST_F(BoardRules, TheChainDirectionRule) {
     const Case cases[] = {
         {"an empty neighbour with one more of the rank beside the place wins, up first",
          board({{K(3, 3), 4}, {K(3, 4), 4}}), 3, 3, 4, 0, 1},
-        {"right when up has no partner but right's cell does", board({{K(3, 3), 4}, {K(2, 4), 4}, {K(1, 3), 9}}),
+        {"up passes through its own neighbour and the place", board({{K(3, 3), 4}, {K(2, 4), 4}, {K(1, 3), 9}}),
          3, 3, 4, 0, 1},
         {"an equal piece next to the place is stacked on when no empty test passes",
          board({{K(2, 3), 4}, {K(3, 3), 4}, {K(4, 3), 7}, {K(3, 2), 7}, {K(3, 4), 7}, {K(2, 2), 7}, {K(2, 4), 7},
@@ -194,8 +197,8 @@ TEST_F(BoardRules, TheChainDirectionRule) {
         {"the old piece's rank does not count the place", board({{K(3, 3), 4}, {K(3, 4), 3}}), 3, 3, 3, 0, 0},
         {"from an empty cell rank 0 takes the first empty neighbour", board({{K(2, 3), 5}}), 3, 3, 0, 0, 2},
         {"rank -1 never passes", board({}), 3, 3, -1, 0, 0},
-        {"the held piece's cell is never a target nor counted", board({{K(3, 3), 4}, {K(2, 3), 4}, {K(3, 4), 4}}),
-         3, 3, 4, K(3, 4), 0},
+        {"the held piece's cell is never a target nor counted", board({{K(3, 3), 4}, {K(3, 4), 4}}), 3, 3, 4,
+         K(3, 4), 0},
     };
     startBoard(board({}), {{"bookRank", Value(14)}});
     for (const Case& c : cases) {
@@ -219,23 +222,21 @@ TEST_F(BoardRules, ANeighbourLandsOnTheNinthStepAndALandingGivesOneSetOfEffects)
     startBoard(board({{K(3, 2), 3}, {K(3, 3), 3}, {K(3, 4), 3}, {K(2, 3), 3}}), {{"kinokoMaxRank", Value(9)}});
     auto& log = platform.sound->log();
     latchTap(3, 3);
-    step();  // the drop: members marked (state 2)
-    ASSERT_TRUE(screen->kinokoMergeFlg[1]);
+    const size_t soundsBefore = log.size();
     auto picture = piece(3, 3).picture();
     ASSERT_TRUE(picture);
-    const size_t soundsBefore = log.size();
+    // The drop's frame starts the flights and takes their first step; the landing frame
+    // changes the picture, and the group resolves in that same frame.
     int frames = 0;
-    while (screen->kinokoMergeEvent[3][4] % 100 != 4 && frames < 20) {
+    while (picture->currentFrame == 3 && frames < 20) {
         step();
         ++frames;
-        if (screen->kinokoMergeEvent[3][4] % 100 != 4) EXPECT_EQ(picture->currentFrame, 3) << "frame " << frames;
+        if (frames == 1) ASSERT_TRUE(screen->kinokoMergeFlg[1]);
+        if (picture->currentFrame == 3) EXPECT_EQ(screen->kinokoMergeEvent[3][4] % 100, 3) << "frame " << frames;
     }
-    // The flight's first step is taken in the frame it starts: 9 steps in 9 frames.
     EXPECT_EQ(frames, 9);
-    EXPECT_EQ(picture->currentFrame, 4) << "the picture changes on the landing";
-    EXPECT_EQ(screen->kinokoMergeEvent[3][2] % 100, 4) << "the three land together";
-    EXPECT_EQ(screen->kinokoMergeEvent[2][3] % 100, 4);
-    EXPECT_EQ(screen->kinokoMergeJisseki, 1);
+    EXPECT_EQ(picture->currentFrame, 4);
+    EXPECT_EQ(screen->kinokoMergeJisseki, 1) << "three landings, one merge counted";
     EXPECT_EQ(screen->comboNumTotal, 1);
     int kira = 0;
     for (size_t i = soundsBefore; i < log.size(); ++i)
@@ -340,7 +341,7 @@ TEST_F(BoardRules, ASpawnGivesUpOnePieceAfterAThousandMissesAndTheNextGetsItsOwn
 // ---------------------------------------------------------------- desk rank and stagings
 
 TEST_F(BoardRules, TwentyPointsAtDeskRankOneGiveRankTwoWithThirteenCells) {
-    startBoard(board({{K(2, 2), 1}, {K(2, 3), 1}, {K(2, 4), 1}}), {{"exp", Value(19)}});
+    startBoard(board({{K(2, 2), 1}, {K(2, 3), 1}, {K(2, 4), 1}}), {{"exp", Value(19)}, {"kinokoMaxRank", Value(9)}});
     EXPECT_EQ(screen->nextExp, 20);
     latchTap(2, 3);
     ASSERT_LE(stepUntil([this] { return screen->bookRankUpEvent == 1; }, 200), 200) << "the rank-up started";

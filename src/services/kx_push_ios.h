@@ -1,20 +1,42 @@
 #pragma once
-// Registration for remote notifications and the sending of the device token to the push
-// server. This build has no notification service: no style is ever supported, so a
-// registration asks for nothing and no token ever arrives.
+// Registration for remote notifications (iOS only): asks the system for a subscription at
+// most once a minute, and sends the device token it answers with to the push server. The
+// push environment ("production" or "development") comes from the application descriptor;
+// without one nothing is registered. The install counts as registered (pushFlg) only once
+// the token has reached the server.
 #include <cstdint>
+#include <memory>
 #include <string>
+
+namespace rt {
+class HttpRequest;
+class PushNotifier;
+}  // namespace rt
+class MySqlLite;
 
 class KxPushIOS {
 public:
-    KxPushIOS(std::string app_id, std::string client_id, std::string domain);
+    KxPushIOS(std::string app_id, std::string client_id, std::string domain,
+              std::shared_ptr<MySqlLite> store = nullptr);
+    ~KxPushIOS();
+    KxPushIOS(const KxPushIOS&) = delete;
+    KxPushIOS& operator=(const KxPushIOS&) = delete;
 
-    // Asks for a subscription, at most once per 60 seconds per object.
     void _regist();
+
+    // The push environment named by a descriptor's text ("" when it names none).
+    static std::string pushEnvironment(const std::string& descriptor);
 
     std::string app_id;
     std::string client_id;
-    std::string apn_div;  // "production" or "development"; "" when the descriptor names neither
+    std::string apn_div;
     std::string domain;
-    int64_t regDate = 0;  // whole seconds since 1970 of the last subscribe request
+    int64_t regDate = 0;
+    std::shared_ptr<MySqlLite> so;
+    std::shared_ptr<rt::HttpRequest> request;
+
+private:
+    void onToken(const std::string& token);
+    std::shared_ptr<rt::PushNotifier> notifier_;
+    std::shared_ptr<char> alive_ = std::make_shared<char>(0);
 };

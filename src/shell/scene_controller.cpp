@@ -343,13 +343,12 @@ void SceneController::deleteDisplayObject(rt::DisplayObject& obj) {
 // ---- push prompt
 
 void SceneController::push_display() {
-    if (manufacturer().find("Android") != std::string::npos) return;
+    // Push exists on iOS only; the install counts as registered once its token was sent.
+    if (manufacturer().find("iOS") == std::string::npos) return;
     if (!so_sql) return;
-    if (so_sql->data.get("pushFlg").toInt32() != 0) return;
-    kxPushIOS = std::make_shared<KxPushIOS>(main->push_app_id, main->push_client_id, main->push_domain);
+    if (so_sql->data.get("pushFlg").toInt32() != 0 || kxPushIOS) return;  // once a run until registered
+    kxPushIOS = std::make_shared<KxPushIOS>(main->push_app_id, main->push_client_id, main->push_domain, so_sql);
     kxPushIOS->_regist();
-    so_sql->data.set("pushFlg", Value(int32_t{1}));
-    so_sql->flush();
     if (adManager) adManager->zengamenCnt += 1;
     pushCnt += 1;
 }

@@ -251,11 +251,12 @@ TEST_F(SceneSwitch, ParkedScenesWaitUnderTheCurrentOneAndComeBack) {
     EXPECT_EQ(controller().getTaikiClass(), nullptr) << "after a return nothing stays parked";
 }
 
-TEST_F(SceneSwitch, ThePushPromptIsAskedOnceAndNeverOnAndroid) {
+TEST_F(SceneSwitch, ThePushPromptIsAskedOnceARunOnIosOnly) {
+    // pushFlg waits for the token to reach the push server; this platform has no notifier.
     struct Case {
         const char* device;
-        int pushFlg;
-    } cases[] = {{"desktop", 1}, {"ios", 1}, {"android", 0}};
+        int pushCnt;
+    } cases[] = {{"desktop", 0}, {"ios", 1}, {"android", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.device);
         stop();
@@ -263,11 +264,11 @@ TEST_F(SceneSwitch, ThePushPromptIsAskedOnceAndNeverOnAndroid) {
         device = c.device;
         start();
         settle();  // the title's start asks
-        EXPECT_EQ(store().data.get("pushFlg").toInt32(), c.pushFlg);
-        EXPECT_EQ(controller().pushCnt, c.pushFlg);
+        EXPECT_EQ(store().data.get("pushFlg").toInt32(), 0);
+        EXPECT_EQ(controller().pushCnt, c.pushCnt);
         EXPECT_EQ(main().adManager->zengamenCnt, 1) << "the prompt, or else the promotion page";
         controller().push_display();
-        EXPECT_EQ(controller().pushCnt, c.pushFlg) << "the second call does nothing";
+        EXPECT_EQ(controller().pushCnt, c.pushCnt) << "the second call does nothing";
     }
 }
 

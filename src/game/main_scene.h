@@ -391,6 +391,18 @@ public:
     // At the build, while an order runs: the detail panel and the basket are made under
     // layerOrderBoxDummy, started and placed.
     void orderViewsStart();
+    // The wait for the next customer goes down by `seconds` (the second tick, time away);
+    // at 0 the next customer is drawn.
+    void orderIntervalAdvance(int32_t seconds);
+    // The order part of the time away (houchiOther): the wait goes down by the seconds away.
+    void orderHouchi(int32_t seconds);
+    void orderDraw();                       // a customer comes with a new order
+    void orderAccept();                     // the order popup's accept
+    void orderCancel();                     // the cancel popup's yes
+    void orderEnd();                        // the running order is over (completed or cancelled)
+    void orderKanryou();                    // the last piece is in: the reward
+    void orderDougaMiss();                  // no video ready: the notice
+    void orderCharaSpeak(int32_t column);   // the visitor's bubble says a line of its customer
     // The reward of the offered order from specHiScore and the wanted counts.
     void orderHousyuuUpdate();
     void orderIntervalStep();  // the order countdown of the second tick
@@ -408,7 +420,31 @@ public:
     void orderHousyuuDougaPopRow();
     void orderFriendPopRow();
     void orderStartRow();
+    // order_delivery.cpp: the basket's part of the drag. The drag calls orderBoxCatch once the
+    // piece is lifted into kinokoTemp; orderBoxHover at each drag step that is no move onto
+    // a cell; at a release that moved nothing, gomiEat first and then orderBoxDelivery (true
+    // when a line took the piece); and orderBoxReleaseEnd after every release.
+    void orderBoxCatch();
+    void orderBoxHover();
+    bool orderBoxDelivery();
+    void orderBoxReleaseEnd();
+    // The held piece's box overlaps `box` (the snail's or the basket's drop box).
+    bool kinokoHeldOverBox(const rt::DisplayObject& box);
+    // The held piece's own cell is off the board or taken by a merge since the pick-up.
+    bool kinokoOriginBusy() const;
+    // A board piece leaves the board (eaten, delivered): stopped, rank 0, hidden.
+    void kinokoLeaveBoard(Kinoko& piece);
     // snail.cpp
+    // A release that moved nothing, over the snail: true when the snail ate the held piece;
+    // otherwise the piece shows on its cell again.
+    bool gomiEat();
+    // The snail will not take this rank (the best kind reached, not yet spawnable).
+    bool gomiRefuses(int32_t rank) const;
+    bool gomiTicketLook() const;
+    void gomiStay();
+    void gomiDrop();
+    bool gomiCancelFindCell();
+    void gomiCancelFly();
     void gomiFukidashiUpdate(bool fukidashiVisible);
     void gomiCancelButtonAction();  // button code 20
     void gomiFukidashiAction();     // button code 24

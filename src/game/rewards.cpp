@@ -7,6 +7,7 @@
 #include "game/main_scene.h"
 #include "game/screen_parts.h"
 #include "pieces/library_clip.h"
+#include "popups/order_popups.h"
 #include "popups/popup.h"
 #include "shell/main.h"
 #include "shell/pro.h"
@@ -101,6 +102,7 @@ void MainScene::setRewardOrderHousyuu() {
     setChildVisible(panel, "dougaMC", true);
     setChildVisible(panel, "dougaButton", false);
     orderHousyuu = std::min(orderHousyuu * 2, MONEY_MAX);
+    if (auto* reward = dynamic_cast<OrderHousyuuPop*>(orderHousyuuPop.get())) reward->housyuuUpdate();
     closePopup(orderHousyuuDougaPop);
     setMoney();
     disablePanel(orderHousyuuDougaPop);

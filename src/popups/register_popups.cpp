@@ -12,6 +12,7 @@
 #include "popups/kinoko_syutsugen_pop.h"
 #include "popups/kirifuki_kaifuku_pop.h"
 #include "popups/notices.h"
+#include "popups/order_register.h"
 #include "popups/staging_cards.h"
 #include "rt/library.h"
 
@@ -81,6 +82,7 @@ const std::vector<PartScripts>& parts() {
 
 void registerPopupClasses(rt::Library& library) {
     for (const auto& [name, make] : entries()) library.registerClass(name, make);
+    registerOrderClasses(library);
     for (const PartScripts& p : parts()) {
         std::vector<ArtClip::Script> scripts = p.scripts;
         library.registerClass(p.name, [scripts] { return std::make_shared<ArtClip>(scripts); });

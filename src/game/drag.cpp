@@ -164,6 +164,7 @@ void MainScene::kinokoCatch() {
         kinokoHintShow(*kinokoTemp);
     }
     if (kinokoProtected(r) || gomiFukidashiTicketReady()) gomiLook("sleep", 86, 0);
+    orderBoxCatch();
 }
 
 void MainScene::kinokoHintShow(Kinoko& piece) {
@@ -206,6 +207,7 @@ void MainScene::loopButtonDown() {
             else
                 gomiLook("stay", 86, 0);
         }
+        if (!moveStep) orderBoxHover();
         if (moveStep || (hover != 0 && hx == catchPlaceX && hy == catchPlaceY))
             kinokoMergeGuideCount(hx, hy);
         else
@@ -267,9 +269,11 @@ void MainScene::loopButtonUp() {
             // here the piece goes back to its cell.
             origin.setVisible(true);
             gomiLook("stay", 86, 0);
+            if (!gomiEat()) orderBoxDelivery();
         }
         kinokoTemp->setVisible(false);
         catchFlg = 0;
+        orderBoxReleaseEnd();
         if (mergeCount > 0 && slotFree) kinokoMergeAttempt(tx, ty, mergeCount);
     }
     if (main->soundMaster) main->soundMaster->stopSE("se_newKinoko");

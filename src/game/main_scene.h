@@ -438,10 +438,6 @@ public:
     // A release that moved nothing, over the snail: true when the snail ate the held piece;
     // otherwise the piece shows on its cell again.
     bool gomiEat();
-    // The snail will not take this rank (the best kind reached, not yet spawnable).
-    bool gomiRefuses(int32_t rank) const;
-    bool gomiTicketLook() const;
-    void gomiStay();
     void gomiDrop();
     bool gomiCancelFindCell();
     void gomiCancelFly();

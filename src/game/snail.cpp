@@ -38,29 +38,6 @@ void emptyPiece(Kinoko& piece) {
 
 }  // namespace
 
-bool MainScene::gomiRefuses(int32_t rank) const {
-    // The best kind reached that cannot be spawned yet, and at the top rank its last copy.
-    if (rank < kinokoMaxRank || rank <= pageNoMax) return false;
-    if (kinokoMaxRank < KINOKO_MAX) return true;
-    int32_t copies = 0;
-    for (int j = 1; j <= MAP_Y_MAX; ++j)
-        for (int i = 1; i <= MAP_X_MAX; ++i)
-            if (map[j][i] > 0 && kinoko[j][i] && kinoko[j][i]->rank >= kinokoMaxRank) ++copies;
-    return copies <= 1;
-}
-
-void MainScene::gomiStay() {
-    if (gomi && gomi->frameOfLabel("stay") > 0) gomi->gotoAndStop("stay");
-    if (kinokoGomi1) {
-        kinokoGomi1->setX(SHELL_X);
-        kinokoGomi1->setRotation(0);
-    }
-}
-
-bool MainScene::gomiTicketLook() const {
-    return gomiFukidashi && gomiFukidashi->fukidashi && gomiFukidashi->fukidashi->currentFrame() == 2;
-}
-
 // The piece in the shell drops out for good.
 void MainScene::gomiDrop() {
     if (!kinokoGomi1 || kinokoGomi1->rank <= 0 || !kinokoGomiOchiru) return;
@@ -72,12 +49,12 @@ void MainScene::gomiDrop() {
 
 bool MainScene::gomiEat() {
     Kinoko* origin = kinokoOriginBusy() ? nullptr : kinoko[catchPlaceY][catchPlaceX].get();
-    const bool fed = origin && origin->rank > 0 && !gomiRefuses(origin->rank) && gomiFukidashi &&
+    const bool fed = origin && origin->rank > 0 && !kinokoProtected(origin->rank) && gomiFukidashi &&
                      gomiFukidashi->fukidashi && gomiFukidashi->fukidashi->currentFrame() == 1 &&
                      (tutorialEvent & TUTORIAL_KIRIFUKI) != 0 && gomi && gomi->dummy2 && kinokoHeldOverBox(*gomi->dummy2);
     if (!fed) {
         if (origin && origin->rank > 0) origin->setVisible(true);
-        gomiStay();
+        gomiLook("stay", SHELL_X, 0);
         return false;
     }
     playSE(main, "se_gomi");
@@ -159,11 +136,11 @@ void MainScene::gomiAction() {
 }
 
 void MainScene::gomiFukidashiAction() {
-    if (!gomiTicketLook()) return;
+    if (!gomiFukidashiTicketReady()) return;
     // With the tickets full the 40 pieces would be spent for nothing: the ticket waits.
     if (kirifukiTicket >= KIRIFUKI_TICKET_MAX) return;
     playSE(main, "se_button");
-    gomiStay();
+    gomiLook("stay", SHELL_X, 0);
     gomiDrop();
     if (kinokoGomi1) emptyPiece(*kinokoGomi1);
     kirifukiTicket = std::min(kirifukiTicket + 1, KIRIFUKI_TICKET_MAX);
@@ -206,7 +183,7 @@ void MainScene::loopGomiCancel() {
             }
             playSE(main, "se_button");
             if (gomiCancelButton) gomiCancelButton->setVisible(false);
-            gomiStay();
+            gomiLook("stay", SHELL_X, 0);
             gomiCancelJisseki = jissekiAdd(gomiCancelJisseki);
             jissekiUpdate(4, gomiCancelJisseki);
             takePiece(*kinokoGomi2, *kinokoGomi1);

@@ -148,11 +148,6 @@ void OrderHousyuuPop::housyuuUpdate() {
     housyuu_.show(popups::moneyTexts(scene->orderHousyuu));
 }
 
-void OrderHousyuuPop::showDoubled() {
-    popups::show(panelChild("dougaMC"), true);
-    popups::show(panelChild("dougaButton"), false);
-}
-
 void OrderHousyuuPop::fill() {
     MainScene* scene = mainScene();
     if (!scene) return;

@@ -100,8 +100,6 @@ public:
 
     // Shows the game screen's reward as a big number.
     void housyuuUpdate();
-    // The doubling video has paid: the marker shows, the offer goes.
-    void showDoubled();
 
 protected:
     void wireButtons() override;

@@ -188,7 +188,8 @@ void MainScene::kinokoHintClear(Kinoko& piece) {
 void MainScene::loopButtonDown() {
     if (onButtonDownFlg > 0 && catchFlg == 1 && kinokoTemp) {
         kinokoTempPlace();
-        if (kinokoMoveOK == 0 && (std::abs(catchX_kioku - catchX) >= 10 || std::abs(catchY_kioku - catchY) >= 10))
+        if (kinokoMoveOK == 0 &&
+            (std::abs(catchX_kioku - catchX) >= 10 || std::abs(catchY_kioku - catchY) >= 10))
             kinokoMoveOK = 1;
         const int32_t r = kinokoTemp->rank;
         const bool kirifukiDone = (tutorialEvent & TUTORIAL_KIRIFUKI) != 0;
@@ -358,23 +359,23 @@ void MainScene::loopKinokoChange() {
         for (int x = 1; x <= MAP_X_MAX; ++x) {
             int32_t& ev = kinokoChangeEvent[y][x];
             switch (ev) {
-            case 1:
-                ev = 2;
-                break;
-            case 2: {
-                const rt::Point home = cellPosition(kinokoChangePlaceY, kinokoChangePlaceX);
-                ev = 3;
-                setPos_kinoko(home.x, home.y, x, y);
-                break;
-            }
-            case 3:
-                gotoTargetPos_kinoko(x, y);
-                break;
-            case 4:
-                ev = 0;
-                break;
-            default:
-                break;
+                case 1:
+                    ev = 2;
+                    break;
+                case 2: {
+                    const rt::Point home = cellPosition(kinokoChangePlaceY, kinokoChangePlaceX);
+                    ev = 3;
+                    setPos_kinoko(home.x, home.y, x, y);
+                    break;
+                }
+                case 3:
+                    gotoTargetPos_kinoko(x, y);
+                    break;
+                case 4:
+                    ev = 0;
+                    break;
+                default:
+                    break;
             }
         }
     }
@@ -392,30 +393,30 @@ void MainScene::loopMergeGuideWobble() {
             const bool isPlace = x == px && y == py;
             const rt::Point home = cellPosition(y, x);
             switch (ev) {
-            case 2:
-                if (isPlace) {
-                    putOn(*piece, home);
-                    ev = 4;
-                } else {
-                    ev = 3;
-                    setPos_kinoko(home.x + (place.x - home.x) / 4, home.y + (place.y - home.y) / 4, x, y);
-                }
-                break;
-            case 3:
-            case 6:
-                gotoTargetPos_kinoko(x, y);
-                break;
-            case 5:
-                if (isPlace) {
-                    putOn(*piece, home);
-                    ev = 2;
-                } else {
-                    ev = 6;
-                    setPos_kinoko(home.x, home.y, x, y);
-                }
-                break;
-            default:
-                break;
+                case 2:
+                    if (isPlace) {
+                        putOn(*piece, home);
+                        ev = 4;
+                    } else {
+                        ev = 3;
+                        setPos_kinoko(home.x + (place.x - home.x) / 4, home.y + (place.y - home.y) / 4, x, y);
+                    }
+                    break;
+                case 3:
+                case 6:
+                    gotoTargetPos_kinoko(x, y);
+                    break;
+                case 5:
+                    if (isPlace) {
+                        putOn(*piece, home);
+                        ev = 2;
+                    } else {
+                        ev = 6;
+                        setPos_kinoko(home.x, home.y, x, y);
+                    }
+                    break;
+                default:
+                    break;
             }
         }
     }

@@ -63,8 +63,8 @@ bool MainScene::kinokoBonusStackOK(int32_t x, int32_t y, int32_t rank, int32_t g
     return here == rank && (!ghost || ghost->rank == 0);
 }
 
-void MainScene::kinokoBonus(int32_t kinokoPlaceX, int32_t kinokoPlaceY, int32_t kinokoSearchNum, bool firstFlg,
-                            int32_t kinokoMergeGroupNo) {
+void MainScene::kinokoBonus(int32_t kinokoPlaceX, int32_t kinokoPlaceY, int32_t kinokoSearchNum,
+                            bool firstFlg, int32_t kinokoMergeGroupNo) {
     const int32_t g = kinokoMergeGroupNo;
     const int32_t x = kinokoPlaceX, y = kinokoPlaceY;
     auto owed = [&] { return newKinokoNum[g] > 0 || oldKinokoNum[g] > 0; };
@@ -109,7 +109,8 @@ void MainScene::kinokoBonus(int32_t kinokoPlaceX, int32_t kinokoPlaceY, int32_t 
     }
 }
 
-int32_t MainScene::kinokoRensaHoukouHandan(int32_t kinokoPlaceX, int32_t kinokoPlaceY, int32_t currentKinokoRank) {
+int32_t MainScene::kinokoRensaHoukouHandan(int32_t kinokoPlaceX, int32_t kinokoPlaceY,
+                                           int32_t currentKinokoRank) {
     const int32_t r = currentKinokoRank;
     auto open = [&](int32_t x, int32_t y) { return kinokoIsCell(x, y) && !kinokoIsHeld(x, y); };
     auto matches = [&](int32_t x, int32_t y) { return open(x, y) && kinokoRankAt(x, y) == r; };

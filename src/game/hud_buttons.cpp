@@ -52,29 +52,48 @@ const rt::DisplayObject* MainScene::buttonControl(int32_t code) const {
     auto* h = header.get();
     auto* f = footer.get();
     switch (code) {
-    case 1: return h ? h->menuButton.get() : nullptr;
-    case 2: return h ? h->jisyaButton.get() : nullptr;
-    case 3: {
-        if (onButtonNo < 1 || onButtonNo > MAP_X_MAX * MAP_Y_MAX) return nullptr;
-        return kinoko[game::keyRow(onButtonNo)][game::keyColumn(onButtonNo)].get();
-    }
-    case 10: return onButtonNo >= 1 && onButtonNo <= PAGE_CHARA_MAX ? chara[onButtonNo].get() : nullptr;
-    case 11: return f ? f->orderButton.get() : nullptr;
-    case 12: return f ? f->mokuhyouButton.get() : nullptr;
-    case 13: return kinokoSyutsugenButton.get();
-    case 14: return zukanButton.get();
-    case 15: return feverButton.get();
-    case 16: return feverDougaButton.get();
-    case 17: return h ? h->helpButton.get() : nullptr;
-    case 18: return kinokoSyutsugenRankMaxButton.get();
-    case 19: return orderChara.get();
-    case 20: return gomiCancelButton.get();
-    case 21: return f ? f->rankHyoujiButton.get() : nullptr;
-    case 22: return openingSkipButton.get();
-    case 23: return f ? f->kirifukiFukidashi.get() : nullptr;
-    case 24: return gomiFukidashi.get();
-    case 25: return gomi.get();
-    default: return nullptr;
+        case 1:
+            return h ? h->menuButton.get() : nullptr;
+        case 2:
+            return h ? h->jisyaButton.get() : nullptr;
+        case 3: {
+            if (onButtonNo < 1 || onButtonNo > MAP_X_MAX * MAP_Y_MAX) return nullptr;
+            return kinoko[game::keyRow(onButtonNo)][game::keyColumn(onButtonNo)].get();
+        }
+        case 10:
+            return onButtonNo >= 1 && onButtonNo <= PAGE_CHARA_MAX ? chara[onButtonNo].get() : nullptr;
+        case 11:
+            return f ? f->orderButton.get() : nullptr;
+        case 12:
+            return f ? f->mokuhyouButton.get() : nullptr;
+        case 13:
+            return kinokoSyutsugenButton.get();
+        case 14:
+            return zukanButton.get();
+        case 15:
+            return feverButton.get();
+        case 16:
+            return feverDougaButton.get();
+        case 17:
+            return h ? h->helpButton.get() : nullptr;
+        case 18:
+            return kinokoSyutsugenRankMaxButton.get();
+        case 19:
+            return orderChara.get();
+        case 20:
+            return gomiCancelButton.get();
+        case 21:
+            return f ? f->rankHyoujiButton.get() : nullptr;
+        case 22:
+            return openingSkipButton.get();
+        case 23:
+            return f ? f->kirifukiFukidashi.get() : nullptr;
+        case 24:
+            return gomiFukidashi.get();
+        case 25:
+            return gomi.get();
+        default:
+            return nullptr;
     }
 }
 
@@ -89,65 +108,84 @@ void MainScene::loopButtonFlg() {
         if (sound) sound->playSE("se_button");
     };
     switch (code) {
-    case 1:
-        button();
-        openPopup<MenuPop>(*this, menuPop);
-        break;
-    case 2:
-        button();
-        // The maker's apps; in test builds the state viewer.
-        if (Main::TEST_FLAG) main->sceneController->toScene(sceneClass<LogScene>());
-        break;
-    case 3: kinokoCatch(); break;
-    case 10: charaTap(); break;
-    case 11: orderButtonAction(); break;
-    case 12:
-        button();
-        openPopup<JissekiPop>(*this, jissekiPop);
-        break;
-    case 13:
-        button();
-        openPopup<KinokoSyutsugenPop>(*this, kinokoSyutsugenPop);
-        break;
-    case 14:
-        zukanBikkuriVisibleFlg = 0;
-        if (zukanButton) bikkuriVisible(zukanButton->bikkuri.get(), false);
-        button();
-        openPopup<ZukanPop>(*this, zukanPop);
-        break;
-    case 15:
-        // Starting the fever is the fever's own rule.
-        break;
-    case 16:
-        button();
-        openPopup<FeverDougaPop>(*this, feverDougaPop);
-        break;
-    case 17:
-        button();
-        openPopup<HelpPop>(*this, helpPop);
-        break;
-    case 18:
-        button();
-        changeSyutsugenKinoko(pageNoMax);
-        if (kinokoSyutsugenRankMaxButton) {
-            kinokoSyutsugenRankMaxButton->gotoAndPlay(15);
-            Tutility::toEnabled(*kinokoSyutsugenRankMaxButton, false);
-        }
-        break;
-    case 19: orderCharaAction(); break;
-    case 20: gomiCancelButtonAction(); break;
-    case 21: rankHyoujiSwitch(); break;
-    case 22: openingSkipAction(); break;
-    case 23:
-        if (kirifukiButtonFrame() == 3 && feverEvent != 5) {
+        case 1:
             button();
-            openPopup<KirifukiKaifukuPop>(*this, kirifukiKaifukuPop);
-            getRewardKirifuki = 0;
-        }
-        break;
-    case 24: gomiFukidashiAction(); break;
-    case 25: gomiAction(); break;
-    default: break;
+            openPopup<MenuPop>(*this, menuPop);
+            break;
+        case 2:
+            button();
+            // The maker's apps; in test builds the state viewer.
+            if (Main::TEST_FLAG) main->sceneController->toScene(sceneClass<LogScene>());
+            break;
+        case 3:
+            kinokoCatch();
+            break;
+        case 10:
+            charaTap();
+            break;
+        case 11:
+            orderButtonAction();
+            break;
+        case 12:
+            button();
+            openPopup<JissekiPop>(*this, jissekiPop);
+            break;
+        case 13:
+            button();
+            openPopup<KinokoSyutsugenPop>(*this, kinokoSyutsugenPop);
+            break;
+        case 14:
+            zukanBikkuriVisibleFlg = 0;
+            if (zukanButton) bikkuriVisible(zukanButton->bikkuri.get(), false);
+            button();
+            openPopup<ZukanPop>(*this, zukanPop);
+            break;
+        case 15:
+            // Starting the fever is the fever's own rule.
+            break;
+        case 16:
+            button();
+            openPopup<FeverDougaPop>(*this, feverDougaPop);
+            break;
+        case 17:
+            button();
+            openPopup<HelpPop>(*this, helpPop);
+            break;
+        case 18:
+            button();
+            changeSyutsugenKinoko(pageNoMax);
+            if (kinokoSyutsugenRankMaxButton) {
+                kinokoSyutsugenRankMaxButton->gotoAndPlay(15);
+                Tutility::toEnabled(*kinokoSyutsugenRankMaxButton, false);
+            }
+            break;
+        case 19:
+            orderCharaAction();
+            break;
+        case 20:
+            gomiCancelButtonAction();
+            break;
+        case 21:
+            rankHyoujiSwitch();
+            break;
+        case 22:
+            openingSkipAction();
+            break;
+        case 23:
+            if (kirifukiButtonFrame() == 3 && feverEvent != 5) {
+                button();
+                openPopup<KirifukiKaifukuPop>(*this, kirifukiKaifukuPop);
+                getRewardKirifuki = 0;
+            }
+            break;
+        case 24:
+            gomiFukidashiAction();
+            break;
+        case 25:
+            gomiAction();
+            break;
+        default:
+            break;
     }
 }
 

@@ -12,7 +12,8 @@
 #include "sound/sound_master.h"
 
 void MainScene::jissekiUpdate(int32_t jissekiNo, int32_t value) {
-    if (jissekiNo < 1 || jissekiNo > JISSEKI_MAX || jissekiFlg[jissekiNo] != 0) return;
+    // Only goals 1 to 24 are in play; the table's later rows are placeholders.
+    if (jissekiNo < 1 || jissekiNo > JISSEKI_NUM || jissekiFlg[jissekiNo] != 0) return;
     if (!main || !main->_tables) return;
     // A target that does not read as a number (the table not loaded yet) earns nothing.
     const double target = rt::stringToNumber(main->_tables->getJissekiData(jissekiNo, 3));

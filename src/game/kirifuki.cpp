@@ -40,8 +40,8 @@ void MainScene::loopKirifukiButtonUp() {
 }
 
 void MainScene::kirifukiStart() {
-    if (houchiBonusPop || bookRankUpEvent != 0 || bookRankUpEnsyutsu || newKinokoEvent != 0 || newKinokoEnsyutsu ||
-        feverEvent != 0 || gomiCancelEvent != 0)
+    if (houchiBonusPop || bookRankUpEvent != 0 || bookRankUpEnsyutsu || newKinokoEvent != 0 ||
+        newKinokoEnsyutsu || feverEvent != 0 || gomiCancelEvent != 0)
         return;
     if ((tutorialEvent & TUTORIAL_OPENING) == 0 || (tutorialEvent & TUTORIAL_MERGE) == 0) return;
     if ((tutorialEvent & TUTORIAL_TANI) == 0 && tutorialTani > 0) return;
@@ -99,9 +99,8 @@ void MainScene::kirifukiKaifukuStep() {
             // The window's own jar carries the water to the sprayer and fills it.
             kirifukiKaifukuTime = kirifukiKaifukuTimeMax;
             if (pop && pop->dougaButton) pop->dougaButton->setVisible(false);
-            if (auto* quick = dynamic_cast<Popup*>(kirifukiKaifukuDougaPop.get()); quick && quick->stat == 1 &&
-                                                                                 quick->currentFrame() <
-                                                                                     quick->frames().close)
+            if (auto* quick = dynamic_cast<Popup*>(kirifukiKaifukuDougaPop.get());
+                quick && quick->stat == 1 && quick->currentFrame() < quick->frames().close)
                 quick->close();
         } else {
             kirifukiRefilled();

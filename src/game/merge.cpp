@@ -149,7 +149,8 @@ void MainScene::kinokoMergeFlgChange(bool flg, int32_t kinokoMergeGroupNo) {
         set(feverButton);
         set(gomiCancelButton);
     } else {
-        if (feverButton && kinokoMaxRank >= FEVER_KAIHOU_KINOKO_MAX_RANK && feverInterval <= 0) set(feverButton);
+        if (feverButton && kinokoMaxRank >= FEVER_KAIHOU_KINOKO_MAX_RANK && feverInterval <= 0)
+            set(feverButton);
         if (gomiCancelButton && getMapAki() > 0) {
             set(gomiCancelButton);
             gomiCancelButton->gotoAndStop(1);
@@ -188,48 +189,48 @@ void MainScene::loopMerge() {
             if (!piece || g < 1 || g > KINOKO_MERGE_GROUP_MAX) continue;
             const rt::Point place = cellPosition(kinokoMergePlaceY[g], kinokoMergePlaceX[g]);
             switch (game::mergeStateOf(v)) {
-            case 2:
-                piece->time = 0;
-                piece->rank = 0;
-                setPos_kinoko(place.x, place.y, x, y);
-                kinokoMergeEvent[y][x] = 3 + 100 * g;
-                break;
-            case 3:
-            case 12:
-                gotoTargetPos_kinoko(x, y);
-                break;
-            case 11: {
-                const rt::Point home = cellPosition(y, x);
-                auto& ghost = kinokoMergeTemp[y][x];
-                if (ghost && ghost->rank > 0) {
-                    ghost->setPosition(place.x, place.y);
-                    if (auto picture = ghost->picture()) picture->gotoFrame(ghost->rank);
-                    setRankHyouji(*ghost);
-                    ghost->setVisible(true);
-                    setPos_kinokoMergeTemp(home.x, home.y, x, y);
-                    kinokoMergeEvent[y][x] = 13 + 100 * g;
-                } else {
-                    piece->setPosition(place.x, place.y);
-                    piece->setVisible(true);
-                    setPos_kinoko(home.x, home.y, x, y);
-                    kinokoMergeEvent[y][x] = 12 + 100 * g;
+                case 2:
+                    piece->time = 0;
+                    piece->rank = 0;
+                    setPos_kinoko(place.x, place.y, x, y);
+                    kinokoMergeEvent[y][x] = 3 + 100 * g;
+                    break;
+                case 3:
+                case 12:
+                    gotoTargetPos_kinoko(x, y);
+                    break;
+                case 11: {
+                    const rt::Point home = cellPosition(y, x);
+                    auto& ghost = kinokoMergeTemp[y][x];
+                    if (ghost && ghost->rank > 0) {
+                        ghost->setPosition(place.x, place.y);
+                        if (auto picture = ghost->picture()) picture->gotoFrame(ghost->rank);
+                        setRankHyouji(*ghost);
+                        ghost->setVisible(true);
+                        setPos_kinokoMergeTemp(home.x, home.y, x, y);
+                        kinokoMergeEvent[y][x] = 13 + 100 * g;
+                    } else {
+                        piece->setPosition(place.x, place.y);
+                        piece->setVisible(true);
+                        setPos_kinoko(home.x, home.y, x, y);
+                        kinokoMergeEvent[y][x] = 12 + 100 * g;
+                    }
+                    if (auto picture = piece->picture()) picture->gotoFrame(piece->rank);
+                    setRankHyouji(*piece);
+                    break;
                 }
-                if (auto picture = piece->picture()) picture->gotoFrame(piece->rank);
-                setRankHyouji(*piece);
-                break;
-            }
-            case 13:
-                gotoTargetPos_kinokoMergeTemp(x, y);
-                break;
-            default:
-                break;
+                case 13:
+                    gotoTargetPos_kinokoMergeTemp(x, y);
+                    break;
+                default:
+                    break;
             }
         }
     }
 
     // B. Each group in slot order: resolution, then the chain test.
-    const bool staging = bookRankUpEvent > 0 || bookRankUpEnsyutsu || newKinokoEvent > 0 || newKinokoEnsyutsu ||
-                         feverEvent >= 8 || feverResult;
+    const bool staging = bookRankUpEvent > 0 || bookRankUpEnsyutsu || newKinokoEvent > 0 ||
+                         newKinokoEnsyutsu || feverEvent >= 8 || feverResult;
     for (int32_t g = 1; g <= KINOKO_MERGE_GROUP_MAX; ++g) {
         if (!kinokoMergeFlg[g]) continue;
         if (!staging && !kinokoMergeGroupBusy(g, true)) kinokoMergeResolve(g);
@@ -245,7 +246,8 @@ void MainScene::kinokoMergeResolve(int32_t g) {
     for (int y = 1; y <= MAP_Y_MAX; ++y)
         for (int x = 1; x <= MAP_X_MAX; ++x) {
             const int32_t v = kinokoMergeEvent[y][x];
-            if (v != 0 && game::mergeGroupOf(v) == g && game::mergeStateOf(v) != 19) kinokoMergeEvent[y][x] = 0;
+            if (v != 0 && game::mergeGroupOf(v) == g && game::mergeStateOf(v) != 19)
+                kinokoMergeEvent[y][x] = 0;
         }
     if (feverEvent == 5) feverKinokoMergeNum = jissekiAdd(feverKinokoMergeNum, kinokoMergeNum[g]);
     // Every three gathered make one piece of the new rank, what is left over one of the

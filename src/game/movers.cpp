@@ -65,10 +65,10 @@ bool walkStep(Flight f, rt::DisplayObject& obj, double length) {
 void MainScene::setPos_kinoko(double endPointX, double endPointY, int32_t _indexX, int32_t _indexY) {
     auto& piece = kinoko[_indexY][_indexX];
     if (!piece) return;
-    startFlight({startPoint_kinoko[_indexY][_indexX], endPoint_kinoko[_indexY][_indexX],
-                 chukeiPoint_kinoko[_indexY][_indexX], dis_kinoko[_indexY][_indexX],
-                 disMax_kinoko[_indexY][_indexX]},
-                *piece, endPointX, endPointY);
+    startFlight(
+        {startPoint_kinoko[_indexY][_indexX], endPoint_kinoko[_indexY][_indexX],
+         chukeiPoint_kinoko[_indexY][_indexX], dis_kinoko[_indexY][_indexX], disMax_kinoko[_indexY][_indexX]},
+        *piece, endPointX, endPointY);
     gotoTargetPos_kinoko(_indexX, _indexY);
 }
 
@@ -76,7 +76,8 @@ void MainScene::gotoTargetPos_kinoko(int32_t _indexX, int32_t _indexY) {
     auto& piece = kinoko[_indexY][_indexX];
     if (!piece) return;
     Flight f{startPoint_kinoko[_indexY][_indexX], endPoint_kinoko[_indexY][_indexX],
-             chukeiPoint_kinoko[_indexY][_indexX], dis_kinoko[_indexY][_indexX], disMax_kinoko[_indexY][_indexX]};
+             chukeiPoint_kinoko[_indexY][_indexX], dis_kinoko[_indexY][_indexX],
+             disMax_kinoko[_indexY][_indexX]};
     // The lean of the merge guide walks a twelfth of its way a step, so every piece of the
     // guide sways in time with the others.
     if (kinokoMergeGuideEvent[_indexY][_indexX] > 0)
@@ -161,15 +162,15 @@ void MainScene::gotoTargetPos_bookJouka(int32_t _index) {
 
 void MainScene::setPos_chara(double endPointX, double endPointY, int32_t _index) {
     if (!chara[_index]) return;
-    startFlight({startPoint_chara[_index], endPoint_chara[_index], chukeiPoint_chara[_index], dis_chara[_index],
-                 disMax_chara[_index]},
+    startFlight({startPoint_chara[_index], endPoint_chara[_index], chukeiPoint_chara[_index],
+                 dis_chara[_index], disMax_chara[_index]},
                 *chara[_index], endPointX, endPointY);
 }
 
 void MainScene::gotoTargetPos_chara(int32_t _index) {
     if (!chara[_index]) return;
-    if (walkStep({startPoint_chara[_index], endPoint_chara[_index], chukeiPoint_chara[_index], dis_chara[_index],
-                  disMax_chara[_index]},
+    if (walkStep({startPoint_chara[_index], endPoint_chara[_index], chukeiPoint_chara[_index],
+                  dis_chara[_index], disMax_chara[_index]},
                  *chara[_index], CHARA_MOVE))
         kinokoUseEvent[_index] += 1;
 }

@@ -102,158 +102,162 @@ void MainScene::loopBookJouka() {
         auto& p = bookJouka[i];
         if (!p) continue;
         switch (bookJoukaEvent[i]) {
-        case 1: {
-            rt::Point end{p->x(), p->y()};
-            if (header && header->meter) {
-                const rt::Point meter = MyUtil::getGlobalPoint(*header->meter);
-                const rt::Point local = globalToLocal(meter);
-                end = {local.x + Tutility::getRandom(0, 182), local.y};
+            case 1: {
+                rt::Point end{p->x(), p->y()};
+                if (header && header->meter) {
+                    const rt::Point meter = MyUtil::getGlobalPoint(*header->meter);
+                    const rt::Point local = globalToLocal(meter);
+                    end = {local.x + Tutility::getRandom(0, 182), local.y};
+                }
+                p->setVisible(true);
+                setPos_bookJouka(end.x, end.y, i);
+                bookJoukaEvent[i] = 2;
+                break;
             }
-            p->setVisible(true);
-            setPos_bookJouka(end.x, end.y, i);
-            bookJoukaEvent[i] = 2;
-            break;
-        }
-        case 2:
-            bookJoukaKeikaFrame[i] += 1;
-            if (bookJoukaKeikaFrame[i] >= 2 * p->haichi) gotoTargetPos_bookJouka(i);
-            break;
-        case 3:
-            if (p->haichi == EXP_SLOT && bookRank < BOOK_RANK_MAX) {
-                exp += 1;
+            case 2:
+                bookJoukaKeikaFrame[i] += 1;
+                if (bookJoukaKeikaFrame[i] >= 2 * p->haichi) gotoTargetPos_bookJouka(i);
+                break;
+            case 3:
+                if (p->haichi == EXP_SLOT && bookRank < BOOK_RANK_MAX) {
+                    exp += 1;
+                    bookMeterUpdate();
+                }
+                bookJoukaEvent[i] = 4;
+                break;
+            case 4:
+                if (p->currentFrame() == 1 || p->currentFrame() == p->totalFrames() - 1) p->setVisible(false);
+                if (newKinokoEvent != 0) break;
+                if (p->haichi == EXP_SLOT && exp >= nextExp && bookRankUpEvent == 0 &&
+                    bookRank < BOOK_RANK_MAX)
+                    bookRankUpStart();
                 bookMeterUpdate();
-            }
-            bookJoukaEvent[i] = 4;
-            break;
-        case 4:
-            if (p->currentFrame() == 1 || p->currentFrame() == p->totalFrames() - 1) p->setVisible(false);
-            if (newKinokoEvent != 0) break;
-            if (p->haichi == EXP_SLOT && exp >= nextExp && bookRankUpEvent == 0 && bookRank < BOOK_RANK_MAX)
-                bookRankUpStart();
-            bookMeterUpdate();
-            bookJoukaEvent[i] = 5;
-            break;
-        case 5:
-            if (p->currentFrame() == 1 || p->currentFrame() == p->totalFrames() - 1) {
-                p->setVisible(false);
-                bookJoukaEvent[i] = 0;
-            }
-            break;
-        default:
-            break;
+                bookJoukaEvent[i] = 5;
+                break;
+            case 5:
+                if (p->currentFrame() == 1 || p->currentFrame() == p->totalFrames() - 1) {
+                    p->setVisible(false);
+                    bookJoukaEvent[i] = 0;
+                }
+                break;
+            default:
+                break;
         }
     }
 }
 
 void MainScene::loopBookRankUp() {
     switch (bookRankUpEvent) {
-    case 1: {
-        if (!bookRankUpEnsyutsu || bookRankUpEnsyutsu->currentFrame() != 51) break;
-        bookRank += 1;
-        setBookRankMC();
-        for (int r = 1; r <= MAP_Y_MAX; ++r) {
-            for (int c = 1; c <= MAP_X_MAX; ++c) {
-                map[r][c] = mapTableInt((bookRank - 1) * 7 + r + 1, c);
-                if (cell[r][c]) cell[r][c]->setVisible(map[r][c] != 0);
-            }
-        }
-        if (bookRank < BOOK_RANK_MAX) {
-            exp -= nextExp;
-            nextExp = mapTableInt((bookRank - 1) * 7, 1);
-        } else {
-            exp = 0;
-        }
-        bookMeterUpdate();
-        if (feverEvent > 0) setFeverEf();
-        bookRankUpEvent = 2;
-        break;
-    }
-    case 2: {
-        if (bookRankUpEnsyutsu || !loadingCurtainOpen() || interOverlayShown()) break;
-        if (bookRank <= MAP_MAX_BOOK_RANK) {
-            if (main->soundMaster) main->soundMaster->playSE("se_jouka");
-            int32_t slot = 1;
-            int32_t k = 1;
-            for (int32_t group = 1; group < bookRank && group < static_cast<int32_t>(KOKE_MAX.size()); ++group) {
-                for (int32_t n = 1; n <= KOKE_MAX[group]; ++n, ++k) {
-                    auto& patch = kokeVec[k];
-                    if (!patch || !patch->visible() || slot > BOOK_JOUKA_ENSYUTSU_MAX) continue;
-                    auto burst = std::dynamic_pointer_cast<BookJoukaEnsyutsu>(pieces::createClip("BookJoukaEnsyutsu"));
-                    if (!burst) continue;
-                    bookJoukaEnsyutsu[slot] = burst;
-                    bookJoukaEnsyutsuKokeNo[slot] = k;
-                    insertBelow(burst, layerKinokoMergeMCDummy);
-                    const rt::Point at = globalToLocal(MyUtil::getGlobalPoint(*patch));
-                    burst->setPosition(at.x, at.y);
-                    burst->gotoAndPlay(3);
-                    ++slot;
+        case 1: {
+            if (!bookRankUpEnsyutsu || bookRankUpEnsyutsu->currentFrame() != 51) break;
+            bookRank += 1;
+            setBookRankMC();
+            for (int r = 1; r <= MAP_Y_MAX; ++r) {
+                for (int c = 1; c <= MAP_X_MAX; ++c) {
+                    map[r][c] = mapTableInt((bookRank - 1) * 7 + r + 1, c);
+                    if (cell[r][c]) cell[r][c]->setVisible(map[r][c] != 0);
                 }
             }
-            bookRankUpEvent = 3;
-        } else {
-            kirifukiMax = KIRIFUKI_MAX + bookRank - MAP_MAX_BOOK_RANK;
-            kirifukiGaugeUpdate();
-            bookRankUpEvent = 0;
-        }
-        break;
-    }
-    case 3: {
-        for (int32_t s = 1; s <= BOOK_JOUKA_ENSYUTSU_MAX; ++s) {
-            const int32_t k = bookJoukaEnsyutsuKokeNo[s];
-            if (k <= 0 || !kokeVec[k] || !kokeVec[k]->visible()) continue;
-            kokeVec[k]->setAlpha(std::max(0.0, kokeVec[k]->alpha() - 0.05));
-        }
-        auto& first = bookJoukaEnsyutsu[1];
-        if (!first || first->currentFrame() == first->totalFrames()) {
-            for (int32_t s = 1; s <= BOOK_JOUKA_ENSYUTSU_MAX; ++s) {
-                freeClip(bookJoukaEnsyutsu[s]);
-                const int32_t k = bookJoukaEnsyutsuKokeNo[s];
-                if (k > 0 && kokeVec[k]) kokeVec[k]->setVisible(false);
-                bookJoukaEnsyutsuKokeNo[s] = 0;
+            if (bookRank < BOOK_RANK_MAX) {
+                exp -= nextExp;
+                nextExp = mapTableInt((bookRank - 1) * 7, 1);
+            } else {
+                exp = 0;
             }
-            bookRankUpEvent = 0;
+            bookMeterUpdate();
+            if (feverEvent > 0) setFeverEf();
+            bookRankUpEvent = 2;
+            break;
         }
-        break;
-    }
-    default:
-        break;
+        case 2: {
+            if (bookRankUpEnsyutsu || !loadingCurtainOpen() || interOverlayShown()) break;
+            if (bookRank <= MAP_MAX_BOOK_RANK) {
+                if (main->soundMaster) main->soundMaster->playSE("se_jouka");
+                int32_t slot = 1;
+                int32_t k = 1;
+                for (int32_t group = 1; group < bookRank && group < static_cast<int32_t>(KOKE_MAX.size());
+                     ++group) {
+                    for (int32_t n = 1; n <= KOKE_MAX[group]; ++n, ++k) {
+                        auto& patch = kokeVec[k];
+                        if (!patch || !patch->visible() || slot > BOOK_JOUKA_ENSYUTSU_MAX) continue;
+                        auto burst = std::dynamic_pointer_cast<BookJoukaEnsyutsu>(
+                            pieces::createClip("BookJoukaEnsyutsu"));
+                        if (!burst) continue;
+                        bookJoukaEnsyutsu[slot] = burst;
+                        bookJoukaEnsyutsuKokeNo[slot] = k;
+                        insertBelow(burst, layerKinokoMergeMCDummy);
+                        const rt::Point at = globalToLocal(MyUtil::getGlobalPoint(*patch));
+                        burst->setPosition(at.x, at.y);
+                        burst->gotoAndPlay(3);
+                        ++slot;
+                    }
+                }
+                bookRankUpEvent = 3;
+            } else {
+                kirifukiMax = KIRIFUKI_MAX + bookRank - MAP_MAX_BOOK_RANK;
+                kirifukiGaugeUpdate();
+                bookRankUpEvent = 0;
+            }
+            break;
+        }
+        case 3: {
+            for (int32_t s = 1; s <= BOOK_JOUKA_ENSYUTSU_MAX; ++s) {
+                const int32_t k = bookJoukaEnsyutsuKokeNo[s];
+                if (k <= 0 || !kokeVec[k] || !kokeVec[k]->visible()) continue;
+                kokeVec[k]->setAlpha(std::max(0.0, kokeVec[k]->alpha() - 0.05));
+            }
+            auto& first = bookJoukaEnsyutsu[1];
+            if (!first || first->currentFrame() == first->totalFrames()) {
+                for (int32_t s = 1; s <= BOOK_JOUKA_ENSYUTSU_MAX; ++s) {
+                    freeClip(bookJoukaEnsyutsu[s]);
+                    const int32_t k = bookJoukaEnsyutsuKokeNo[s];
+                    if (k > 0 && kokeVec[k]) kokeVec[k]->setVisible(false);
+                    bookJoukaEnsyutsuKokeNo[s] = 0;
+                }
+                bookRankUpEvent = 0;
+            }
+            break;
+        }
+        default:
+            break;
     }
 }
 
 void MainScene::loopNewKinoko() {
     switch (newKinokoEvent) {
-    case 1:
-        if (!newKinokoHikari || newKinokoHikari->currentFrame() == newKinokoHikari->totalFrames() - 1)
-            newKinokoEvent = 2;
-        break;
-    case 2: {
-        if (bookRankUpEvent != 0 || bookRankUpEnsyutsu || feverEvent >= 8 || feverResult) break;
-        if (main->soundMaster) main->soundMaster->playBGM("bgm_newKinoko");
-        if (layerEnsyutsuDummy) {
-            auto card = popups::make<NewKinokoEnsyutsu>(NewKinokoEnsyutsu::CLASS_NAME);
-            if (card) {
-                newKinokoEnsyutsu = card;
-                popups::insertAtMarker(card, *layerEnsyutsuDummy);
-                card->_start(*this, kinokoMaxRank);
+        case 1:
+            if (!newKinokoHikari || newKinokoHikari->currentFrame() == newKinokoHikari->totalFrames() - 1)
+                newKinokoEvent = 2;
+            break;
+        case 2: {
+            if (bookRankUpEvent != 0 || bookRankUpEnsyutsu || feverEvent >= 8 || feverResult) break;
+            if (main->soundMaster) main->soundMaster->playBGM("bgm_newKinoko");
+            if (layerEnsyutsuDummy) {
+                auto card = popups::make<NewKinokoEnsyutsu>(NewKinokoEnsyutsu::CLASS_NAME);
+                if (card) {
+                    newKinokoEnsyutsu = card;
+                    popups::insertAtMarker(card, *layerEnsyutsuDummy);
+                    card->_start(*this, kinokoMaxRank);
+                }
             }
+            if (main->ad_fotter) main->ad_fotter->_stop();
+            newKinokoEvent = 3;
+            break;
         }
-        if (main->ad_fotter) main->ad_fotter->_stop();
-        newKinokoEvent = 3;
-        break;
-    }
-    case 3:
-        if (!newKinokoEnsyutsu || newKinokoEnsyutsu->currentFrame() >= 16) {
-            freeClip(newKinokoHikari);
-            newKinokoEvent = 4;
-        }
-        break;
-    case 4:
-        if ((!newKinokoEnsyutsu || newKinokoEnsyutsu->currentFrame() == newKinokoEnsyutsu->totalFrames()) &&
-            loadingCurtainOpen() && !interOverlayShown())
-            newKinokoEvent = 0;
-        break;
-    default:
-        break;
+        case 3:
+            if (!newKinokoEnsyutsu || newKinokoEnsyutsu->currentFrame() >= 16) {
+                freeClip(newKinokoHikari);
+                newKinokoEvent = 4;
+            }
+            break;
+        case 4:
+            if ((!newKinokoEnsyutsu ||
+                 newKinokoEnsyutsu->currentFrame() == newKinokoEnsyutsu->totalFrames()) &&
+                loadingCurtainOpen() && !interOverlayShown())
+                newKinokoEvent = 0;
+            break;
+        default:
+            break;
     }
 }
 

@@ -58,10 +58,12 @@ void registerGameScreenClasses(rt::Library& library) {
     library.registerClass<GomiCancelButton>("GomiCancelButton");
     library.registerClass<OrderCharaFukidashi>("OrderCharaFukidashi");
     // Buttons whose look the screen picks by frame (rank labels: 1 shown, 2 hidden).
-    for (const char* name :
-         {"MenuButton", "JisyaButton", "HelpButton", "OpeningSkipButton", "RankHyoujiButton"})
+    for (const char* name : {"MenuButton", "JisyaButton", "HelpButton", "RankHyoujiButton"})
         library.registerClass(name, [] { return std::make_shared<HitBoxButton>(true); });
     using S = ArtClip;
+    // The opening's skip button takes the tap over its whole art.
+    library.registerClass("OpeningSkipButton",
+                          [] { return std::make_shared<ArtClip>(std::vector<S::Script>{S::stopAt(1)}); });
     // The background rests on frame 1; "open" brings the fever's glow (holds on 10), "down"
     // takes it away again (holds on its last frame).
     library.registerClass("MainSceneHaikei", [] {

@@ -27,9 +27,11 @@ inline std::string viText(const std::vector<int>& slots) {
 
 class GameScreen : public scenario::AppTest {
 protected:
-    // A save of a game past every tutorial, so the economy runs from the first frame.
+    // A save of a game past every tutorial (and past the first run's defaults), so the economy runs from the
+    // first frame.
     void prepareGame(const std::vector<std::pair<std::string, std::string>>& values = {}) {
-        std::vector<std::pair<std::string, std::string>> rows = {{"loadOK", "1"}, {"tutorialEvent", "255"}};
+        std::vector<std::pair<std::string, std::string>> rows = {
+            {"ini", "1"}, {"loadOK", "1"}, {"tutorialEvent", "255"}};
         rows.insert(rows.end(), values.begin(), values.end());
         for (const auto& [key, text] : rows) saveRow(key, text, "P");
     }

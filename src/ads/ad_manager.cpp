@@ -137,6 +137,9 @@ void AdManager::_adChudanAll() {
 }
 
 void AdManager::_adActiveAll() {
+    // While a video holds the app, a promotion page closed under it must not bring the
+    // slots' pages back: they would load behind the video and show over the suspended game.
+    if (auto_active_ng == 1) return;
     for (auto& ad : adArr) ad->_onActive();
 }
 

@@ -4,31 +4,16 @@
 // and the render of the stage are timed apart, each as a share of the 41.7 ms frame at 24
 // frames a second.
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <chrono>
-#include <filesystem>
-#include <memory>
-#include <string>
-#include <unistd.h>
+#include <vector>
 
-#include "game/main_scene.h"
+#include "game_screen_app.h"
 #include "pieces/kinoko.h"
-#include "render/render.h"
-#include "rt/library.h"
-#include "rt/runtime.h"
-#include "rt/stage.h"
-#include "rt/virtual_platform.h"
-#include "shell/game_setup.h"
-#include "shell/main.h"
-#include "shell/scene_class.h"
-#include "shell/scene_controller.h"
-#include "store/my_sql_lite.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-constexpr double kFrameBudgetSeconds = 1.0 / 24;
+constexpr double kFrameBudgetSeconds = bench_app::kFrameBudgetSeconds;
 
 // Five triples of different kinds (one per merge slot) among pieces that take no part.
 constexpr int32_t kBoard[25] = {2, 2, 2, 40, 41,  //
@@ -38,57 +23,11 @@ constexpr int32_t kBoard[25] = {2, 2, 2, 40, 41,  //
                                 8, 8, 8, 11, 11};
 constexpr int kDrops[5] = {2, 12, 22, 24, 19};
 
-void writeSave(const fs::path& file) {
-    sqlite3* db = nullptr;
-    sqlite3_open(file.c_str(), &db);
-    sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS etc_data_tavi (key TEXT NOT NULL, value TEXT, type TEXT, PRIMARY KEY (key ASC))",
-                 nullptr, nullptr, nullptr);
-    auto put = [db](const std::string& k, const std::string& v, const char* type) {
-        const std::string sql = "INSERT OR REPLACE INTO etc_data_tavi VALUES ('" + k + "','" + v + "','" + type + "')";
-        sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
-    };
-    for (const char* k : {"ini", "op", "tutorial", "loadOK"}) put(k, "1", "P");
-    put("tutorialEvent", "255", "P");
-    put("bookRank", "14", "P");
-    put("kinokoMaxRank", "60", "P");
-    std::string ranks = "0\n";
-    for (int32_t r : kBoard) ranks += std::to_string(r) + "\n";
-    put("kinokoRank", ranks, "VI");
-    sqlite3_close(db);
-}
-
 struct BusyBoard {
-    BusyBoard() {
-        dir = fs::temp_directory_path() / ("kinoko-bench-board-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "data");
-        writeSave(dir / "data" / "taviDB.db");
-        rt::VirtualOptions o;
-        o.settings.dataDir = (dir / "data").string();
-        o.settings.assetDir = rt::defaultAssetDir();
-        platform = rt::makeVirtualPlatform(o);
-        platform.services.imageCodec = render::makeImageCodec(rt::defaultAssetDir());
-        platform.services.library = makeGameLibrary(rt::defaultAssetDir(), platform.services.imageCodec);
-        render::installRenderServices(platform.services);
-        runtime = std::make_unique<rt::Runtime>(platform.services);
-        for (auto& p : rt::pollableServices(platform.services)) runtime->addPollable(p);
-        MySqlLite::_resetAll();
-        root = startGame(*runtime);
-        runtime->step(200);
-        root->sceneController->toScene(sceneClass<MainScene>());
-        for (int i = 0; i < 400 && !root->sceneController->is_start; ++i) runtime->step();
-        runtime->step(10);
-        screen = std::dynamic_pointer_cast<MainScene>(root->sceneController->targetScene);
-    }
-    ~BusyBoard() {
-        if (root && root->parent()) root->parent()->removeChild(*root);
-        screen.reset();
-        root.reset();
-        MySqlLite::_resetAll();
-        runtime.reset();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+    BusyBoard()
+        : app("board", {{"bookRank", "14"}, {"kinokoMaxRank", "60"}}, std::vector<int32_t>(kBoard, kBoard + 25)),
+          runtime(app.runtime),
+          screen(app.screen) {}
 
     int active() const {
         int n = 0;
@@ -120,11 +59,9 @@ struct BusyBoard {
         if (screen->bookRankUpEnsyutsu) screen->freeClip(screen->bookRankUpEnsyutsu);
     }
 
-    fs::path dir;
-    rt::VirtualPlatform platform;
-    std::unique_ptr<rt::Runtime> runtime;
-    std::shared_ptr<Main> root;
-    std::shared_ptr<MainScene> screen;
+    bench_app::GameScreenApp app;
+    std::unique_ptr<rt::Runtime>& runtime;
+    std::shared_ptr<MainScene>& screen;
 };
 
 void BM_BoardLogicFiveChains(benchmark::State& state) {

@@ -16,16 +16,17 @@ namespace {
 constexpr double kFrameBudgetSeconds = bench_app::kFrameBudgetSeconds;
 
 // Five triples of different kinds (one per merge slot) among pieces that take no part.
-constexpr int32_t kBoard[25] = {2, 2, 2, 40, 41,  //
+constexpr int32_t kBoard[25] = {2,  2,  2,  40, 41,  //
                                 42, 43, 44, 45, 46,  //
-                                5, 5, 5, 47, 48,  //
+                                5,  5,  5,  47, 48,  //
                                 49, 50, 51, 52, 53,  //
-                                8, 8, 8, 11, 11};
+                                8,  8,  8,  11, 11};
 constexpr int kDrops[5] = {2, 12, 22, 24, 19};
 
 struct BusyBoard {
     BusyBoard()
-        : app("board", {{"bookRank", "14"}, {"kinokoMaxRank", "60"}}, std::vector<int32_t>(kBoard, kBoard + 25)),
+        : app("board", {{"bookRank", "14"}, {"kinokoMaxRank", "60"}},
+              std::vector<int32_t>(kBoard, kBoard + 25)),
           runtime(app.runtime),
           screen(app.screen) {}
 
@@ -82,7 +83,8 @@ void BM_BoardLogicFiveChains(benchmark::State& state) {
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     state.counters["frame_budget_ratio"] = seconds / double(state.iterations()) / kFrameBudgetSeconds;
-    state.counters["five_groups_share"] = double(busyFrames) / double(std::max<int64_t>(1, state.iterations()));
+    state.counters["five_groups_share"] =
+        double(busyFrames) / double(std::max<int64_t>(1, state.iterations()));
 }
 BENCHMARK(BM_BoardLogicFiveChains)->Unit(benchmark::kMicrosecond);
 

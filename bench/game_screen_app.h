@@ -33,12 +33,14 @@ inline void writeSave(const fs::path& file, const std::vector<std::pair<std::str
                       const std::vector<int32_t>& board) {
     sqlite3* db = nullptr;
     sqlite3_open(file.c_str(), &db);
-    sqlite3_exec(db,
-                 "CREATE TABLE IF NOT EXISTS etc_data_tavi (key TEXT NOT NULL, value TEXT, type TEXT, PRIMARY "
-                 "KEY (key ASC))",
-                 nullptr, nullptr, nullptr);
+    sqlite3_exec(
+        db,
+        "CREATE TABLE IF NOT EXISTS etc_data_tavi (key TEXT NOT NULL, value TEXT, type TEXT, PRIMARY "
+        "KEY (key ASC))",
+        nullptr, nullptr, nullptr);
     auto put = [db](const std::string& k, const std::string& v, const char* type) {
-        const std::string sql = "INSERT OR REPLACE INTO etc_data_tavi VALUES ('" + k + "','" + v + "','" + type + "')";
+        const std::string sql =
+            "INSERT OR REPLACE INTO etc_data_tavi VALUES ('" + k + "','" + v + "','" + type + "')";
         sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
     };
     for (const char* k : {"ini", "op", "tutorial", "loadOK"}) put(k, "1", "P");

@@ -19,9 +19,13 @@ std::vector<int32_t> fullBoard() {
 }
 
 bench_app::GameScreenApp makeApp(const char* name) {
-    return bench_app::GameScreenApp(
-        name, {{"bookRank", "24"}, {"kinokoMaxRank", "60"}, {"pageNo", "40"}, {"pageNoMax", "60"}, {"rankHyoujiFlg", "1"}},
-        fullBoard());
+    return bench_app::GameScreenApp(name,
+                                    {{"bookRank", "24"},
+                                     {"kinokoMaxRank", "60"},
+                                     {"pageNo", "40"},
+                                     {"pageNoMax", "60"},
+                                     {"rankHyoujiFlg", "1"}},
+                                    fullBoard());
 }
 
 void BM_GameScreenLogicFullBoard(benchmark::State& state) {
@@ -36,7 +40,8 @@ void BM_GameScreenLogicFullBoard(benchmark::State& state) {
         app.runtime->step();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    state.counters["frame_budget_ratio"] = seconds / double(state.iterations()) / bench_app::kFrameBudgetSeconds;
+    state.counters["frame_budget_ratio"] =
+        seconds / double(state.iterations()) / bench_app::kFrameBudgetSeconds;
 }
 BENCHMARK(BM_GameScreenLogicFullBoard)->Unit(benchmark::kMicrosecond);
 
@@ -58,7 +63,8 @@ void BM_GameScreenRenderFullBoard(benchmark::State& state) {
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         benchmark::DoNotOptimize(f.pixels().data());
     }
-    state.counters["frame_budget_ratio"] = seconds / double(state.iterations()) / bench_app::kFrameBudgetSeconds;
+    state.counters["frame_budget_ratio"] =
+        seconds / double(state.iterations()) / bench_app::kFrameBudgetSeconds;
 }
 BENCHMARK(BM_GameScreenRenderFullBoard)->Unit(benchmark::kMillisecond);
 

@@ -396,13 +396,13 @@ public:
     void orderIntervalAdvance(int32_t seconds);
     // The order part of the time away (houchiOther): the wait goes down by the seconds away.
     void orderHouchi(int32_t seconds);
-    void orderDraw();                       // a customer comes with a new order
-    void orderAccept();                     // the order popup's accept
-    void orderCancel();                     // the cancel popup's yes
-    void orderEnd();                        // the running order is over (completed or cancelled)
-    void orderKanryou();                    // the last piece is in: the reward
-    void orderDougaMiss();                  // no video ready: the notice
-    void orderCharaSpeak(int32_t column);   // the visitor's bubble says a line of its customer
+    void orderDraw();                      // a customer comes with a new order
+    void orderAccept();                    // the order popup's accept
+    void orderCancel();                    // the cancel popup's yes
+    void orderEnd();                       // the running order is over (completed or cancelled)
+    void orderKanryou();                   // the last piece is in: the reward
+    void orderDougaMiss();                 // no video ready: the notice
+    void orderCharaSpeak(int32_t column);  // the visitor's bubble says a line of its customer
     // The reward of the offered order from specHiScore and the wanted counts.
     void orderHousyuuUpdate();
     void orderIntervalStep();  // the order countdown of the second tick

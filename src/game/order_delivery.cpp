@@ -24,7 +24,8 @@ bool MainScene::kinokoHeldOverBox(const rt::DisplayObject& box) {
 }
 
 bool MainScene::kinokoOriginBusy() const {
-    const bool onBoard = catchPlaceX >= 1 && catchPlaceX <= MAP_X_MAX && catchPlaceY >= 1 && catchPlaceY <= MAP_Y_MAX;
+    const bool onBoard =
+        catchPlaceX >= 1 && catchPlaceX <= MAP_X_MAX && catchPlaceY >= 1 && catchPlaceY <= MAP_Y_MAX;
     return !onBoard || !kinoko[catchPlaceY][catchPlaceX] || kinokoMergeEvent[catchPlaceY][catchPlaceX] != 0;
 }
 
@@ -38,7 +39,8 @@ void MainScene::kinokoLeaveBoard(Kinoko& piece) {
 
 void MainScene::orderBoxCatch() {
     auto* box = orderview::as<OrderBox>(orderBox);
-    if (!box || orderFlg == 0 || !kinokoTemp || !deliverable(*this, kinokoTemp->rank) || !box->canOpen()) return;
+    if (!box || orderFlg == 0 || !kinokoTemp || !deliverable(*this, kinokoTemp->rank) || !box->canOpen())
+        return;
     box->setVisible(true);
     box->gotoAndPlay(OrderBox::OPEN_FRAME);
     if (box->mc) box->mc->gotoAndStop(1);
@@ -47,7 +49,8 @@ void MainScene::orderBoxCatch() {
 void MainScene::orderBoxHover() {
     auto* box = orderview::as<OrderBox>(orderBox);
     if (!box || orderFlg == 0 || !box->mc) return;
-    if (kinokoTemp && deliverable(*this, kinokoTemp->rank) && box->dummy2 && kinokoHeldOverBox(*box->dummy2)) {
+    if (kinokoTemp && deliverable(*this, kinokoTemp->rank) && box->dummy2 &&
+        kinokoHeldOverBox(*box->dummy2)) {
         if (box->mc->currentFrame() == 1) box->mc->gotoAndPlay(2);
     } else {
         box->mc->gotoAndStop(1);

@@ -19,7 +19,8 @@ OrderLines orderLinesFromDraws(int32_t r1, int32_t r2, int32_t r3) {
     lines.rank[1] = s[p];
     if (p + 1 < s.size() && s[p + 1] != lines.rank[1]) {
         lines.rank[2] = s[++p];
-        if (p + 1 < s.size() && s[p + 1] != lines.rank[1] && s[p + 1] != lines.rank[2]) lines.rank[3] = s[p + 1];
+        if (p + 1 < s.size() && s[p + 1] != lines.rank[1] && s[p + 1] != lines.rank[2])
+            lines.rank[3] = s[p + 1];
     }
     return lines;
 }
@@ -30,7 +31,8 @@ int32_t orderHousyuuPercent(int32_t wanted) {
 }
 
 double orderHousyuuFor(double specHiScore, int32_t wanted) {
-    const double reward = specHiScore * GameState::ORDER_HOUSYUU_TIME * 3600 * orderHousyuuPercent(wanted) / 100;
+    const double reward =
+        specHiScore * GameState::ORDER_HOUSYUU_TIME * 3600 * orderHousyuuPercent(wanted) / 100;
     if (std::isnan(reward) || reward < 0) return 0;
     return std::min(reward, GameState::MONEY_MAX);
 }

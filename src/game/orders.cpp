@@ -121,7 +121,8 @@ void MainScene::orderButtonAction() {
 void MainScene::orderViewsStart() {
     if (!layerOrderBoxDummy) return;
     if (!orderSyousaiWaku) {
-        if (auto detail = std::dynamic_pointer_cast<OrderSyousaiWaku>(pieces::createClip(OrderSyousaiWaku::CLASS_NAME))) {
+        if (auto detail = std::dynamic_pointer_cast<OrderSyousaiWaku>(
+                pieces::createClip(OrderSyousaiWaku::CLASS_NAME))) {
             orderSyousaiWaku = detail;
             insertBelow(detail, layerOrderBoxDummy);
             detail->_start(*this);
@@ -141,7 +142,8 @@ void MainScene::orderViewsStart() {
 void MainScene::orderAccept() {
     playBGM(main, "bgm_orderStart");
     orderFlg = 1;
-    if (footer && footer->orderButton && footer->orderButton->mark) footer->orderButton->mark->setVisible(true);
+    if (footer && footer->orderButton && footer->orderButton->mark)
+        footer->orderButton->mark->setVisible(true);
     orderViewsStart();
     if (!orderStart && layerPopDummy) {
         if ((orderStart = pieces::createClip("OrderStart"))) {
@@ -155,7 +157,8 @@ void MainScene::orderAccept() {
 
 void MainScene::orderEnd() {
     orderFlg = 0;
-    if (footer && footer->orderButton && footer->orderButton->mark) footer->orderButton->mark->setVisible(false);
+    if (footer && footer->orderButton && footer->orderButton->mark)
+        footer->orderButton->mark->setVisible(false);
     orderCharaNo = 0;
     game::setOrderLines(*this, {});
     if (footer && footer->orderButton) footer->orderButton->gotoAndStop(2);
@@ -235,7 +238,8 @@ void MainScene::orderDougaPopRow() {
     orderview::drive<OrderDougaPop>(orderDougaPop, [this](OrderDougaPop& pop) {
         switch (pop.onButtonFlg) {
             case VideoPopup::CODE_VIDEO:
-                popups::pressVideo(std::static_pointer_cast<VideoPopup>(orderDougaPop), [this] { orderDougaMiss(); });
+                popups::pressVideo(std::static_pointer_cast<VideoPopup>(orderDougaPop),
+                                   [this] { orderDougaMiss(); });
                 break;
             case VideoPopup::CODE_CLOSE:
                 playSE(main, "se_closeButton");
@@ -263,7 +267,8 @@ void MainScene::orderKanryou() {
     if (n >= 1 && n <= ORDER_CHARA_PICTURE_MAX) {
         const int32_t before = orderCharaFriendPoint[n];
         orderCharaFriendPoint[n] = std::min(before + 1, ORDER_CHARA_FRIEND_POINT_MAX[n]);
-        if (before < ORDER_CHARA_FRIEND_POINT_MAX[n] && orderCharaFriendPoint[n] == ORDER_CHARA_FRIEND_POINT_MAX[n])
+        if (before < ORDER_CHARA_FRIEND_POINT_MAX[n] &&
+            orderCharaFriendPoint[n] == ORDER_CHARA_FRIEND_POINT_MAX[n])
             orderFriendFlg = 1;
     }
     orderEnd();
@@ -427,7 +432,8 @@ void MainScene::loopOrderChara() {
 void MainScene::orderCharaSpeak(int32_t column) {
     if (!orderCharaFukidashi || !orderChara) return;
     if (orderCharaFukidashi->fukidashiText)
-        orderCharaFukidashi->fukidashiText->setText(orderviews::irainushiText(orderChara->orderCharaNo, column));
+        orderCharaFukidashi->fukidashiText->setText(
+            orderviews::irainushiText(orderChara->orderCharaNo, column));
     orderCharaFukidashi->setPosition(orderChara->x(), orderChara->y() - 96);
     orderCharaFukidashi->setVisible(true);
     orderCharaFukidashi->gotoAndPlay(3);

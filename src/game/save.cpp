@@ -25,10 +25,12 @@ void MainScene::dataSave() {
                 }
     }
     game::putSavedGame(*this, data);
+    if (Main::TEST_FLAG) game::putKeys(*this, data, game::testLogKeys());
     main->so->flush();
 }
 
 void MainScene::dataLoad() {
     if (!main || !main->so) return;
     game::takeSavedGame(*this, main->so->data);
+    if (Main::TEST_FLAG) game::takeKeys(*this, main->so->data, game::testLogKeys());
 }

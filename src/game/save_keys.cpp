@@ -112,8 +112,25 @@ const std::vector<SavedKey>& savedKeys() {
     return keys;
 }
 
+const std::vector<SavedKey>& testLogKeys() {
+    using S = GameState;
+    static const std::vector<SavedKey> keys = {
+        listKey<100, &S::kinokoMaxRankLog>("kinokoMaxRankLog"),
+        intKey("playTimeLogOnly", &S::playTimeLogOnly),
+        listKey<100, &S::playTimeLog>("playTimeLog"),
+        intKey("houchiTimeLogOnly", &S::houchiTimeLogOnly),
+        listKey<100, &S::houchiTimeLog>("houchiTimeLog"),
+        listKey<100, &S::joukaRankLog>("joukaRankLog"),
+    };
+    return keys;
+}
+
 void putSavedGame(const GameState& s, StoreData& data) {
-    for (const SavedKey& k : savedKeys()) {
+    putKeys(s, data, savedKeys());
+}
+
+void putKeys(const GameState& s, StoreData& data, const std::vector<SavedKey>& keys) {
+    for (const SavedKey& k : keys) {
         switch (k.kind) {
             case K::Int:
                 // The save itself is what makes a game loadable.
@@ -146,7 +163,11 @@ std::optional<double> storedNumber(const Value& v) {
 void takeSavedGame(GameState& s, const StoreData& data) {
     // Every key starts at its new-game value; what the store holds in good shape replaces it.
     s.newGame();
-    for (const SavedKey& k : savedKeys()) {
+    takeKeys(s, data, savedKeys());
+}
+
+void takeKeys(GameState& s, const StoreData& data, const std::vector<SavedKey>& keys) {
+    for (const SavedKey& k : keys) {
         if (k.intField == &GameState::loadOK) continue;
         const Value v = data.get(k.key);
         switch (k.kind) {

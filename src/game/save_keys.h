@@ -31,9 +31,15 @@ struct SavedKey {
 // The 63 keys, loadOK first.
 const std::vector<SavedKey>& savedKeys();
 
+// The six keys of the test build's statistics (release builds neither write nor read them).
+const std::vector<SavedKey>& testLogKeys();
+
 // Puts loadOK = 1 and every other key with its field's value (lists as new integer lists).
 void putSavedGame(const GameState& state, StoreData& data);
 // Takes keys 2 to 63 into the fields; a key that cannot be read keeps its new-game value.
 void takeSavedGame(GameState& state, const StoreData& data);
+// The same for a list of keys alone (the test build's statistics).
+void putKeys(const GameState& state, StoreData& data, const std::vector<SavedKey>& keys);
+void takeKeys(GameState& state, const StoreData& data, const std::vector<SavedKey>& keys);
 
 }  // namespace game

@@ -51,7 +51,8 @@ bool MainScene::gomiEat() {
     Kinoko* origin = kinokoOriginBusy() ? nullptr : kinoko[catchPlaceY][catchPlaceX].get();
     const bool fed = origin && origin->rank > 0 && !kinokoProtected(origin->rank) && gomiFukidashi &&
                      gomiFukidashi->fukidashi && gomiFukidashi->fukidashi->currentFrame() == 1 &&
-                     (tutorialEvent & TUTORIAL_KIRIFUKI) != 0 && gomi && gomi->dummy2 && kinokoHeldOverBox(*gomi->dummy2);
+                     (tutorialEvent & TUTORIAL_KIRIFUKI) != 0 && gomi && gomi->dummy2 &&
+                     kinokoHeldOverBox(*gomi->dummy2);
     if (!fed) {
         if (origin && origin->rank > 0) origin->setVisible(true);
         gomiLook("stay", SHELL_X, 0);
@@ -148,7 +149,8 @@ void MainScene::gomiFukidashiAction() {
     if (gomiCancelButton) gomiCancelButton->setVisible(false);
     gomiEvent = 0;
     gomiFukidashiUpdate(false);
-    if (auto pop = orderview::open<TicketGomiPop>(ticketGomiPop, *this, layerPopDummy)) pop->showTickets(kirifukiTicket);
+    if (auto pop = orderview::open<TicketGomiPop>(ticketGomiPop, *this, layerPopDummy))
+        pop->showTickets(kirifukiTicket);
 }
 
 void MainScene::gomiCancelButtonAction() {
@@ -204,7 +206,8 @@ void MainScene::loopGomiCancel() {
                 return;
             }
             Kinoko* cellPiece = kinoko[gomiCancelPlaceY][gomiCancelPlaceX].get();
-            if (!cellPiece || cellPiece->rank != 0 || kinokoMergeEvent[gomiCancelPlaceY][gomiCancelPlaceX] != 0) {
+            if (!cellPiece || cellPiece->rank != 0 ||
+                kinokoMergeEvent[gomiCancelPlaceY][gomiCancelPlaceX] != 0) {
                 // A merge's extra piece came down on that cell during the flight: the piece
                 // flies on to the next free one rather than crush it.
                 if (gomiCancelFindCell()) {

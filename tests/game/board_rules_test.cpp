@@ -96,8 +96,8 @@ TEST_F(BoardRules, TheYieldIsNDivThreeNewAndNModThreeOld) {
         int newMore;  // extra new pieces placed (the merged piece is the first new one)
         int old;
     };
-    for (const Case c : {Case{3, 0, 0, 0}, Case{4, 0, 0, 1}, Case{6, 0, 1, 0}, Case{25, 0, 7, 1},
-                         Case{26, 1, 7, 2}}) {
+    for (const Case c :
+         {Case{3, 0, 0, 0}, Case{4, 0, 0, 1}, Case{6, 0, 1, 0}, Case{25, 0, 7, 1}, Case{26, 1, 7, 2}}) {
         SCOPED_TRACE("N = " + std::to_string(c.n));
         stop();
         Board b{};
@@ -119,7 +119,8 @@ TEST_F(BoardRules, TheYieldIsNDivThreeNewAndNModThreeOld) {
             placedNew = placedOld = 0;
             for (int y = 1; y <= 5; ++y)
                 for (int x = 1; x <= 5; ++x)
-                    if (screen->kinokoMergeEvent[y][x] % 100 == 11) (rank(y, x) == 6 ? placedNew : placedOld)++;
+                    if (screen->kinokoMergeEvent[y][x] % 100 == 11)
+                        (rank(y, x) == 6 ? placedNew : placedOld)++;
         }
         EXPECT_EQ(placedNew, c.newMore);
         EXPECT_EQ(placedOld, c.old);
@@ -188,11 +189,18 @@ TEST_F(BoardRules, TheChainDirectionRule) {
     const Case cases[] = {
         {"an empty neighbour with one more of the rank beside the place wins, up first",
          board({{K(3, 3), 4}, {K(3, 4), 4}}), 3, 3, 4, 0, 1},
-        {"up passes through its own neighbour and the place", board({{K(3, 3), 4}, {K(2, 4), 4}, {K(1, 3), 9}}),
-         3, 3, 4, 0, 1},
+        {"up passes through its own neighbour and the place",
+         board({{K(3, 3), 4}, {K(2, 4), 4}, {K(1, 3), 9}}), 3, 3, 4, 0, 1},
         {"an equal piece next to the place is stacked on when no empty test passes",
-         board({{K(2, 3), 4}, {K(3, 3), 4}, {K(4, 3), 7}, {K(3, 2), 7}, {K(3, 4), 7}, {K(2, 2), 7}, {K(2, 4), 7},
-                {K(4, 2), 7}, {K(4, 4), 7}}),
+         board({{K(2, 3), 4},
+                {K(3, 3), 4},
+                {K(4, 3), 7},
+                {K(3, 2), 7},
+                {K(3, 4), 7},
+                {K(2, 2), 7},
+                {K(2, 4), 7},
+                {K(4, 2), 7},
+                {K(4, 4), 7}}),
          3, 3, 4, 0, 1 + 8},
         {"the old piece's rank does not count the place", board({{K(3, 3), 4}, {K(3, 4), 3}}), 3, 3, 3, 0, 0},
         {"from an empty cell rank 0 takes the first empty neighbour", board({{K(2, 3), 5}}), 3, 3, 0, 0, 2},
@@ -219,7 +227,8 @@ TEST_F(BoardRules, TheChainDirectionRule) {
 // ---------------------------------------------------------------- flights and landing
 
 TEST_F(BoardRules, ANeighbourLandsOnTheNinthStepAndALandingGivesOneSetOfEffects) {
-    startBoard(board({{K(3, 2), 3}, {K(3, 3), 3}, {K(3, 4), 3}, {K(2, 3), 3}}), {{"kinokoMaxRank", Value(9)}});
+    startBoard(board({{K(3, 2), 3}, {K(3, 3), 3}, {K(3, 4), 3}, {K(2, 3), 3}}),
+               {{"kinokoMaxRank", Value(9)}});
     auto& log = platform.sound->log();
     latchTap(3, 3);
     const size_t soundsBefore = log.size();
@@ -232,7 +241,8 @@ TEST_F(BoardRules, ANeighbourLandsOnTheNinthStepAndALandingGivesOneSetOfEffects)
         step();
         ++frames;
         if (frames == 1) ASSERT_TRUE(screen->kinokoMergeFlg[1]);
-        if (picture->currentFrame == 3) EXPECT_EQ(screen->kinokoMergeEvent[3][4] % 100, 3) << "frame " << frames;
+        if (picture->currentFrame == 3)
+            EXPECT_EQ(screen->kinokoMergeEvent[3][4] % 100, 3) << "frame " << frames;
     }
     EXPECT_EQ(frames, 9);
     EXPECT_EQ(picture->currentFrame, 4);
@@ -341,7 +351,8 @@ TEST_F(BoardRules, ASpawnGivesUpOnePieceAfterAThousandMissesAndTheNextGetsItsOwn
 // ---------------------------------------------------------------- desk rank and stagings
 
 TEST_F(BoardRules, TwentyPointsAtDeskRankOneGiveRankTwoWithThirteenCells) {
-    startBoard(board({{K(2, 2), 1}, {K(2, 3), 1}, {K(2, 4), 1}}), {{"exp", Value(19)}, {"kinokoMaxRank", Value(9)}});
+    startBoard(board({{K(2, 2), 1}, {K(2, 3), 1}, {K(2, 4), 1}}),
+               {{"exp", Value(19)}, {"kinokoMaxRank", Value(9)}});
     EXPECT_EQ(screen->nextExp, 20);
     latchTap(2, 3);
     ASSERT_LE(stepUntil([this] { return screen->bookRankUpEvent == 1; }, 200), 200) << "the rank-up started";
@@ -383,7 +394,8 @@ TEST_F(BoardRules, AFeverTapDuringTheCoolDownIsSilent) {
     step();
     EXPECT_EQ(screen->feverEvent, 0);
     for (size_t i = before; i < platform.sound->log().size(); ++i)
-        EXPECT_NE(platform.sound->log()[i].kind, rt::SoundLogEntry::Kind::play) << platform.sound->log()[i].name;
+        EXPECT_NE(platform.sound->log()[i].kind, rt::SoundLogEntry::Kind::play)
+            << platform.sound->log()[i].name;
 }
 
 // ---------------------------------------------------------------- faults mended

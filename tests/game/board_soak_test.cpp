@@ -52,8 +52,8 @@ protected:
                 const int32_t g = v / 100, s = v % 100;
                 ASSERT_TRUE(g >= 1 && g <= 5 && screen->kinokoMergeFlg[g])
                     << "frame " << frame << " cell " << y << "," << x << " in state " << v << " of no group";
-                ASSERT_TRUE(s == 1 || s == 2 || s == 3 || s == 4 || s == 11 || s == 12 || s == 13 || s == 19 ||
-                            s == 99)
+                ASSERT_TRUE(s == 1 || s == 2 || s == 3 || s == 4 || s == 11 || s == 12 || s == 13 ||
+                            s == 19 || s == 99)
                     << "frame " << frame << " state " << v;
                 if (rank(y, x) == 0)
                     ASSERT_TRUE(s == 3 || s == 4) << "frame " << frame << ": an empty cell " << y << "," << x
@@ -61,7 +61,8 @@ protected:
             }
         }
         ASSERT_TRUE(in(screen->kinokoTemp->rank));
-        ASSERT_EQ(pieces() - start0, ledger() - ledger0) << "frame " << frame << ": a piece came or went unaccounted";
+        ASSERT_EQ(pieces() - start0, ledger() - ledger0)
+            << "frame " << frame << ": a piece came or went unaccounted";
     }
 
     int64_t start0 = 0, ledger0 = 0;
@@ -71,7 +72,9 @@ TEST_F(BoardSoak, RandomPlayKeepsTheBoardWhole) {
     // A full desk of low kinds that merge all the time, spawning rank 1 to 3.
     Board b{};
     for (int i = 0; i < 25; ++i) b[i] = (i * 7) % 4;
-    startBoard(b, {{"bookRank", Value(14)}, {"pageNo", Value(3)}, {"pageNoMax", Value(3)},
+    startBoard(b, {{"bookRank", Value(14)},
+                   {"pageNo", Value(3)},
+                   {"pageNoMax", Value(3)},
                    {"kinokoMaxRank", Value(40)}});
     rt::SeededRandom dice(20261229);
     auto roll = [&dice](int n) { return static_cast<int>(dice.next() * n); };

@@ -46,7 +46,8 @@ TEST_F(DropBoxes, ATapFindsItsOwnCellOverMostOfThePiece) {
     // Near the middle of the piece every tap finds it.
     for (int row = 1; row <= 5; ++row)
         for (int column = 1; column <= 5; ++column)
-            for (auto [dx, dy] : {std::pair{0.0, 0.0}, {15.0, 0.0}, {-15.0, 0.0}, {0.0, 15.0}, {0.0, -15.0}}) {
+            for (auto [dx, dy] :
+                 {std::pair{0.0, 0.0}, {15.0, 0.0}, {-15.0, 0.0}, {0.0, 15.0}, {0.0, -15.0}}) {
                 const rt::Point c = pieceCentre(row, column);
                 EXPECT_EQ(hoveredAt({c.x + dx, c.y + dy}), (row - 1) * 5 + column) << row << "," << column;
             }

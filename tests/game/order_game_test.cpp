@@ -153,7 +153,8 @@ TEST_F(OrderGame, AcceptThenCancelWaitsFiveMinutesAndKeepsAnEarlierCredit) {
     s.orderHousyuuTemp = 500;
     press(ORDER_BUTTON);
     untilOpen(s.orderPop);
-    EXPECT_EQ(dynamic_cast<rt::MovieClip*>(s.orderPop->getChildByName("pop")->asContainer()->getChildByName("orderButton").get())
+    EXPECT_EQ(dynamic_cast<rt::MovieClip*>(
+                  s.orderPop->getChildByName("pop")->asContainer()->getChildByName("orderButton").get())
                   ->currentFrame(),
               2)
         << "the running order's popup offers the cancel";

@@ -443,3 +443,23 @@ TEST_F(GameScreen, LeavingTheScreenSavesAndFreesItsClips) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameScreen, OnlyATestBuildKeepsItsStatisticsWithTheGame) {
+    for (bool test : {false, true}) {
+        stop();
+        testFlag = test;
+        prepareGame();
+        enterGame();
+        EXPECT_EQ(savedRow("playTimeLog").has_value(), test);
+        EXPECT_EQ(savedRow("houchiTimeLogOnly").has_value(), test);
+        if (test) {
+            const std::string log = savedRow("kinokoMaxRankLog")->value;
+            EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 100);
+        }
+    }
+    testFlag = false;
+}
+
+}  // namespace

@@ -390,6 +390,18 @@ public:
                                                                  CAIRO_FORMAT_ARGB32, target.width(), target.height(),
                                                                  target.width() * 4);
         container_.cr = cairo_create(s);
+        // The page's background covers the whole view, as a browser's canvas takes the
+        // colour of the html element, or else of the body.
+        if (auto root = doc_->root()) {
+            const litehtml::background* bg = root->get_background(true);
+            if (!bg || bg->m_color.alpha == 0)
+                if (auto body = root->select_one("body")) bg = body->get_background(true);
+            if (bg && bg->m_color.alpha > 0) {
+                cairo_set_source_rgba(container_.cr, bg->m_color.red / 255.0, bg->m_color.green / 255.0,
+                                      bg->m_color.blue / 255.0, bg->m_color.alpha / 255.0);
+                cairo_paint(container_.cr);
+            }
+        }
         litehtml::position clip(0, 0, target.width(), target.height());
         doc_->draw(0, 0, 0, &clip);
         cairo_destroy(container_.cr);

@@ -12,6 +12,7 @@
 #include "pieces/library_clip.h"
 #include "pieces/picture_holders.h"
 #include "pieces/placed_buttons.h"
+#include "rt/number.h"
 #include "rt/virtual_sound.h"
 #include "store/game_state.h"
 
@@ -460,6 +461,31 @@ TEST_F(GameScreen, OnlyATestBuildKeepsItsStatisticsWithTheGame) {
         }
     }
     testFlag = false;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameScreen, ASuspensionStampsTheIdleClocksOnlyWhereItMay) {
+    prepareGame();
+    enterGame();
+    main().pro->setChudanOK_money(0);
+    main().pro->setChudanOK_other(0);
+    suspend();
+    const double first = rt::Runtime::current().clock().wallMs();
+    EXPECT_EQ(saved("chudanTimeMoney").number(), first) << "no stamp yet: both are written";
+    EXPECT_EQ(saved("chudanTimeOther").number(), first);
+    resume();
+    seconds(5);
+    // An absence not yet settled keeps its stamp; the other clock may be stamped again.
+    main().pro->setChudanOK_money(0);
+    main().pro->setChudanOK_other(1);
+    suspend();
+    EXPECT_EQ(saved("chudanTimeMoney").number(), first);
+    EXPECT_GT(saved("chudanTimeOther").number(), first);
+    EXPECT_EQ(savedRow("chudanTimeMoney")->value, rt::numberToString(first)) << "flushed at once";
+    resume();
 }
 
 }  // namespace

@@ -124,6 +124,7 @@ void MainScene::orderViewsStart() {
         if (auto detail = std::dynamic_pointer_cast<OrderSyousaiWaku>(
                 pieces::createClip(OrderSyousaiWaku::CLASS_NAME))) {
             orderSyousaiWaku = detail;
+            detail->setName("orderSyousaiWaku");
             insertBelow(detail, layerOrderBoxDummy);
             detail->_start(*this);
             detail->setPosition(320, 205 - saUe);
@@ -133,6 +134,7 @@ void MainScene::orderViewsStart() {
     if (orderBox) freeClip(orderBox);
     if (auto box = std::dynamic_pointer_cast<OrderBox>(pieces::createClip(OrderBox::CLASS_NAME))) {
         orderBox = box;
+        box->setName("orderBox");
         insertBelow(box, layerOrderBoxDummy);
         box->_start(*this);
         box->setPosition(123, 882 + saShita);

@@ -98,7 +98,9 @@ void LineSlots::fill(MainScene& scene) {
 
 // ------------------------------------------------------------------ the basket
 
-OrderBox::OrderBox() : PlacedControl(Input::Off) {
+// The basket takes touches (it has no tap of its own): a finger carrying a piece over it
+// stays on the game screen instead of leaving it, which would let the piece go.
+OrderBox::OrderBox() : PlacedControl(Input::Open) {
     addFrameScript(1, [this] {
         bindChildren();
         gotoAndStop(2);

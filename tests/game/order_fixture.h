@@ -4,12 +4,14 @@
 // from. Tests add or override keys, then drive the screen through its latches and frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "common/scenario.h"
 #include "game/main_scene.h"
+#include "pieces/kinoko.h"
 #include "popups/popup.h"
 #include "shell/scene_class.h"
 
@@ -27,7 +29,7 @@ protected:
     MainScene& enter(const Keys& extra = {}) {
         Keys keys = {{"ini", I(1)},           {"loadOK", I(1)},        {"tutorialEvent", I(255)},
                      {"kinokoMaxRank", I(6)}, {"pageNoMax", I(5)},     {"pageNo", I(5)},
-                     {"specHiScore", D(10)},  {"orderInterval", I(0)}, {"bookRank", I(5)}};
+                     {"specHiScore", D(10)},  {"orderInterval", I(0)}, {"bookRank", I(24)}};
         for (const auto& kv : extra) {
             bool replaced = false;
             for (auto& k : keys)
@@ -53,7 +55,7 @@ protected:
     }
 
     // A button code as its tap latches it, acted on in the next frame.
-    void press(int32_t code) {
+    void latch(int32_t code) {
         scene->onButtonFlg = code;
         step();
     }
@@ -78,6 +80,40 @@ protected:
                       return p && p->currentFrame() == p->frames().pose;
                   }),
                   200);
+    }
+
+    // The board laid out so that no two neighbours match (no merge on a drop): rank
+    // 2 + (row + column) % 3 on every cell.
+    void layBoard() {
+        for (int r = 1; r <= 5; ++r)
+            for (int c = 1; c <= 5; ++c) setPiece(r, c, 2 + (r + c) % 3);
+    }
+    void setPiece(int r, int c, int32_t rank) {
+        Kinoko* piece = scene->kinoko[r][c].get();
+        ASSERT_TRUE(piece);
+        piece->rank = rank;
+        if (auto picture = piece->picture()) picture->gotoFrame(std::max(1, rank));
+        piece->setVisible(rank > 0);
+    }
+    // A player's drag of a board piece to a stage point: press, slide down its column over
+    // the pieces below one frame each, jump to the point, hold still a frame, let go. (The
+    // bare desk takes no touch: a finger resting over it reads as leaving the screen.)
+    void dragPiece(int r, int c, double x, double y) {
+        const rt::Point a = centreOf("kinoko_" + std::to_string((r - 1) * 5 + c));
+        App::press(a.x, a.y);
+        for (int below = r + 1; below <= 5; ++below) {
+            const rt::Point b = centreOf("kinoko_" + std::to_string((below - 1) * 5 + c));
+            App::move(b.x, b.y);
+        }
+        App::move(x, y);
+        step();
+        App::release(x, y);
+    }
+    // Where a held piece lands in the basket and on the snail.
+    static constexpr double BASKET_X = 123, BASKET_Y = 880;
+    rt::Point snailPoint() {
+        rt::Point p = centreOf("gomi.dummy2");
+        return {p.x, p.y + 46};
     }
 
     int played(const std::string& name) const {

@@ -68,7 +68,7 @@ TEST_F(OrderGame, DrawsKeepTheirRangesAndFewKindsGiveOneLineOfRankTwo) {
 TEST_F(OrderGame, LockedButtonDoesNothingAndMakesNoSound) {
     MainScene& s = enter({{"kinokoMaxRank", I(5)}});
     const int before = played("se_button");
-    press(ORDER_BUTTON);
+    latch(ORDER_BUTTON);
     EXPECT_FALSE(s.orderPop);
     EXPECT_FALSE(s.orderDougaPop);
     EXPECT_EQ(played("se_button"), before);
@@ -83,7 +83,7 @@ TEST_F(OrderGame, ButtonBeforeTheFirstDrawDrawsTheCustomerAtOnce) {
     s.orderCharaNo = 0;
     s.orderInterval = 0;
     s.playFlgOnKeikaFrame = 0;  // no tick in the frame of the press
-    press(ORDER_BUTTON);
+    latch(ORDER_BUTTON);
     ASSERT_TRUE(s.orderPop);
     EXPECT_GE(s.orderCharaNo, 1);
     EXPECT_FALSE(filledRanks(s).empty());
@@ -126,7 +126,7 @@ TEST_F(OrderGame, TheWaitCountsPlayingSecondsAndTimeAwayNeverBelowZero) {
 
 TEST_F(OrderGame, AWaitPopupLeftOpenClosesWhenTheCustomerComes) {
     MainScene& s = enter({{"orderInterval", I(2)}});
-    press(ORDER_BUTTON);
+    latch(ORDER_BUTTON);
     ASSERT_TRUE(s.orderDougaPop);
     EXPECT_EQ(s.getRewardOrder, 0);
     untilGone(s.orderDougaPop);
@@ -137,7 +137,7 @@ TEST_F(OrderGame, AWaitPopupLeftOpenClosesWhenTheCustomerComes) {
 
 TEST_F(OrderGame, AcceptThenCancelWaitsFiveMinutesAndKeepsAnEarlierCredit) {
     MainScene& s = enter();
-    press(ORDER_BUTTON);
+    latch(ORDER_BUTTON);
     ASSERT_TRUE(s.orderPop);
     untilOpen(s.orderPop);
     answer(s.orderPop, OrderPop::CODE_ORDER);
@@ -151,7 +151,7 @@ TEST_F(OrderGame, AcceptThenCancelWaitsFiveMinutesAndKeepsAnEarlierCredit) {
 
     // An earlier order's credit that has not landed yet.
     s.orderHousyuuTemp = 500;
-    press(ORDER_BUTTON);
+    latch(ORDER_BUTTON);
     untilOpen(s.orderPop);
     EXPECT_EQ(dynamic_cast<rt::MovieClip*>(
                   s.orderPop->getChildByName("pop")->asContainer()->getChildByName("orderButton").get())
@@ -174,7 +174,7 @@ TEST_F(OrderGame, AcceptThenCancelWaitsFiveMinutesAndKeepsAnEarlierCredit) {
     EXPECT_LE(stepUntil([&] { return !s.orderBox; }), 120) << "a basket never opened leaves with its order";
 
     s.playFlgOnKeikaFrame = 0;
-    press(ORDER_BUTTON);
+    latch(ORDER_BUTTON);
     ASSERT_TRUE(s.orderDougaPop);
     auto text = pieces::childAtPathAs<rt::TextField>(*s.orderDougaPop, "pop.nextOrderTimeText");
     ASSERT_TRUE(text);

@@ -1,0 +1,122 @@
+// Pieces delivered into the basket by real drags on the booted game screen, and an order
+// that outlives the app with its credit unpaid.
+#include <gtest/gtest.h>
+
+#include "game/order_rules.h"
+#include "order_fixture.h"
+#include "pieces/kinoko.h"
+#include "popups/order_views.h"
+
+namespace {
+
+using order_test::OrderGame;
+
+class Delivery : public OrderGame {
+protected:
+    // A running order from customer 2: two of rank 2 and one of rank 3.
+    MainScene& withOrder(const order_test::Keys& extra = {}) {
+        order_test::Keys keys = {{"orderFlg", I(1)},         {"orderCharaNo", I(2)},     {"orderKinoko1Rank", I(2)},
+                                 {"orderKinoko1Max", I(2)},  {"orderKinoko2Rank", I(3)}, {"orderKinoko2Max", I(1)},
+                                 {"orderHousyuu", D(5000)}, {"orderMessageNo", I(1)}};
+        keys.insert(keys.end(), extra.begin(), extra.end());
+        MainScene& s = enter(keys);
+        layBoard();
+        return s;
+    }
+    OrderBox& box() { return *dynamic_cast<OrderBox*>(scene->orderBox.get()); }
+    int countRank(int32_t rank) {
+        int n = 0;
+        for (int r = 1; r <= 5; ++r)
+            for (int c = 1; c <= 5; ++c) n += scene->kinoko[r][c]->rank == rank;
+        return n;
+    }
+};
+
+TEST_F(Delivery, WantedPiecesGoIntoTheBasketAndTheLastCompletesTheOrder) {
+    MainScene& s = withOrder();
+    ASSERT_TRUE(s.orderBox) << "the build with an order running makes the basket";
+    ASSERT_TRUE(s.orderSyousaiWaku);
+    EXPECT_EQ(box().currentFrame(), 2) << "hidden until a wanted piece is picked up";
+
+    // A piece no line wants leaves the basket shut and goes into no line.
+    dragPiece(1, 1, BASKET_X, BASKET_Y);  // rank 4
+    EXPECT_EQ(box().currentFrame(), 2);
+    EXPECT_EQ(countRank(4), 8);
+    EXPECT_EQ(played("se_kago"), 0);
+
+    dragPiece(1, 2, BASKET_X, BASKET_Y);  // rank 2
+    EXPECT_EQ(s.orderKinoko1Num, 1);
+    EXPECT_EQ(s.kinoko[1][2]->rank, 0);
+    EXPECT_FALSE(s.kinoko[1][2]->visible());
+    EXPECT_EQ(played("se_kago"), 1);
+    EXPECT_TRUE(box().takesDelivery());
+    dragPiece(1, 5, BASKET_X, BASKET_Y);  // rank 2: line 1 is full now
+    EXPECT_EQ(s.orderKinoko1Num, 2);
+    dragPiece(2, 1, BASKET_X, BASKET_Y);  // rank 2 again: no line wants it
+    EXPECT_EQ(s.orderKinoko1Num, 2);
+    EXPECT_EQ(s.kinoko[2][1]->rank, 2) << "a full line takes no more";
+    EXPECT_FALSE(s.orderHousyuuPop);
+
+    dragPiece(1, 3, BASKET_X, BASKET_Y);  // rank 3, the last piece
+    EXPECT_EQ(s.orderFlg, 0);
+    ASSERT_TRUE(s.orderHousyuuPop);
+    EXPECT_EQ(played("se_orderTassei"), 1);
+    // The last piece and the completion sound in the same frame.
+    double lastKago = -1;
+    for (const auto& e : platform.sound->log())
+        if (e.kind == rt::SoundLogEntry::Kind::play && e.name == "se_kago") lastKago = e.timeMs;
+    EXPECT_EQ(lastKago, firstPlay("se_orderTassei"));
+    EXPECT_EQ(s.orderHousyuuTemp, 5000);
+    EXPECT_EQ(s.orderCharaFriendPoint[2], 1);
+    EXPECT_FALSE(s.orderSyousaiWaku);
+    // The basket closes a second after and leaves.
+    EXPECT_LE(stepUntil([&] { return !s.orderBox; }), 24 + 30);
+}
+
+TEST_F(Delivery, TheBestRankIsNeverDelivered) {
+    MainScene& s = withOrder({{"orderKinoko2Rank", I(6)}, {"orderKinoko1Max", I(1)}});
+    setPiece(1, 3, 6);
+    dragPiece(1, 3, BASKET_X, BASKET_Y);
+    EXPECT_EQ(box().currentFrame(), 2) << "the basket does not open for the best rank";
+    box().gotoAndStop(OrderBox::OPEN_POSE);
+    dragPiece(1, 3, BASKET_X, BASKET_Y);
+    EXPECT_EQ(s.orderKinoko2Num, 0);
+    EXPECT_EQ(countRank(6), 1) << "the best kind stays on the board";
+    EXPECT_EQ(played("se_kago"), 0);
+}
+
+TEST_F(Delivery, APieceWhoseCellAMergeTookIsRefused) {
+    MainScene& s = withOrder();
+    const rt::Point a = centreOf("kinoko_2");
+    App::press(a.x, a.y);
+    for (int i = 1; i <= 6; ++i) App::move(a.x + (BASKET_X - a.x) * i / 6, a.y + (BASKET_Y - a.y) * i / 6);
+    step();
+    // A merge reaches the held piece's own cell meanwhile.
+    s.kinokoMergeEvent[1][2] = 99;
+    EXPECT_FALSE(s.orderBoxDelivery());
+    EXPECT_FALSE(s.gomiEat());
+    s.kinokoMergeEvent[1][2] = 0;
+    EXPECT_EQ(s.orderKinoko1Num, 0);
+    EXPECT_EQ(s.kinoko[1][2]->rank, 2);
+    App::release(BASKET_X, BASKET_Y);
+    EXPECT_EQ(s.orderKinoko1Num, 1) << "once the cell is free again the drop counts";
+}
+
+TEST_F(Delivery, ARunningOrderAndAnUnpaidCreditOutliveTheApp) {
+    MainScene& s = withOrder({{"money", D(100)}});
+    dragPiece(1, 2, BASKET_X, BASKET_Y);
+    s.orderHousyuuTemp = 700;  // a reward whose coins never landed
+    suspend();
+    restart();
+    MainScene& again = toGame();
+    EXPECT_EQ(again.orderFlg, 1);
+    EXPECT_EQ(again.orderKinoko1Num, 1);
+    EXPECT_EQ(again.orderKinoko1Max, 2);
+    EXPECT_EQ(again.orderCharaNo, 2);
+    EXPECT_DOUBLE_EQ(again.orderHousyuuTemp, 0);
+    EXPECT_GE(again.money, 800) << "the credit is paid at the build, without coins";
+    EXPECT_TRUE(again.orderBox);
+    EXPECT_TRUE(again.orderSyousaiWaku);
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+// The trash snail on the booted game screen: feeding by a real drag, the ticket at 40, the
+// piece given back, and the pieces it refuses.
+#include <gtest/gtest.h>
+
+#include "order_fixture.h"
+#include "game/screen_parts.h"
+#include "pieces/hud_controls.h"
+#include "pieces/kinoko_gomi_ochiru.h"
+#include "pieces/kinoko.h"
+#include "popups/notices.h"
+
+namespace {
+
+using order_test::OrderGame;
+
+constexpr int32_t GOMI_CANCEL = 20, GOMI_TICKET = 24;
+
+class Snail : public OrderGame {
+protected:
+    MainScene& onBoard(const order_test::Keys& extra = {}) {
+        MainScene& s = enter(extra);
+        layBoard();
+        return s;
+    }
+    void feed(int r, int c) {
+        const rt::Point p = snailPoint();
+        dragPiece(r, c, p.x, p.y);
+    }
+    GomiFukidashiTicket& look() { return *scene->gomiFukidashi->fukidashi; }
+};
+
+TEST_F(Snail, TheFortiethPieceBecomesATicketAndTakingItBackShowsThirtyNine) {
+    MainScene& s = onBoard({{"ticketGomiNum", I(39)}});
+    feed(1, 2);  // rank 2
+    EXPECT_EQ(played("se_gomi"), 1);
+    EXPECT_EQ(s.kinoko[1][2]->rank, 0);
+    EXPECT_EQ(s.kinokoGomi1->rank, 2);
+    EXPECT_EQ(s.ticketGomiNum, 40);
+    EXPECT_EQ(look().currentFrame(), 2) << "the bubble shows the ticket";
+    EXPECT_TRUE(s.gomiCancelButton->visible());
+
+    // A full count refuses the next piece until the ticket is taken.
+    feed(1, 3);
+    EXPECT_EQ(s.kinoko[1][3]->rank, 3);
+    EXPECT_EQ(s.kinokoGomi1->rank, 2);
+
+    latch(GOMI_CANCEL);
+    EXPECT_LE(stepUntil([&] { return s.gomiCancelEvent == 0; }), 60);
+    EXPECT_EQ(s.kinoko[1][2]->rank, 2) << "back to the first free cell in reading order";
+    EXPECT_TRUE(s.kinoko[1][2]->visible());
+    EXPECT_EQ(s.kinokoGomi1->rank, 0);
+    EXPECT_EQ(s.ticketGomiNum, 39);
+    EXPECT_EQ(look().currentFrame(), 1);
+    EXPECT_EQ(look().ticketGomiNumText->text(), "39");
+    EXPECT_EQ(look().ticketGomiMaxText->text(), " / 40");
+    EXPECT_EQ(s.gomiCancelJisseki, 1);
+}
+
+TEST_F(Snail, TheTicketIsTakenButNotAtNinetyNineTickets) {
+    MainScene& s = onBoard({{"ticketGomiNum", I(39)}, {"kirifukiTicket", I(99)}});
+    feed(1, 2);
+    ASSERT_EQ(look().currentFrame(), 2);
+    latch(GOMI_TICKET);
+    EXPECT_EQ(s.kirifukiTicket, 99);
+    EXPECT_EQ(s.ticketGomiNum, 40) << "the 40 pieces wait for room";
+    EXPECT_EQ(look().currentFrame(), 2);
+    EXPECT_FALSE(s.ticketGomiPop);
+
+    s.kirifukiTicket = 98;
+    latch(GOMI_TICKET);
+    EXPECT_EQ(s.kirifukiTicket, 99);
+    EXPECT_EQ(s.ticketGomiNum, 0);
+    EXPECT_EQ(s.kinokoGomi1->rank, 0);
+    EXPECT_FALSE(s.gomiCancelButton->visible());
+    EXPECT_EQ(look().currentFrame(), 1);
+    EXPECT_TRUE(s.ticketGomiPop);
+}
+
+TEST_F(Snail, TheBestKindNotYetSpawnableIsRefused) {
+    MainScene& s = onBoard({{"kinokoMaxRank", I(10)}, {"pageNoMax", I(9)}});
+    setPiece(1, 2, 10);
+    setPiece(3, 3, 10);  // two of them on the board
+    feed(1, 2);
+    EXPECT_EQ(s.kinoko[1][2]->rank, 10);
+    EXPECT_EQ(s.ticketGomiNum, 0);
+    s.pageNoMax = 10;
+    feed(1, 2);
+    EXPECT_EQ(s.kinoko[1][2]->rank, 0);
+    EXPECT_EQ(s.kinokoGomi1->rank, 10);
+}
+
+TEST_F(Snail, FeedingAgainDropsTheEarlierPieceAndTheUndoGivesBackOnlyTheLast) {
+    MainScene& s = onBoard();
+    feed(1, 2);  // rank 2
+    step(40);
+    feed(1, 3);  // rank 3
+    EXPECT_EQ(s.kinokoGomi1->rank, 3);
+    EXPECT_TRUE(s.kinokoGomiOchiru->visible()) << "the earlier piece drops out";
+    latch(GOMI_CANCEL);
+    EXPECT_LE(stepUntil([&] { return s.gomiCancelEvent == 0; }), 60);
+    EXPECT_EQ(s.kinoko[1][2]->rank, 3) << "the first free cell";
+    EXPECT_EQ(s.kinoko[1][3]->rank, 0);
+    EXPECT_EQ(s.gomiUseJisseki, 1);
+}
+
+}  // namespace

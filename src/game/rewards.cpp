@@ -7,6 +7,8 @@
 #include "game/main_scene.h"
 #include "game/screen_parts.h"
 #include "pieces/library_clip.h"
+#include "popups/houchi_bonus_pop.h"
+#include "popups/kirifuki_kaifuku_pop.h"
 #include "popups/order_popups.h"
 #include "popups/popup.h"
 #include "shell/main.h"
@@ -49,12 +51,8 @@ void MainScene::setRewardHouchiBonus() {
     houchiMoney *= 2;
     money += houchiMoney;
     setMoney();
-    rt::MovieClip* panel = panelOf(houchiBonusPop);
-    for (const char* part : {"kaihouWaku", "jouhouWaku", "oshiraseMC"}) setChildVisible(panel, part, false);
-    if (panel)
-        if (auto waku = panel->getChildByName("waku")) waku->setY(-9);
-    setChildVisible(panel, "dougaMC", true);
-    setChildVisible(panel, "dougaButton", false);
+    // The popup shows the doubled bonus in its paid look.
+    if (auto* pop = dynamic_cast<HouchiBonusPop*>(houchiBonusPop.get())) pop->showPaid();
     countVideo();
     dataSave();
 }
@@ -62,6 +60,9 @@ void MainScene::setRewardHouchiBonus() {
 void MainScene::setRewardKirifuki() {
     getRewardKirifuki = 1;
     kirifukiKaifukuTime = kirifukiKaifukuTimeMax;
+    // No time is left: the refill window starts its water jar toward the sprayer.
+    if (auto* pop = dynamic_cast<KirifukiKaifukuPop*>(kirifukiKaifukuPop.get()))
+        pop->kirifukiKaifukuTimeUpdate();
     closePopup(kirifukiKaifukuDougaPop);
     disablePanel(kirifukiKaifukuDougaPop);
     disablePanel(kirifukiKaifukuPop);

@@ -489,3 +489,23 @@ TEST_F(GameScreen, ASuspensionStampsTheIdleClocksOnlyWhereItMay) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameScreen, TheIdleBonusVideoPaysTheBonusTwiceOnce) {
+    prepareGame({{"money", "10"}});
+    enterGame();
+    game().houchiMoney = 100;
+    main().pro->setChudanOK_money(0);
+    suspend();
+    game().setRewardHouchiBonus();
+    EXPECT_EQ(game().money, 210);
+    EXPECT_EQ(game().getRewardHouchiBonus, 1);
+    EXPECT_EQ(main().pro->getChudanOK_money(), 1) << "the absence is settled";
+    EXPECT_EQ(savedRow("money")->value, "210");
+    EXPECT_EQ(savedRow("dougaJisseki")->value, "1");
+    EXPECT_EQ(game().jissekiFlg[24], 1) << "the first paid video earns its goal";
+    resume();
+}
+
+}  // namespace

@@ -12,6 +12,7 @@
 #include "pieces/board_marks.h"
 #include "pieces/hud_controls.h"
 #include "pieces/kinoko.h"
+#include "rt/sprite.h"
 #include "shell/main.h"
 #include "sound/sound_master.h"
 #include "util/my_util.h"
@@ -185,7 +186,22 @@ void MainScene::kinokoHintClear(Kinoko& piece) {
     piece.newKinokoMC.reset();
 }
 
+void MainScene::boardTouchPad() {
+    if (touchPad || !mc) return;
+    // The whole stage answers a touch for the screen, under all its art: a finger held still
+    // over the desk (where a picked-up piece stood a moment ago) stays on the screen, and
+    // only leaving the stage ends a hold without a release.
+    auto pad = std::make_shared<rt::Sprite>();
+    pad->setName("touchPad");
+    const double extra = (1270 - Main::stageHeight) / 2.0;
+    pad->graphics().beginFill(0xFFFFFF, 0);
+    pad->graphics().drawRect(0, -extra, Main::stageWidth, Main::stageHeight + 2 * extra);
+    touchPad = pad;
+    mc->addChildAt(touchPad, 0);
+}
+
 void MainScene::loopButtonDown() {
+    boardTouchPad();
     if (onButtonDownFlg > 0 && catchFlg == 1 && kinokoTemp) {
         kinokoTempPlace();
         if (kinokoMoveOK == 0 &&

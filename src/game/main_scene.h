@@ -346,6 +346,8 @@ public:
     void bookRankUpStart();
     const rt::DisplayObject* buttonControl(int32_t code) const;
     void rankHyoujiSwitch();
+    void boardTouchPad();
+    std::shared_ptr<rt::DisplayObject> touchPad;  // the screen's touch surface under its art
     // Which group's fill has counted a stacked piece (taken only if the step holds).
     game::IntGrid kinokoMergeGhostMark{};
     // Pieces that came onto the board and left it, for checks of long play.

@@ -38,6 +38,23 @@ TEST_F(BoardRules, ATapOnAPieceMergesItsGroupInPlace) {
     EXPECT_EQ(screen->kinokoMergeJisseki, 1);
 }
 
+TEST_F(BoardRules, ARealDragHoldsThePieceAndMergesWhereItIsDropped) {
+    startBoard(board({{K(2, 3), 1}, {K(2, 4), 1}, {K(4, 5), 1}}), {{"kinokoMaxRank", Value(9)}});
+    // Held still for a while over the desk where the piece stood, it stays held.
+    press("kinoko_20");
+    step(10);
+    EXPECT_EQ(screen->catchFlg, 1);
+    move("cell_10");
+    step(3);
+    EXPECT_TRUE(screen->kinokoMergeGuideFlg) << "the guide shows the two that would join";
+    EXPECT_TRUE(screen->cellMark[2][3]->visible());
+    EXPECT_TRUE(screen->cellMark2[2][5]->visible()) << "the target mark";
+    release("cell_10");
+    settleMerges();
+    EXPECT_EQ(rank(2, 5), 2);
+    EXPECT_EQ(rank(2, 3) + rank(2, 4) + rank(4, 5), 0);
+}
+
 TEST_F(BoardRules, ADragUnderTenUnitsNeverMovesOrSwaps) {
     startBoard(board({{K(3, 3), 1}, {K(3, 4), 2}, {K(2, 3), 1}, {K(4, 3), 1}}));
     const Board before = ranks();

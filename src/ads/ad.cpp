@@ -42,8 +42,8 @@ Ad::~Ad() {
 }
 
 bool Ad::titleAcceptable(const std::string& title) {
-    return !title.empty() && title.find("404") == std::string::npos && title.find("Not") == std::string::npos &&
-           title.find("ページが") == std::string::npos;
+    return !title.empty() && title.find("404") == std::string::npos &&
+           title.find("Not") == std::string::npos && title.find("ページが") == std::string::npos;
 }
 
 void Ad::dispatch(const char* type) {
@@ -51,24 +51,41 @@ void Ad::dispatch(const char* type) {
     dispatchEvent(e);
 }
 
-void Ad::makeWebView() {
+std::shared_ptr<rt::WebView> Ad::openWebView(std::weak_ptr<const void> alive, std::function<void()> complete,
+                                             std::function<void()> error,
+                                             std::function<void(rt::LocationChange&)> changing) {
     auto factory = webViews();
-    if (!factory) return;
-    webView = factory->create();
-    if (!webView) return;
-    std::weak_ptr<const void> alive = alive_;
+    auto view = factory ? factory->create() : nullptr;
+    if (!view) return nullptr;
     rt::WebViewHandlers h;
-    h.complete = [this, alive] {
-        if (!alive.expired()) onComplete();
+    h.complete = [alive, complete] {
+        if (!alive.expired()) complete();
     };
-    h.error = [this, alive](const std::string&) {
-        if (!alive.expired()) onError();
+    h.error = [alive, error](const std::string&) {
+        if (!alive.expired()) error();
     };
-    h.locationChanging = [this, alive](rt::LocationChange& change) {
-        if (!alive.expired()) onLocationChanging(change);
+    h.locationChanging = [alive, changing](rt::LocationChange& change) {
+        if (!alive.expired()) changing(change);
     };
-    webView->setHandlers(std::move(h));
-    webView->attach();
+    view->setHandlers(std::move(h));
+    view->attach();
+    return view;
+}
+
+void Ad::dropWebView(std::shared_ptr<rt::WebView>& view) {
+    if (!view) return;
+    view->setHandlers({});
+    view->stop();
+    view->detach();
+    view->dispose();
+    view.reset();
+}
+
+void Ad::makeWebView() {
+    webView = openWebView(
+        alive_, [this] { onComplete(); }, [this] { onError(); },
+        [this](rt::LocationChange& change) { onLocationChanging(change); });
+    if (!webView) return;
     ngFlg = 99;
     compFlg = 0;
     loaded = false;
@@ -76,12 +93,7 @@ void Ad::makeWebView() {
 }
 
 void Ad::destroyWebView() {
-    if (!webView) return;
-    webView->setHandlers({});
-    webView->stop();
-    webView->detach();
-    webView->dispose();
-    webView.reset();
+    dropWebView(webView);
 }
 
 void Ad::show() {
@@ -308,8 +320,8 @@ bool Ad::leavesPage(const std::string& current, const std::string& target, const
 
 void Ad::onLocationChanging(rt::LocationChange& change) {
     if (!webView) return;
-    const std::vector<std::string> list = adManager && adManager->adNG ? adManager->adNG->get_ng_list()
-                                                                      : std::vector<std::string>{};
+    const std::vector<std::string> list =
+        adManager && adManager->adNG ? adManager->adNG->get_ng_list() : std::vector<std::string>{};
     if (list.empty()) return;
     for (const auto& entry : list) {
         const std::string fragment = MyUtil::trim(entry);

@@ -6,6 +6,7 @@
 // the system browser. It reports "DISPLAY_OK" when its page is put at its box and
 // "DISPLAY_NG" when it hides, fails or stops.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -54,6 +55,13 @@ public:
     // A link tapped on the accepted page itself (not a page reached inside the view) leaves
     // for the system browser: the view stands on exactly the address it loaded last, whose
     // part before "&xram=" is the page's own address, and the target is another address.
+    // A web view over the stage from the platform, its events going to the handlers while
+    // `alive` stands; nothing where the platform has no web views. dropWebView lets one go.
+    static std::shared_ptr<rt::WebView> openWebView(std::weak_ptr<const void> alive,
+                                                    std::function<void()> complete,
+                                                    std::function<void()> error,
+                                                    std::function<void(rt::LocationChange&)> changing);
+    static void dropWebView(std::shared_ptr<rt::WebView>& view);
     static bool leavesPage(const std::string& current, const std::string& target, const std::string& pageUrl,
                            const std::string& lastLoad, int32_t compFlg);
 

@@ -36,7 +36,11 @@ int32_t declaredRuntimeVersion() {
 }  // namespace
 
 AdManager::AdManager(Main* main, std::string domain, int32_t appID, std::string appPrefix, std::string vNo)
-    : main(main), domain(std::move(domain)), appID(appID), appPrefix(std::move(appPrefix)), vNo(std::move(vNo)) {
+    : main(main),
+      domain(std::move(domain)),
+      appID(appID),
+      appPrefix(std::move(appPrefix)),
+      vNo(std::move(vNo)) {
     lastCMTime = nowSec();
     adNG = std::make_shared<AdNG>(this->domain, main);
     runtimeVersion = declaredRuntimeVersion();
@@ -59,8 +63,9 @@ std::string AdManager::slotUrl(const std::string& suffix, const std::string& own
     const int32_t dw = main ? main->displayWidth : 640;
     const int32_t dh = main ? main->displaynHeight : 1120;
     return domain + "/ad/" + appPrefix + "/" + appPrefix + suffix + std::to_string(appID) +
-           "&c_h=" + std::to_string(d.screenHeight) + "&c_w=" + std::to_string(d.screenWidth) + "&s_h=1120&s_w=640" +
-           "&d_h=" + std::to_string(dh) + "&d_w=" + std::to_string(dw) + ownKeys + versionKeys();
+           "&c_h=" + std::to_string(d.screenHeight) + "&c_w=" + std::to_string(d.screenWidth) +
+           "&s_h=1120&s_w=640" + "&d_h=" + std::to_string(dh) + "&d_w=" + std::to_string(dw) + ownKeys +
+           versionKeys();
 }
 
 void AdManager::useJishaZengamen(double haikei_alpha) {
@@ -70,7 +75,8 @@ void AdManager::useJishaZengamen(double haikei_alpha) {
     jishaZengamen->set_alpha(haikei_alpha);
 }
 
-void AdManager::useJishaWall(std::shared_ptr<rt::BitmapData> haikei, std::shared_ptr<rt::BitmapData> colse_btn,
+void AdManager::useJishaWall(std::shared_ptr<rt::BitmapData> haikei,
+                             std::shared_ptr<rt::BitmapData> colse_btn,
                              std::shared_ptr<rt::BitmapData> title) {
     useJishaWallFlg = 1;
     wallhaikei = std::move(haikei);
@@ -81,7 +87,8 @@ void AdManager::useJishaWall(std::shared_ptr<rt::BitmapData> haikei, std::shared
 void AdManager::useInterAdMC(InterHook call_start_movieInter, InterHook call_end_movieInter) {
     callInterFunctionStart = std::move(call_start_movieInter);
     callInterFunctionEnd = std::move(call_end_movieInter);
-    interAdMC = std::make_shared<InterAdMC>(main, this, slotUrl("_600_500.php?app_id=", "&width=600"), reload_sec);
+    interAdMC =
+        std::make_shared<InterAdMC>(main, this, slotUrl("_600_500.php?app_id=", "&width=600"), reload_sec);
     // On the root, under the scenes made later until it is raised.
     if (main) main->addChild(interAdMC);
 }
@@ -106,30 +113,34 @@ std::shared_ptr<Ad> AdManager::addHeader() {
 }
 
 std::shared_ptr<Ad> AdManager::addRectangle(int32_t width) {
-    return registered(std::make_shared<Ad>(main, this, slotUrl("_600_500.php?app_id=", "&width=" + std::to_string(width)),
+    return registered(std::make_shared<Ad>(main, this,
+                                           slotUrl("_600_500.php?app_id=", "&width=" + std::to_string(width)),
                                            reload_sec, width, 500 * width / 600));
 }
 
 std::shared_ptr<Ad> AdManager::addIcon(int32_t width, const std::string& bgcolor) {
     const std::string keys =
         "&width=" + std::to_string(width) + "&bgcolor=" + MyUtil::encodeQueryValue(bgcolor) + "&icon_no=1";
-    return registered(std::make_shared<Ad>(main, this, slotUrl("_icon.php?app_id=", keys), reload_sec, width, width));
+    return registered(
+        std::make_shared<Ad>(main, this, slotUrl("_icon.php?app_id=", keys), reload_sec, width, width));
 }
 
 std::shared_ptr<Ad> AdManager::addInFeed(int32_t all_width, int32_t icon_width, const std::string& bgcolor,
                                          const std::string& textcolor) {
-    const std::string keys = "&icon_width=" + std::to_string(icon_width) + "&all_width=" + std::to_string(all_width) +
-                             "&bgcolor=" + MyUtil::encodeQueryValue(bgcolor) +
-                             "&textcolor=" + MyUtil::encodeQueryValue(textcolor);
-    return registered(
-        std::make_shared<Ad>(main, this, slotUrl("_feed.php?app_id=", keys), reload_sec, all_width, icon_width));
+    const std::string keys =
+        "&icon_width=" + std::to_string(icon_width) + "&all_width=" + std::to_string(all_width) +
+        "&bgcolor=" + MyUtil::encodeQueryValue(bgcolor) + "&textcolor=" + MyUtil::encodeQueryValue(textcolor);
+    return registered(std::make_shared<Ad>(main, this, slotUrl("_feed.php?app_id=", keys), reload_sec,
+                                           all_width, icon_width));
 }
 
-std::shared_ptr<Ad> AdManager::addNativeWide(int32_t width, const std::string& bgcolor, const std::string& textcolor) {
-    const std::string keys = "&width=" + std::to_string(width) + "&bgcolor=" + MyUtil::encodeQueryValue(bgcolor) +
+std::shared_ptr<Ad> AdManager::addNativeWide(int32_t width, const std::string& bgcolor,
+                                             const std::string& textcolor) {
+    const std::string keys = "&width=" + std::to_string(width) +
+                             "&bgcolor=" + MyUtil::encodeQueryValue(bgcolor) +
                              "&textcolor=" + MyUtil::encodeQueryValue(textcolor);
-    return registered(std::make_shared<Ad>(main, this, slotUrl("_300_180.php?app_id=", keys), reload_sec, width,
-                                           90 * width / 150));
+    return registered(std::make_shared<Ad>(main, this, slotUrl("_300_180.php?app_id=", keys), reload_sec,
+                                           width, 90 * width / 150));
 }
 
 void AdManager::_adChudanAll() {
@@ -251,7 +262,8 @@ void AdManager::_videoStart() {
 }
 
 void AdManager::_videoLeft() {
-    if (device().runtimeVersion.rfind("AND", 0) == 0 || device().manufacturer.find("Android") != std::string::npos)
+    if (device().runtimeVersion.rfind("AND", 0) == 0 ||
+        device().manufacturer.find("Android") != std::string::npos)
         videoLeftFlg = true;
 }
 

@@ -41,7 +41,8 @@ public:
     std::shared_ptr<Ad> addRectangle(int32_t width = 600);
     std::shared_ptr<Ad> addIcon(int32_t width = 100, const std::string& bgcolor = "000000");
     std::shared_ptr<Ad> addInFeed(int32_t all_width = 420, int32_t icon_width = 100,
-                                  const std::string& bgcolor = "FFFFFF", const std::string& textcolor = "000000");
+                                  const std::string& bgcolor = "FFFFFF",
+                                  const std::string& textcolor = "000000");
     std::shared_ptr<Ad> addNativeWide(int32_t width = 150, const std::string& bgcolor = "000000",
                                       const std::string& textcolor = "FFFFFF");
 

@@ -15,7 +15,8 @@ std::shared_ptr<rt::MovieClip> libraryClip(const char* name) {
     return runtime->services().library->create(name);
 }
 
-std::shared_ptr<rt::DisplayObject> childPath(rt::DisplayObject* root, std::initializer_list<const char*> names) {
+std::shared_ptr<rt::DisplayObject> childPath(rt::DisplayObject* root,
+                                             std::initializer_list<const char*> names) {
     std::shared_ptr<rt::DisplayObject> at;
     rt::DisplayObject* cur = root;
     for (const char* n : names) {
@@ -61,7 +62,8 @@ BaseInterAdMC::BaseInterAdMC(Main* main, AdManager* adManager, std::string url, 
         close_btn_dd = close;
     }
     setVisible(false);
-    ad = std::make_shared<Ad>(main, adManager, this->url, reloadSec, static_cast<int32_t>(ad_dummyddd->width()),
+    ad = std::make_shared<Ad>(main, adManager, this->url, reloadSec,
+                              static_cast<int32_t>(ad_dummyddd->width()),
                               static_cast<int32_t>(ad_dummyddd->height()));
     ad->_reload();
     ad->shurui = 1;

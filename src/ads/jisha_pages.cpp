@@ -23,8 +23,8 @@ std::shared_ptr<rt::MovieClip> libraryClip(const char* name) {
 }
 
 // A placed child of the clip, or a stand-in of the given box when the clip lacks it.
-std::shared_ptr<rt::DisplayObject> placed(rt::MovieClip* mc, rt::Sprite& owner, const char* name, double x, double y,
-                                          double w, double h) {
+std::shared_ptr<rt::DisplayObject> placed(rt::MovieClip* mc, rt::Sprite& owner, const char* name, double x,
+                                          double y, double w, double h) {
     if (mc)
         if (auto c = mc->getChildByName(name)) return c;
     auto s = std::make_shared<rt::Sprite>();
@@ -53,7 +53,8 @@ void playClip(const std::shared_ptr<rt::DisplayObject>& obj) {
     if (auto clip = std::dynamic_pointer_cast<rt::MovieClip>(obj)) clip->play();
 }
 
-void putBitmap(const std::shared_ptr<rt::DisplayObject>& holder, const std::shared_ptr<rt::BitmapData>& data) {
+void putBitmap(const std::shared_ptr<rt::DisplayObject>& holder,
+               const std::shared_ptr<rt::BitmapData>& data) {
     auto c = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(holder);
     if (!c || !data) return;
     c->addChild(std::make_shared<rt::Bitmap>(data, true));
@@ -69,8 +70,10 @@ JishaDisplay jishaDisplaySize() {
     if (dev.isDesktop() || dev.screenWidth <= 0 || dev.screenHeight <= 0) return d;
     const double screen = double(dev.screenHeight) / dev.screenWidth;
     const double stage = 1120.0 / 640.0;
-    if (screen < stage) d.width = static_cast<int32_t>(std::trunc(double(dev.screenWidth) / dev.screenHeight * 1120));
-    if (screen > stage) d.height = static_cast<int32_t>(std::trunc(double(dev.screenHeight) / dev.screenWidth * 640));
+    if (screen < stage)
+        d.width = static_cast<int32_t>(std::trunc(double(dev.screenWidth) / dev.screenHeight * 1120));
+    if (screen > stage)
+        d.height = static_cast<int32_t>(std::trunc(double(dev.screenHeight) / dev.screenWidth * 640));
     return d;
 }
 
@@ -84,46 +87,31 @@ JishaPage::~JishaPage() {
 
 void JishaPage::makeWebView() {
     if (webView) return;
-    rt::Runtime* runtime = rt::Runtime::currentOrNull();
-    if (!runtime || !runtime->services().phone || !runtime->services().phone->webViews) return;
-    webView = runtime->services().phone->webViews->create();
+    webView = Ad::openWebView(
+        alive_,
+        [this] {
+            if (!webView) return;
+            if (ngFlg == 1) {
+                hideAway();
+                return;
+            }
+            if (!Ad::titleAcceptable(webView->title())) {
+                fail();
+                return;
+            }
+            ngFlg = 0;
+            compFlg = 1;
+            if (StartFlg == 1) complete();
+        },
+        [this] { fail(); }, [this](rt::LocationChange& c) { onLocationChanging(c); });
     if (!webView) return;
-    std::weak_ptr<const void> alive = alive_;
-    rt::WebViewHandlers h;
-    h.complete = [this, alive] {
-        if (alive.expired() || !webView) return;
-        if (ngFlg == 1) {
-            hideAway();
-            return;
-        }
-        if (!Ad::titleAcceptable(webView->title())) {
-            fail();
-            return;
-        }
-        ngFlg = 0;
-        compFlg = 1;
-        if (StartFlg == 1) complete();
-    };
-    h.error = [this, alive](const std::string&) {
-        if (!alive.expired()) fail();
-    };
-    h.locationChanging = [this, alive](rt::LocationChange& c) {
-        if (!alive.expired()) onLocationChanging(c);
-    };
-    webView->setHandlers(std::move(h));
-    webView->attach();
     ngFlg = 99;
     compFlg = 0;
     hideAway();
 }
 
 void JishaPage::_deleteWebView() {
-    if (!webView) return;
-    webView->setHandlers({});
-    webView->stop();
-    webView->detach();
-    webView->dispose();
-    webView.reset();
+    Ad::dropWebView(webView);
 }
 
 void JishaPage::setBox(double x, double y, double w, double h) {
@@ -141,7 +129,8 @@ void JishaPage::showAtBox() {
 }
 
 void JishaPage::hideAway() {
-    if (webView) webView->setViewPort({double(adX), keepOnStop_ ? -2000.0 : -1000.0, double(adW), double(adH)});
+    if (webView)
+        webView->setViewPort({double(adX), keepOnStop_ ? -2000.0 : -1000.0, double(adW), double(adH)});
 }
 
 void JishaPage::complete() {
@@ -218,9 +207,11 @@ Zengamen::Zengamen(Main* oya, AdManager* adManager, int32_t type) : oya(oya), ad
     onPress(oya, *close_btn, alive, [this] { call_zengamen_stop(0); });
     if (ad_waku) ad_waku->setVisible(false);
     setPosition(-3000, -3000);
-    std::string url = (adManager ? adManager->domain : std::string()) + "/app_cm/300x250_disp_ver2.php?app_id=" +
-                      std::to_string(adManager ? adManager->appID : 0) + "&d_h=" + std::to_string(displaynHeight) +
-                      "&d_w=" + std::to_string(displayWidth) + (adManager ? adManager->versionKeys() : "");
+    std::string url =
+        (adManager ? adManager->domain : std::string()) +
+        "/app_cm/300x250_disp_ver2.php?app_id=" + std::to_string(adManager ? adManager->appID : 0) +
+        "&d_h=" + std::to_string(displaynHeight) + "&d_w=" + std::to_string(displayWidth) +
+        (adManager ? adManager->versionKeys() : "");
     adZengamen = std::make_unique<JishaPage>(url, false);
     adZengamen->onComplete = [this, alive] {
         if (!alive.expired()) _complete();
@@ -325,10 +316,10 @@ Appjisha::Appjisha(Main* oya, AdManager* adManager, std::shared_ptr<rt::BitmapDa
     _in->setPosition(_in->x() - side, _in->y() - up);
     _in->setWidth(displayWidth - 20);
     _in->setHeight(displaynHeight - 120);
-    adUrl = (adManager ? adManager->domain : std::string()) + "/prof/index_ver3.php?app_id=" +
-            std::to_string(adManager ? adManager->appID : 0) + "&v_no=" +
-            MyUtil::encodeQueryValue(adManager ? adManager->vNo : "") + "&width=620&height=" +
-            std::to_string(displaynHeight - 120) +
+    adUrl = (adManager ? adManager->domain : std::string()) +
+            "/prof/index_ver3.php?app_id=" + std::to_string(adManager ? adManager->appID : 0) +
+            "&v_no=" + MyUtil::encodeQueryValue(adManager ? adManager->vNo : "") +
+            "&width=620&height=" + std::to_string(displaynHeight - 120) +
             (adManager ? "&rt_ver=" + std::to_string(adManager->runtimeVersion) : std::string());
     adZengamen = std::make_unique<JishaPage>(adUrl, true);
     std::weak_ptr<const void> alive = alive_;

@@ -71,11 +71,13 @@ bool VideoRewardID::decodePairs(const std::string& text, std::map<std::string, s
     std::size_t from = 0;
     while (from <= text.size()) {
         const auto amp = text.find('&', from);
-        const std::string piece = text.substr(from, amp == std::string::npos ? std::string::npos : amp - from);
+        const std::string piece =
+            text.substr(from, amp == std::string::npos ? std::string::npos : amp - from);
         const auto eq = piece.find('=');
         if (eq == std::string::npos) return false;
         std::string name, value;
-        if (!percentDecode(piece.substr(0, eq), name) || !percentDecode(piece.substr(eq + 1), value)) return false;
+        if (!percentDecode(piece.substr(0, eq), name) || !percentDecode(piece.substr(eq + 1), value))
+            return false;
         out.emplace(name, value);
         if (amp == std::string::npos) break;
         from = amp + 1;
@@ -83,77 +85,25 @@ bool VideoRewardID::decodePairs(const std::string& text, std::map<std::string, s
     return true;
 }
 
-VideoRewardID::VideoRewardID(VideoRewardsPlus* video_rewards, Main* main) : main(main), video_rewards(video_rewards) {
-    url = (main ? main->domain : std::string(rt::kDefaultServerBase)) + "/api_v1/get_reword_ver2.php?app_id=" +
-          std::to_string(main ? main->appID : 154) + "&os=" + std::to_string(osNumber());
-    if (!rt::Runtime::currentOrNull()) return;
-    timeout_timer = std::make_shared<rt::Timer>(TIMEOUT_MS, 1);
-    send_timer = std::make_shared<rt::Timer>(RETRY_MS, 0);
-    std::weak_ptr<const void> alive = alive_;
-    timeout_timer->addEventListener(rt::TimerEvent::TIMER, [this, alive](rt::Event&) {
-        if (!alive.expired() && request) onFailure();
-    });
-    send_timer->addEventListener(rt::TimerEvent::TIMER, [this, alive](rt::Event&) {
-        if (!alive.expired() && retryArmed_) attempt();
-    });
-    attempt();
+VideoRewardID::VideoRewardID(VideoRewardsPlus* video_rewards, Main* main)
+    : ServerFetch(main), main(main), video_rewards(video_rewards) {
+    url = (main ? main->domain : std::string(rt::kDefaultServerBase)) +
+          "/api_v1/get_reword_ver2.php?app_id=" + std::to_string(main ? main->appID : 154) +
+          "&os=" + std::to_string(osNumber());
+    start();
 }
 
-VideoRewardID::~VideoRewardID() {
-    if (request) request->cancel();
+std::string VideoRewardID::attemptUrl() {
+    return url + "&xram=" + std::to_string(MyUtil::xGetRandom(1, 1000));
 }
 
-void VideoRewardID::attempt() {
-    rt::Runtime* runtime = rt::Runtime::currentOrNull();
-    if (!runtime || !runtime->services().http || done) return;
-    retryArmed_ = false;
-    std::weak_ptr<const void> alive = alive_;
-    request = runtime->services().http->get(url + "&xram=" + std::to_string(MyUtil::xGetRandom(1, 1000)), 0,
-                                            [this, alive](const rt::HttpResponse& r) {
-                                                if (!alive.expired()) onReply(r);
-                                            });
-    timeout_timer->reset();
-    timeout_timer->start();
-}
-
-void VideoRewardID::onFailure() {
-    if (request) request->cancel();
-    request.reset();
-    timeout_timer->stop();
-    if (main && main->chudanFlg == 1) {
-        chudanFlg = 1;
-        return;
-    }
-    retryArmed_ = true;
-    if (!send_timer->running()) send_timer->start();
-}
-
-void VideoRewardID::_fukki() {
-    if (chudanFlg != 1 || !send_timer) return;
-    chudanFlg = 0;
-    retryArmed_ = true;
-    if (!send_timer->running()) send_timer->start();
-}
-
-void VideoRewardID::onReply(const rt::HttpResponse& r) {
-    request.reset();
-    timeout_timer->stop();
-    if (r.outcome != rt::HttpOutcome::completed) {
-        onFailure();
-        return;
-    }
-    const std::string text = MyUtil::trim(r.body);
-    if (text.empty()) {
-        done = true;
-        return;
-    }
+bool VideoRewardID::handleReply(const std::string& body) {
+    const std::string text = MyUtil::trim(body);
+    if (text.empty()) return true;  // no network for this app: the fetch ends
     std::map<std::string, std::string> pairs;
-    if (!decodePairs(text, pairs)) {
-        onFailure();
-        return;
-    }
-    done = true;
+    if (!decodePairs(text, pairs)) return false;
     apply(std::move(pairs));
+    return true;
 }
 
 void VideoRewardID::apply(std::map<std::string, std::string> v) {
@@ -181,9 +131,12 @@ void VideoRewardID::apply(std::map<std::string, std::string> v) {
         return it == v.end() ? std::string() : it->second;
     };
     auto args = [&](const std::string& stem) {
-        std::array<std::string, 7> a{get(stem + "_key_" + own),         get(stem + "_zone_" + own),
-                                     get(stem + "_per_" + own),         get(stem + "_key_" + own + "_inter"),
-                                     get(stem + "_zone_" + own + "_inter"), get(stem + "_per_" + own + "_inter"),
+        std::array<std::string, 7> a{get(stem + "_key_" + own),
+                                     get(stem + "_zone_" + own),
+                                     get(stem + "_per_" + own),
+                                     get(stem + "_key_" + own + "_inter"),
+                                     get(stem + "_zone_" + own + "_inter"),
+                                     get(stem + "_per_" + own + "_inter"),
                                      get(VIDEO_CHILD_DIRECTED)};
         return a;
     };
@@ -282,7 +235,8 @@ void VideoRewardsPlus::createNend(const std::string& key, const std::string& zon
     }
     auto nend = networks().nend;
     if (!nend) return;
-    auto make = [&](bool rewarded, const std::string& k, const std::string& z) -> std::shared_ptr<rt::VideoAdObject> {
+    auto make = [&](bool rewarded, const std::string& k,
+                    const std::string& z) -> std::shared_ptr<rt::VideoAdObject> {
         try {
             auto v = rewarded ? nend->createRewarded(z, k) : nend->createInterstitial(z, k);
             if (!v) return nullptr;
@@ -297,7 +251,8 @@ void VideoRewardsPlus::createNend(const std::string& key, const std::string& zon
     if (!keyInter.empty() && (nendVideo_inter = make(false, keyInter, zoneInter))) isNendCreated_inter = true;
 }
 
-void VideoRewardsPlus::watchAdmobObject(const std::shared_ptr<rt::VideoAdObject>& v, int32_t network, int32_t kind) {
+void VideoRewardsPlus::watchAdmobObject(const std::shared_ptr<rt::VideoAdObject>& v, int32_t network,
+                                        int32_t kind) {
     std::weak_ptr<const void> alive = alive_;
     rt::VideoAdObject::Handlers h;
     h.reward = [this, alive, network, kind] {
@@ -378,21 +333,31 @@ void VideoRewardsPlus::createAdx(const std::string& key, const std::string& zone
 
 int32_t VideoRewardsPlus::weight(int32_t network, int32_t kind) const {
     switch (network) {
-        case PriorityVungleNum: return kind == 0 ? priority_vungle_per : priority_vungle_per_inter;
-        case PriorityMaioNum: return kind == 0 ? priority_maio_per : priority_maio_per_inter;
-        case PriorityNendNum: return kind == 0 ? priority_nend_per : priority_nend_per_inter;
-        case PriorityAdmobNum: return kind == 0 ? priority_admob_per : priority_admob_per_inter;
-        case PriorityAdxNum: return kind == 0 ? priority_adx_per : priority_adx_per_inter;
-        default: return -1;
+        case PriorityVungleNum:
+            return kind == 0 ? priority_vungle_per : priority_vungle_per_inter;
+        case PriorityMaioNum:
+            return kind == 0 ? priority_maio_per : priority_maio_per_inter;
+        case PriorityNendNum:
+            return kind == 0 ? priority_nend_per : priority_nend_per_inter;
+        case PriorityAdmobNum:
+            return kind == 0 ? priority_admob_per : priority_admob_per_inter;
+        case PriorityAdxNum:
+            return kind == 0 ? priority_adx_per : priority_adx_per_inter;
+        default:
+            return -1;
     }
 }
 
 std::shared_ptr<rt::VideoAdObject> VideoRewardsPlus::object(int32_t network, int32_t kind) const {
     switch (network) {
-        case PriorityNendNum: return kind == 0 ? nendVideo : nendVideo_inter;
-        case PriorityAdmobNum: return kind == 0 ? admobVideo : admobVideo_inter;
-        case PriorityAdxNum: return kind == 0 ? adxVideo : adxVideo_inter;
-        default: return nullptr;
+        case PriorityNendNum:
+            return kind == 0 ? nendVideo : nendVideo_inter;
+        case PriorityAdmobNum:
+            return kind == 0 ? admobVideo : admobVideo_inter;
+        case PriorityAdxNum:
+            return kind == 0 ? adxVideo : adxVideo_inter;
+        default:
+            return nullptr;
     }
 }
 
@@ -447,7 +412,8 @@ std::vector<int32_t> VideoRewardsPlus::candidates(int32_t kind) {
     order.push_back(first);
     int32_t best = 0;
     for (int32_t n = 1; n <= VIDEO_LENGTH; ++n)
-        if (n != first && weight(n, kind) > 0 && (best == 0 || weight(n, kind) > weight(best, kind))) best = n;
+        if (n != first && weight(n, kind) > 0 && (best == 0 || weight(n, kind) > weight(best, kind)))
+            best = n;
     std::vector<int32_t> rest;
     for (int32_t n = 1; n <= VIDEO_LENGTH; ++n)
         if (n != first && n != best && weight(n, kind) >= 0) rest.push_back(n);
@@ -517,7 +483,9 @@ bool VideoRewardsPlus::startShow(int32_t n, int32_t kind) {
             maio->show(kind == 0 ? maio_zone : maio_zone_inter);
             return true;
         }
-        case PriorityNendNum: isNendEndView = false; break;
+        case PriorityNendNum:
+            isNendEndView = false;
+            break;
         case PriorityAdmobNum:
             isAdmobEndView = false;
             if (kind == 0) isAdmobActiveCancel = false;
@@ -526,7 +494,8 @@ bool VideoRewardsPlus::startShow(int32_t n, int32_t kind) {
             isAdxEndView = false;
             if (kind == 0) isAdxActiveCancel = false;
             break;
-        default: return false;
+        default:
+            return false;
     }
     object(n, kind)->show();
     return true;
@@ -545,11 +514,20 @@ void VideoRewardsPlus::closed(int32_t network, uint64_t play) {
     bool watched = false;
     if (playDotti == 0) {
         switch (network) {
-            case PriorityMaioNum: watched = isMaioEndView; break;
-            case PriorityNendNum: watched = isNendEndView; break;
-            case PriorityAdmobNum: watched = isAdmobEndView; break;
-            case PriorityAdxNum: watched = isAdxEndView; break;
-            default: break;
+            case PriorityMaioNum:
+                watched = isMaioEndView;
+                break;
+            case PriorityNendNum:
+                watched = isNendEndView;
+                break;
+            case PriorityAdmobNum:
+                watched = isAdmobEndView;
+                break;
+            case PriorityAdxNum:
+                watched = isAdxEndView;
+                break;
+            default:
+                break;
         }
     }
     OnAdViewed callback = std::move(onAdViewedFunction);

@@ -13,26 +13,21 @@
 #include <string>
 #include <vector>
 
+#include "ads/server_fetch.h"
 #include "rt/phone.h"
 
 namespace rt {
-class HttpRequest;
-struct HttpResponse;
 class Timer;
 }  // namespace rt
 class Main;
 class VideoRewardsPlus;
 
-// The fetcher of the video networks' configuration: one request at start-up, retried every
-// 15 s after a failure while the app runs (after the resume when it failed while suspended).
-class VideoRewardID {
+// The fetcher of the video networks' configuration: one request at start-up, retried
+// every 15 s after a failure while the app runs (after the resume when it failed while
+// suspended).
+class VideoRewardID : public ServerFetch {
 public:
     VideoRewardID(VideoRewardsPlus* video_rewards, Main* main);
-    ~VideoRewardID();
-    VideoRewardID(const VideoRewardID&) = delete;
-    VideoRewardID& operator=(const VideoRewardID&) = delete;
-
-    void _fukki();
 
     // The operating-system number of the device (1 Android or Linux, 2 iPhone, 3 iPad, 4 any
     // other system).
@@ -40,26 +35,18 @@ public:
     // A reply read as URL-encoded pairs; false when it cannot be read so.
     static bool decodePairs(const std::string& text, std::map<std::string, std::string>& out);
 
-    static constexpr double TIMEOUT_MS = 10000;
-    static constexpr double RETRY_MS = 15000;
     static constexpr const char* VIDEO_CHILD_DIRECTED = "chd";
 
     Main* main;
     VideoRewardsPlus* video_rewards;
     std::string url;
-    int32_t chudanFlg = 0;
-    bool done = false;
-    std::shared_ptr<rt::HttpRequest> request;
-    std::shared_ptr<rt::Timer> timeout_timer;
-    std::shared_ptr<rt::Timer> send_timer;
+
+protected:
+    std::string attemptUrl() override;
+    bool handleReply(const std::string& body) override;
 
 private:
-    void attempt();
-    void onReply(const rt::HttpResponse& r);
-    void onFailure();
     void apply(std::map<std::string, std::string> pairs);
-    bool retryArmed_ = false;
-    std::shared_ptr<char> alive_ = std::make_shared<char>(0);
 };
 
 using VideoNG = VideoRewardID;
@@ -148,9 +135,9 @@ private:
     std::shared_ptr<rt::VideoAdObject> object(int32_t network, int32_t kind) const;
     void watchNendObject(const std::shared_ptr<rt::VideoAdObject>& v, int32_t kind);
     void watchAdmobObject(const std::shared_ptr<rt::VideoAdObject>& v, int32_t network, int32_t kind);
-    void setUpAdmobLike(int32_t network, const std::string& key, const std::string& zone, const std::string& per,
-                        const std::string& keyInter, const std::string& zoneInter, const std::string& perInter,
-                        const std::string& chd);
+    void setUpAdmobLike(int32_t network, const std::string& key, const std::string& zone,
+                        const std::string& per, const std::string& keyInter, const std::string& zoneInter,
+                        const std::string& perInter, const std::string& chd);
     // The close of the play `play` by `network`: the callback, the next load, the resume.
     void closed(int32_t network, uint64_t play);
     void left(int32_t network, int32_t kind);

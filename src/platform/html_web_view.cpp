@@ -88,9 +88,10 @@ public:
         loading_ = url;
         std::weak_ptr<HtmlWebView> self = weak_from_this();
         const uint64_t load = ++loadNo_;
-        pageRequest_ = runtime->services().http->get(url, kPageTimeoutMs, [self, load](const rt::HttpResponse& r) {
-            if (auto v = self.lock(); v && v->loadNo_ == load) v->onPage(r);
-        });
+        pageRequest_ =
+            runtime->services().http->get(url, kPageTimeoutMs, [self, load](const rt::HttpResponse& r) {
+                if (auto v = self.lock(); v && v->loadNo_ == load) v->onPage(r);
+            });
     }
     void stop() override {
         cancelRequests();
@@ -234,7 +235,8 @@ std::string resolveUrl(const std::string& base, const std::string& ref) {
     std::string dir = base.substr(0, base.find_first_of("?#"));
     auto slash = dir.rfind('/');
     const auto scheme = dir.find("://");
-    if (slash == std::string::npos || (scheme != std::string::npos && slash < scheme + 3)) return dir + "/" + ref;
+    if (slash == std::string::npos || (scheme != std::string::npos && slash < scheme + 3))
+        return dir + "/" + ref;
     return dir.substr(0, slash + 1) + ref;
 }
 

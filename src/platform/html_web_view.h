@@ -12,7 +12,8 @@ namespace platform {
 class HtmlWebViewFactory : public rt::WebViewFactory {
 public:
     // Without an engine of its own, each view takes the runtime's (services.phone->html).
-    explicit HtmlWebViewFactory(std::shared_ptr<rt::HtmlEngine> engine = nullptr) : engine_(std::move(engine)) {}
+    explicit HtmlWebViewFactory(std::shared_ptr<rt::HtmlEngine> engine = nullptr)
+        : engine_(std::move(engine)) {}
     std::shared_ptr<rt::WebView> create() override;
     void setEngine(std::shared_ptr<rt::HtmlEngine> engine) { engine_ = std::move(engine); }
 

@@ -100,8 +100,8 @@ public:
     std::string call(const std::string& fn, const std::vector<std::string>& args) override {
         if (fn == "tenjin_init") {
             // The key is a secret of the app: the log says only that one was given.
-            appendLine(log_, stamp() + " attribution init (key of " + std::to_string(args.empty() ? 0 : args[0].size()) +
-                                 " characters)");
+            appendLine(log_, stamp() + " attribution init (key of " +
+                                 std::to_string(args.empty() ? 0 : args[0].size()) + " characters)");
             return "";
         }
         if (fn.rfind("tenjin_", 0) == 0) {
@@ -115,7 +115,9 @@ public:
         if (fn == "getUUID") return adId_;
         throw std::runtime_error(id_ + ": no function " + fn);
     }
-    void onStatus(std::function<void(const std::string&, const std::string&)> h) override { status_ = std::move(h); }
+    void onStatus(std::function<void(const std::string&, const std::string&)> h) override {
+        status_ = std::move(h);
+    }
 
 private:
     std::string id_, log_, adId_;
@@ -124,14 +126,16 @@ private:
 
 class StandInExtensions final : public rt::ExtensionHost {
 public:
-    StandInExtensions(std::string log, const rt::DeviceInfo& device) : log_(std::move(log)), device_(device) {}
+    StandInExtensions(std::string log, const rt::DeviceInfo& device)
+        : log_(std::move(log)), device_(device) {}
     std::shared_ptr<rt::NativeExtension> open(const std::string& id) override {
         const bool ios = device_.manufacturer.find("iOS") != std::string::npos;
         const bool android = device_.manufacturer.find("Android") != std::string::npos;
         if (id.find("ios") != std::string::npos && !ios) return nullptr;
         if (id.find("android") != std::string::npos && !android) return nullptr;
         if (!ios && !android) return nullptr;
-        return std::make_shared<StandInExtension>(id, log_, ios ? "0A1B2C3D-IOS-DESKTOP-STANDIN" : "android-desktop-standin-adid");
+        return std::make_shared<StandInExtension>(
+            id, log_, ios ? "0A1B2C3D-IOS-DESKTOP-STANDIN" : "android-desktop-standin-adid");
     }
 
 private:
@@ -157,7 +161,8 @@ private:
 
 }  // namespace
 
-std::shared_ptr<rt::PhoneServices> makePhoneServices(const rt::Settings& settings, const rt::DeviceInfo& device) {
+std::shared_ptr<rt::PhoneServices> makePhoneServices(const rt::Settings& settings,
+                                                     const rt::DeviceInfo& device) {
     auto phone = std::make_shared<rt::PhoneServices>();
     const bool ios = device.manufacturer.find("iOS") != std::string::npos;
     const bool android = device.manufacturer.find("Android") != std::string::npos;

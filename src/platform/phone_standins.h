@@ -12,6 +12,7 @@
 
 namespace platform {
 
-std::shared_ptr<rt::PhoneServices> makePhoneServices(const rt::Settings& settings, const rt::DeviceInfo& device);
+std::shared_ptr<rt::PhoneServices> makePhoneServices(const rt::Settings& settings,
+                                                     const rt::DeviceInfo& device);
 
 }  // namespace platform

@@ -43,7 +43,8 @@ void play(const std::shared_ptr<VideoStandIns::Control>& control, const std::str
 
 class StandInVideo final : public rt::VideoAdObject, public std::enable_shared_from_this<StandInVideo> {
 public:
-    StandInVideo(std::shared_ptr<VideoStandIns::Control> control, std::string network, bool rewarded, bool* fill)
+    StandInVideo(std::shared_ptr<VideoStandIns::Control> control, std::string network, bool rewarded,
+                 bool* fill)
         : control_(std::move(control)), network_(std::move(network)), rewarded_(rewarded), fill_(fill) {}
     void setHandlers(Handlers h) override { h_ = std::move(h); }
     void load(const std::string&, bool) override {
@@ -126,10 +127,12 @@ private:
 class StandInNend final : public rt::NendNetwork {
 public:
     explicit StandInNend(std::shared_ptr<VideoStandIns::Control> c) : control_(std::move(c)) {}
-    std::shared_ptr<rt::VideoAdObject> createRewarded(const std::string& spot, const std::string& key) override {
+    std::shared_ptr<rt::VideoAdObject> createRewarded(const std::string& spot,
+                                                      const std::string& key) override {
         return make(spot, key, true);
     }
-    std::shared_ptr<rt::VideoAdObject> createInterstitial(const std::string& spot, const std::string& key) override {
+    std::shared_ptr<rt::VideoAdObject> createInterstitial(const std::string& spot,
+                                                          const std::string& key) override {
         return make(spot, key, false);
     }
 

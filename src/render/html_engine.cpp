@@ -75,7 +75,8 @@ std::string textOf(const GumboNode* node) {
     if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE) return node->v.text.text;
     if (node->type != GUMBO_NODE_ELEMENT) return out;
     const GumboVector& children = node->v.element.children;
-    for (unsigned i = 0; i < children.length; ++i) out += textOf(static_cast<const GumboNode*>(children.data[i]));
+    for (unsigned i = 0; i < children.length; ++i)
+        out += textOf(static_cast<const GumboNode*>(children.data[i]));
     return out;
 }
 
@@ -95,7 +96,8 @@ void scan(const GumboNode* root, std::string& title, bool& haveTitle, std::vecto
                 images.push_back(src->value);
         }
         const GumboVector& children = node->v.element.children;
-        for (unsigned i = children.length; i-- > 0;) todo.push_back(static_cast<const GumboNode*>(children.data[i]));
+        for (unsigned i = children.length; i-- > 0;)
+            todo.push_back(static_cast<const GumboNode*>(children.data[i]));
     }
 }
 
@@ -133,12 +135,14 @@ public:
         pango_font_description_set_family(f.desc, text_.family.c_str());
         pango_font_description_set_absolute_size(f.desc, std::max(1, size) * PANGO_SCALE);
         pango_font_description_set_weight(f.desc, weight >= 600 ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-        pango_font_description_set_style(f.desc, italic == litehtml::fontStyleItalic ? PANGO_STYLE_ITALIC
-                                                                                       : PANGO_STYLE_NORMAL);
+        pango_font_description_set_style(
+            f.desc, italic == litehtml::fontStyleItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
         f.underline = (decoration & litehtml::font_decoration_underline) != 0;
         PangoFontMetrics* m = pango_context_get_metrics(text_.context.get(), f.desc, nullptr);
-        f.metrics.ascent = static_cast<int>(std::ceil(pango_font_metrics_get_ascent(m) / double(PANGO_SCALE)));
-        f.metrics.descent = static_cast<int>(std::ceil(pango_font_metrics_get_descent(m) / double(PANGO_SCALE)));
+        f.metrics.ascent =
+            static_cast<int>(std::ceil(pango_font_metrics_get_ascent(m) / double(PANGO_SCALE)));
+        f.metrics.descent =
+            static_cast<int>(std::ceil(pango_font_metrics_get_descent(m) / double(PANGO_SCALE)));
         f.metrics.height = f.metrics.ascent + f.metrics.descent;
         f.metrics.x_height = std::max(1, size / 2);
         pango_font_metrics_unref(m);
@@ -189,7 +193,8 @@ public:
         if (!cr) return;
         setColor(marker.color);
         const double r = std::max(1, std::min(marker.pos.width, marker.pos.height)) / 2.0;
-        cairo_arc(cr, marker.pos.x + marker.pos.width / 2.0, marker.pos.y + marker.pos.height / 2.0, r, 0, 2 * M_PI);
+        cairo_arc(cr, marker.pos.x + marker.pos.width / 2.0, marker.pos.y + marker.pos.height / 2.0, r, 0,
+                  2 * M_PI);
         cairo_fill(cr);
     }
     // Every picture is fetched before the page is laid out; nothing loads from here.
@@ -218,8 +223,8 @@ public:
         if (!bg.image.empty() && it != images.end() && it->second) {
             const rt::BitmapData& img = *it->second;
             cairo_surface_t* s = cairo_image_surface_create_for_data(
-                reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(img.pixels().data())), CAIRO_FORMAT_ARGB32,
-                img.width(), img.height(), img.width() * 4);
+                reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(img.pixels().data())),
+                CAIRO_FORMAT_ARGB32, img.width(), img.height(), img.width() * 4);
             const double w = bg.image_size.width > 0 ? bg.image_size.width : img.width();
             const double h = bg.image_size.height > 0 ? bg.image_size.height : img.height();
             cairo_translate(cr, bg.position_x, bg.position_y);
@@ -231,7 +236,8 @@ public:
         }
         cairo_restore(cr);
     }
-    void draw_borders(litehtml::uint_ptr, const litehtml::borders& b, const litehtml::position& p, bool) override {
+    void draw_borders(litehtml::uint_ptr, const litehtml::borders& b, const litehtml::position& p,
+                      bool) override {
         if (!cr) return;
         auto side = [&](const litehtml::border& border, double x, double y, double w, double h) {
             if (border.width <= 0 || border.style == litehtml::border_style_none ||
@@ -241,8 +247,8 @@ public:
             cairo_rectangle(cr, x, y, w, h);
             cairo_fill(cr);
         };
-        const bool rounded = b.radius.top_left_x > 0 || b.radius.top_right_x > 0 || b.radius.bottom_left_x > 0 ||
-                             b.radius.bottom_right_x > 0;
+        const bool rounded = b.radius.top_left_x > 0 || b.radius.top_right_x > 0 ||
+                             b.radius.bottom_left_x > 0 || b.radius.bottom_right_x > 0;
         if (rounded && b.top.width > 0 && b.top.width == b.left.width) {
             setColor(b.top.color);
             cairo_set_line_width(cr, b.top.width);
@@ -260,7 +266,9 @@ public:
     void set_caption(const char*) override {}
     void set_base_url(const char*) override {}
     void link(const std::shared_ptr<litehtml::document>&, const litehtml::element::ptr&) override {}
-    void on_anchor_click(const char* url, const litehtml::element::ptr&) override { clicked = url ? url : ""; }
+    void on_anchor_click(const char* url, const litehtml::element::ptr&) override {
+        clicked = url ? url : "";
+    }
     void set_cursor(const char*) override {}
     void transform_text(litehtml::tstring& text, litehtml::text_transform tt) override {
         for (char& c : text) {
@@ -386,9 +394,9 @@ public:
     int contentHeight() const override { return doc_ ? doc_->height() : 0; }
     void draw(rt::BitmapData& target) override {
         if (!doc_ || target.disposed()) return;
-        cairo_surface_t* s = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(target.pixels().data()),
-                                                                 CAIRO_FORMAT_ARGB32, target.width(), target.height(),
-                                                                 target.width() * 4);
+        cairo_surface_t* s = cairo_image_surface_create_for_data(
+            reinterpret_cast<unsigned char*>(target.pixels().data()), CAIRO_FORMAT_ARGB32, target.width(),
+            target.height(), target.width() * 4);
         container_.cr = cairo_create(s);
         // The page's background covers the whole view, as a browser's canvas takes the
         // colour of the html element, or else of the body.
@@ -431,7 +439,8 @@ private:
 
 class Engine final : public rt::HtmlEngine {
 public:
-    explicit Engine(std::shared_ptr<PangoTextLayout> text) : text_(std::move(text)), ctx_(std::make_shared<litehtml::context>()) {
+    explicit Engine(std::shared_ptr<PangoTextLayout> text)
+        : text_(std::move(text)), ctx_(std::make_shared<litehtml::context>()) {
         ctx_->load_master_stylesheet(kMasterCss);
     }
     std::unique_ptr<rt::HtmlPage> parse(const std::string& html, std::string& error) override {

@@ -20,12 +20,13 @@ std::shared_ptr<rt::BitmapData> decodePicture(const void* data, std::size_t size
     if (!tj) return nullptr;
     int w = 0, h = 0, sub = 0, space = 0;
     std::shared_ptr<rt::BitmapData> out;
-    if (tjDecompressHeader3(tj, bytes, static_cast<unsigned long>(size), &w, &h, &sub, &space) == 0 && w > 0 &&
-        h > 0 && w <= kMaxSide && h <= kMaxSide) {
+    if (tjDecompressHeader3(tj, bytes, static_cast<unsigned long>(size), &w, &h, &sub, &space) == 0 &&
+        w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide) {
         auto bitmap = std::make_shared<rt::BitmapData>(w, h, false, 0xFFFFFFFF);
         // Opaque pixels: 0xFFRRGGBB words are B, G, R, A bytes in memory (little-endian).
         if (tjDecompress2(tj, bytes, static_cast<unsigned long>(size),
-                          reinterpret_cast<unsigned char*>(bitmap->pixels().data()), w, w * 4, h, TJPF_BGRA, 0) == 0) {
+                          reinterpret_cast<unsigned char*>(bitmap->pixels().data()), w, w * 4, h, TJPF_BGRA,
+                          0) == 0) {
             for (auto& p : bitmap->pixels()) p |= 0xFF000000u;
             bitmap->markChanged();
             out = bitmap;

@@ -26,7 +26,7 @@ struct LocationChange {
 };
 
 struct WebViewHandlers {
-    std::function<void()> complete;                        // a page loaded: title() and location() tell it
+    std::function<void()> complete;                         // a page loaded: title() and location() tell it
     std::function<void(const std::string& message)> error;  // the page could not be loaded or shown
     std::function<void(LocationChange&)> locationChanging;
 };
@@ -125,7 +125,8 @@ class NendNetwork {
 public:
     virtual ~NendNetwork() = default;
     // Throws std::runtime_error when the object cannot be made.
-    virtual std::shared_ptr<VideoAdObject> createRewarded(const std::string& spotId, const std::string& apiKey) = 0;
+    virtual std::shared_ptr<VideoAdObject> createRewarded(const std::string& spotId,
+                                                          const std::string& apiKey) = 0;
     virtual std::shared_ptr<VideoAdObject> createInterstitial(const std::string& spotId,
                                                               const std::string& apiKey) = 0;
 };

@@ -1,11 +1,9 @@
 #include "services/analytics.h"
 
 #include "rt/device.h"
-#include "rt/http.h"
 #include "rt/phone.h"
 #include "rt/runtime.h"
 #include "rt/settings.h"
-#include "rt/timer.h"
 #include "shell/main.h"
 #include "util/my_util.h"
 
@@ -33,74 +31,30 @@ std::string switchUrl(const char* path) {
     const std::string os = m.find("iOS") != std::string::npos       ? "ios"
                            : m.find("Android") != std::string::npos ? "android"
                                                                     : "";
-    return (main ? main->switch_domain : std::string()) + path + "?app_id=" + std::to_string(main ? main->appID : 0) +
-           "&os=" + os;
+    return (main ? main->switch_domain : std::string()) + path +
+           "?app_id=" + std::to_string(main ? main->appID : 0) + "&os=" + os;
 }
 
 }  // namespace
 
 AnalyticsBase::AnalyticsBase(std::string name, std::string checkUrl, std::string language)
-    : main(Main::getInstance()), name(std::move(name)), checkUrl(std::move(checkUrl)), _language(std::move(language)) {}
-
-AnalyticsBase::~AnalyticsBase() {
-    if (myRequest) myRequest->cancel();
-}
+    : ServerFetch(Main::getInstance()),
+      main(Main::getInstance()),
+      name(std::move(name)),
+      checkUrl(std::move(checkUrl)),
+      _language(std::move(language)) {}
 
 void AnalyticsBase::begin() {
     if (!_language.empty() && device().language != _language) {
-        finished = true;  // off for the run
+        done = true;  // off for the run: no switch request is ever sent
         return;
     }
-    if (!rt::Runtime::currentOrNull()) return;
-    timeoutTimer = std::make_shared<rt::Timer>(TIMEOUT_MS, 1);
-    sendTimer = std::make_shared<rt::Timer>(RETRY_MS, 0);
-    std::weak_ptr<const void> alive = alive_;
-    timeoutTimer->addEventListener(rt::TimerEvent::TIMER, [this, alive](rt::Event&) {
-        if (!alive.expired() && myRequest) onFailure();
-    });
-    sendTimer->addEventListener(rt::TimerEvent::TIMER, [this, alive](rt::Event&) {
-        if (!alive.expired() && retryArmed_) check();
-    });
-    check();
+    start();
 }
 
-void AnalyticsBase::check() {
-    rt::Runtime* runtime = rt::Runtime::currentOrNull();
-    if (!runtime || !runtime->services().http || finished) return;
-    retryArmed_ = false;
-    std::weak_ptr<const void> alive = alive_;
-    myRequest = runtime->services().http->get(checkUrl, 0, [this, alive](const rt::HttpResponse& r) {
-        if (!alive.expired()) onReply(r);
-    });
-    timeoutTimer->reset();
-    timeoutTimer->start();
-}
-
-void AnalyticsBase::onReply(const rt::HttpResponse& r) {
-    myRequest.reset();
-    timeoutTimer->stop();
-    if (r.outcome != rt::HttpOutcome::completed) {
-        onFailure();
-        return;
-    }
-    finished = true;
-    if (MyUtil::trim(r.body) == std::to_string(ADD_OK)) setUp();
-}
-
-void AnalyticsBase::onFailure() {
-    if (myRequest) myRequest->cancel();
-    myRequest.reset();
-    timeoutTimer->stop();
-    if (main && main->chudanFlg == 1) {
-        chudanFlg = 1;
-        return;
-    }
-    armRetry();
-}
-
-void AnalyticsBase::armRetry() {
-    retryArmed_ = true;
-    if (sendTimer && !sendTimer->running()) sendTimer->start();
+bool AnalyticsBase::handleReply(const std::string& body) {
+    if (MyUtil::trim(body) == std::to_string(ADD_OK)) setUp();
+    return true;
 }
 
 void AnalyticsBase::_fukki() {
@@ -108,9 +62,7 @@ void AnalyticsBase::_fukki() {
         chudanFlg = 0;
         return;
     }
-    if (chudanFlg != 1) return;
-    chudanFlg = 0;
-    armRetry();
+    ServerFetch::_fukki();
 }
 
 MyFireBase::MyFireBase() : AnalyticsBase("FireBase", switchUrl("/firebase/get_firebase_stat.php"), "ja") {
@@ -180,7 +132,8 @@ MyTenjin::MyTenjin() : AnalyticsBase("Tenjin", switchUrl("/tenjin/get_tenjin_sta
 
 void MyTenjin::setUp() {
     rt::Runtime* runtime = rt::Runtime::currentOrNull();
-    const std::string key = runtime && runtime->services().settings ? runtime->services().settings->attributionKey : "";
+    const std::string key =
+        runtime && runtime->services().settings ? runtime->services().settings->attributionKey : "";
     // Without a key of its own the app sends no attribution at all.
     if (key.empty()) return;
     try {

@@ -8,28 +8,23 @@
 #include <memory>
 #include <string>
 
+#include "ads/server_fetch.h"
+
 namespace rt {
-class HttpRequest;
-struct HttpResponse;
 class NativeExtension;
-class Timer;
 }  // namespace rt
 class Main;
 
-class AnalyticsBase {
+class AnalyticsBase : public ServerFetch {
 public:
     AnalyticsBase(std::string name, std::string checkUrl, std::string language);
-    virtual ~AnalyticsBase();
-    AnalyticsBase(const AnalyticsBase&) = delete;
-    AnalyticsBase& operator=(const AnalyticsBase&) = delete;
 
+    // The resume step; a service already set up only forgets a pending failure.
     void _fukki();
     void log(const std::string&) {}
 
     static constexpr int32_t ADD_OK = 1;
     static constexpr int32_t ADD_NO = 0;
-    static constexpr double TIMEOUT_MS = 10000;
-    static constexpr double RETRY_MS = 15000;
 
     Main* main;
     std::string name;
@@ -37,25 +32,14 @@ public:
     std::string _language;
     bool isSupport = false;
     bool createFlg = false;
-    int32_t chudanFlg = 0;
-    bool finished = false;  // answered: no more checks in this run
-    std::shared_ptr<rt::HttpRequest> myRequest;
-    std::shared_ptr<rt::Timer> timeoutTimer;
-    std::shared_ptr<rt::Timer> sendTimer;
 
 protected:
     // The subclass's start, once the server allowed the service.
     virtual void setUp() {}
     // Constructors of subclasses call this last, so setUp finds them whole.
     void begin();
-
-private:
-    void check();
-    void onReply(const rt::HttpResponse& r);
-    void onFailure();
-    void armRetry();
-    bool retryArmed_ = false;
-    std::shared_ptr<char> alive_ = std::make_shared<char>(0);
+    std::string attemptUrl() override { return checkUrl; }
+    bool handleReply(const std::string& body) override;
 };
 
 class MyFireBase : public AnalyticsBase {

@@ -19,15 +19,21 @@ std::string KxPushIOS::pushEnvironment(const std::string& descriptor) {
         }
         text += c;
     }
-    for (const char* commented : {"<!--<string>development</string>-->", "<!--<string>production</string>-->"})
-        if (auto at = text.find(commented); at != std::string::npos) text.erase(at, std::string(commented).size());
+    for (const char* commented :
+         {"<!--<string>development</string>-->", "<!--<string>production</string>-->"})
+        if (auto at = text.find(commented); at != std::string::npos)
+            text.erase(at, std::string(commented).size());
     if (text.find("<string>production</string>") != std::string::npos) return "production";
     if (text.find("<string>development</string>") != std::string::npos) return "development";
     return "";
 }
 
-KxPushIOS::KxPushIOS(std::string app_id, std::string client_id, std::string domain, std::shared_ptr<MySqlLite> store)
-    : app_id(std::move(app_id)), client_id(std::move(client_id)), domain(std::move(domain)), so(std::move(store)) {
+KxPushIOS::KxPushIOS(std::string app_id, std::string client_id, std::string domain,
+                     std::shared_ptr<MySqlLite> store)
+    : app_id(std::move(app_id)),
+      client_id(std::move(client_id)),
+      domain(std::move(domain)),
+      so(std::move(store)) {
     auto descriptor = readApplicationDescriptor();
     apn_div = descriptor ? pushEnvironment(*descriptor) : "";
     if (apn_div.empty()) return;  // "ERROR:app.xml": no registration on this object

@@ -75,7 +75,9 @@ TEST_F(AdSlot, EachKindAsksForItsPageWithTheKeysInOrder) {
         ASSERT_TRUE(pump([&] { return server.requests("/ad/").size() == before + 1; }));
         const std::string got = server.requests("/ad/").back();
         std::smatch m;
-        EXPECT_TRUE(std::regex_match(got, m, std::regex("/ad/tavi/" + c.path + "\\?" + common + c.keys + tail))) << got;
+        EXPECT_TRUE(
+            std::regex_match(got, m, std::regex("/ad/tavi/" + c.path + "\\?" + common + c.keys + tail)))
+            << got;
         if (m.size() > 1) {
             const int xram = std::stoi(m[1]);
             EXPECT_GE(xram, 1);
@@ -89,8 +91,8 @@ TEST_F(AdSlot, ThePageTitleDecidesWhetherTheAdvertShows) {
         std::string title;
         bool shown;
     } cases[] = {
-        {"", false},          {"404 Not Found", false}, {"ページが見つかりません", false},
-        {"Notice", false},    {"not found", true},      {"きのこ広告", true},
+        {"", false},       {"404 Not Found", false}, {"ページが見つかりません", false},
+        {"Notice", false}, {"not found", true},      {"きのこ広告", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
@@ -104,7 +106,8 @@ TEST_F(AdSlot, ThePageTitleDecidesWhetherTheAdvertShows) {
         EXPECT_EQ(footer->ngFlg, c.shown ? 0 : 1);
         EXPECT_EQ(ads->sinsaCheck(), c.shown);
         ASSERT_TRUE(footer->webView);
-        EXPECT_EQ(footer->webView->viewPort().y, c.shown ? 1020 : -2000) << "shown at the footer's box, else hidden";
+        EXPECT_EQ(footer->webView->viewPort().y, c.shown ? 1020 : -2000)
+            << "shown at the footer's box, else hidden";
         ASSERT_FALSE(eventLog->empty());
         EXPECT_EQ(eventLog->back(), c.shown ? Ad::DISPLAY_OK : Ad::DISPLAY_NG);
         footer->_stop();
@@ -127,7 +130,8 @@ TEST_F(AdSlot, AnAcceptedPageReloadsEveryMinuteAndAFailedOneEveryTenSeconds) {
     footer->_stop();
     const auto failedAt = server.requests("/ad/").size();
     stepSeconds(10);
-    ASSERT_TRUE(pump([&] { return server.requests("/ad/").size() == failedAt + 1 && footer->load_chu_flg == 0; }));
+    ASSERT_TRUE(
+        pump([&] { return server.requests("/ad/").size() == failedAt + 1 && footer->load_chu_flg == 0; }));
     // Accepted again while stopped: no more reloads until it is started.
     server.route("/ad/", {200, page("きのこ広告"), kHtml});
     stepSeconds(10);

@@ -69,17 +69,20 @@ protected:
 TEST_F(AdsOnScreen, TheWallTheOverlayAndTheVideoPanel) {
     // The devserver's pages are the game's own: reuse its routes' look through a page with
     // a coloured body, a picture-less list and a link.
-    server.route("/prof/", {200,
-                            "<html><head><title>アプリ一覧</title></head><body style=\"background-color:#e4f7d6\">"
-                            "<h2>もりのきのこ図鑑</h2><p>あつめて、ながめて、ほっこり。</p>"
-                            "<a href=\"/landing\">くわしく見る</a></body></html>",
-                            "text/html; charset=utf-8"});
-    server.route("/ad/", {200,
-                          "<html><head><title>きのこ広告</title></head><body style=\"background-color:#fff3d6\">"
-                          "<h1>きのこの森の おみせやさん</h1><p>かわいいきのこが 100しゅるい以上！</p></body></html>",
-                          "text/html; charset=utf-8"});
-    server.route("/api_v1/get_reword_ver2.php",
-                 {200, "maio_key_and=ma&maio_zone_and=za&maio_per_and=50&nend_key_and=na&nend_zone_and=sa&nend_per_and=30"});
+    server.route("/prof/",
+                 {200,
+                  "<html><head><title>アプリ一覧</title></head><body style=\"background-color:#e4f7d6\">"
+                  "<h2>もりのきのこ図鑑</h2><p>あつめて、ながめて、ほっこり。</p>"
+                  "<a href=\"/landing\">くわしく見る</a></body></html>",
+                  "text/html; charset=utf-8"});
+    server.route("/ad/",
+                 {200,
+                  "<html><head><title>きのこ広告</title></head><body style=\"background-color:#fff3d6\">"
+                  "<h1>きのこの森の おみせやさん</h1><p>かわいいきのこが 100しゅるい以上！</p></body></html>",
+                  "text/html; charset=utf-8"});
+    server.route("/api_v1/get_reword_ver2.php", {200,
+                                                 "maio_key_and=ma&maio_zone_and=za&maio_per_and=50&nend_key_"
+                                                 "and=na&nend_zone_and=sa&nend_per_and=30"});
     onGameScreen();
 
     ads()._start_jishaWall();
@@ -92,7 +95,8 @@ TEST_F(AdsOnScreen, TheWallTheOverlayAndTheVideoPanel) {
     ASSERT_TRUE(pump([this] { return ads().interAdMC->ad->compFlg == 1; }));
     runtime->step(1);
     const uint32_t dimmed = shot("overlay.png").getPixel(320, 200 + 151);
-    EXPECT_EQ(shot("overlay.png").getPixel(320, 700 + 151), 0xFFF3D6u) << "the overlay's advert in its placeholder";
+    EXPECT_EQ(shot("overlay.png").getPixel(320, 700 + 151), 0xFFF3D6u)
+        << "the overlay's advert in its placeholder";
     ads()._stop_interAdMC();
 
     auto& video = *main().videoRewards;

@@ -39,8 +39,8 @@ struct Reply {
 
 inline std::string page(const std::string& title, const std::string& body = "広告",
                         const std::string& link = "http://127.0.0.1:9/landing") {
-    return "<!doctype html><html><head><meta charset=\"utf-8\"><title>" + title + "</title></head><body><p>" + body +
-           "</p><a href=\"" + link + "\">" + link + "</a></body></html>";
+    return "<!doctype html><html><head><meta charset=\"utf-8\"><title>" + title + "</title></head><body><p>" +
+           body + "</p><a href=\"" + link + "\">" + link + "</a></body></html>";
 }
 
 class Server {
@@ -122,7 +122,8 @@ private:
     bool stopping_ = false;
 };
 
-inline rt::VirtualOptions optionsFor(const std::string& dir, const std::string& base, const std::string& device) {
+inline rt::VirtualOptions optionsFor(const std::string& dir, const std::string& base,
+                                     const std::string& device) {
     rt::VirtualOptions o;
     o.settings.dataDir = dir;
     o.settings.device = device;

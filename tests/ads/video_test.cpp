@@ -67,7 +67,8 @@ TEST_P(VideoConfig, EachSystemAsksWithItsNumberAndTakesItsOwnKeys) {
     ASSERT_TRUE(pump([&] { return m.videoNG->done; }));
     const auto asked = server.requests("/api_v1/get_reword_ver2.php");
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].rfind("/api_v1/get_reword_ver2.php?app_id=154&os=" + std::to_string(c.osNumber) + "&xram=", 0),
+    EXPECT_EQ(asked[0].rfind(
+                  "/api_v1/get_reword_ver2.php?app_id=154&os=" + std::to_string(c.osNumber) + "&xram=", 0),
               0u)
         << asked[0];
     EXPECT_EQ(m.maio_zone, c.maioZone);
@@ -104,7 +105,8 @@ TEST_F(AndroidVideo, AnUnreadableReplyIsAskedAgainFifteenSecondsLater) {
     server.route("/api_v1/get_reword_ver2.php", {200, "this is no query string"});
     auto& m = fresh();
     m.videoNG = std::make_shared<VideoRewardID>(&m, main.get());
-    ASSERT_TRUE(pump([&] { return server.requests("/api_v1/get_reword_ver2.php").size() == 1u && !m.videoNG->request; }));
+    ASSERT_TRUE(pump(
+        [&] { return server.requests("/api_v1/get_reword_ver2.php").size() == 1u && !m.videoNG->request; }));
     EXPECT_FALSE(m.videoNG->done);
     stepSeconds(14);
     settleNetwork();

@@ -12,7 +12,8 @@ protected:
     OnDevice() : LoopbackTest(GetParam()) {}
     void SetUp() override {
         LoopbackTest::SetUp();
-        runtime.services().phone = platform::makePhoneServices(*platform.services.settings, *platform.services.device);
+        runtime.services().phone =
+            platform::makePhoneServices(*platform.services.settings, *platform.services.device);
     }
 };
 
@@ -44,9 +45,10 @@ TEST_P(OnDevice, PushIsAskedOnIosOnlyAndCountsOnceItsTokenReachedTheServer) {
         return;
     }
     ASSERT_TRUE(pump([&] { return so.data.get("pushFlg").toInt32() == 1; }));
-    EXPECT_EQ(server.requests("/APN/"),
-              std::vector<std::string>{"/APN/regist.php?registration_id=desktop-standin-device-token&app_id=qv-tavi"
-                                       "&client_id=1&apn_div=development"});
+    EXPECT_EQ(
+        server.requests("/APN/"),
+        std::vector<std::string>{"/APN/regist.php?registration_id=desktop-standin-device-token&app_id=qv-tavi"
+                                 "&client_id=1&apn_div=development"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, OnDevice, ::testing::Values("desktop", "ios", "android"));
@@ -66,15 +68,18 @@ TEST_P(IosPush, ARegistrationTheServerRefusedIsNotCounted) {
 INSTANTIATE_TEST_SUITE_P(Ios, IosPush, ::testing::Values("ios"));
 
 TEST(PushEnvironment, TheDescriptorsUncommentedEntryDecides) {
-    EXPECT_EQ(KxPushIOS::pushEnvironment("<x>\n <string>development</string>\n <!--<string>production</string>-->"),
-              "development");
+    EXPECT_EQ(
+        KxPushIOS::pushEnvironment("<x>\n <string>development</string>\n <!--<string>production</string>-->"),
+        "development");
     EXPECT_EQ(KxPushIOS::pushEnvironment("<!-- <string>development</string> -->"), "");
-    EXPECT_EQ(KxPushIOS::pushEnvironment("<string>development</string><string>production</string>"), "production");
+    EXPECT_EQ(KxPushIOS::pushEnvironment("<string>development</string><string>production</string>"),
+              "production");
     EXPECT_EQ(KxPushIOS::pushEnvironment("<string>\xE3\x80\x80production</string>"), "production");
 }
 
 TEST(AndroidHelper, OnlyItsClosingCodeEndsTheApp) {
-    EXPECT_EXIT(TweetExtension::onStatus(TweetExtension::CLOSE_CODE, "info"), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(TweetExtension::onStatus(TweetExtension::CLOSE_CODE, "info"), ::testing::ExitedWithCode(0),
+                "");
     // Anything else is no command: the helper's handler returns and the app goes on.
     EXPECT_EXIT(
         {

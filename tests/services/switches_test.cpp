@@ -39,14 +39,16 @@ TEST_P(Switches, TheServerSwitchDecidesAndOnlyJapaneseDevicesAsk) {
     server.route("/firebase/get_firebase_stat.php", {200, c.reply});
     MyFireBase fb;
     if (c.asked) {
-        ASSERT_TRUE(pump([&] { return fb.finished; }));
+        ASSERT_TRUE(pump([&] { return fb.done; }));
     } else {
         settleNetwork();
     }
     const auto asked = server.requests("/firebase/get_firebase_stat.php");
     ASSERT_EQ(asked.size(), c.asked ? 1u : 0u);
     if (c.asked) {
-        const std::string os = std::string(c.device) == "ios" ? "ios" : std::string(c.device) == "android" ? "android" : "";
+        const std::string os = std::string(c.device) == "ios"       ? "ios"
+                               : std::string(c.device) == "android" ? "android"
+                                                                    : "";
         EXPECT_EQ(asked[0], "/firebase/get_firebase_stat.php?app_id=154&os=" + os);
     }
     fb.send("kinokoRank_2");

@@ -31,9 +31,10 @@ std::string picture(const std::string& name, int size) {
 // The advert pages of each slot kind: an advert of a made-up app of the maker, with its
 // picture and a link to its store page.
 std::string advertPage(const std::string& path) {
-    const std::string head = "<!doctype html><html><head><meta charset=\"utf-8\"><title>きのこ広告</title>"
-                             "<style>body{margin:0;font-size:20px;color:#3a2412;}"
-                             "a{color:#ffffff;text-decoration:none;}</style></head>";
+    const std::string head =
+        "<!doctype html><html><head><meta charset=\"utf-8\"><title>きのこ広告</title>"
+        "<style>body{margin:0;font-size:20px;color:#3a2412;}"
+        "a{color:#ffffff;text-decoration:none;}</style></head>";
     const std::string link = "/landing.html?from=" + path.substr(path.rfind('/') + 1);
     if (path.find("_fotter.php") != std::string::npos || path.find("_header.php") != std::string::npos) {
         return head +
@@ -44,15 +45,22 @@ std::string advertPage(const std::string& path) {
                "<div style=\"font-size:18px;color:#8a5a34;\">あつめて、ながめて、ほっこり。</div></td>"
                "<td width=\"150\"><div style=\"background-color:#f07a52;border-radius:18px;padding:10px 8px;"
                "text-align:center;\"><a href=\"" +
-               link + "\" style=\"font-size:22px;font-weight:bold;\">あそぶ ▶</a></div></td></tr></table></body></html>";
+               link +
+               "\" style=\"font-size:22px;font-weight:bold;\">あそぶ "
+               "▶</a></div></td></tr></table></body></html>";
     }
     return head +
            "<body style=\"background-color:#e4f7d6;\"><div style=\"text-align:center;padding:16px;\">"
-           "<div style=\"font-size:34px;font-weight:bold;margin-bottom:8px;\">きのこの森の おみせやさん</div>" +
+           "<div style=\"font-size:34px;font-weight:bold;margin-bottom:8px;\">きのこの森の "
+           "おみせやさん</div>" +
            picture("kinoko_30", 200) + picture("kinoko_57", 120) +
-           "<div style=\"font-size:22px;margin:10px 0;color:#5a7a3a;\">かわいいきのこが 100しゅるい以上！</div>"
-           "<div style=\"background-color:#6cc45a;border-radius:24px;padding:14px;margin:0 60px;\"><a href=\"" +
-           link + "\" style=\"font-size:28px;font-weight:bold;\">いますぐ ダウンロード</a></div></div></body></html>";
+           "<div style=\"font-size:22px;margin:10px 0;color:#5a7a3a;\">かわいいきのこが "
+           "100しゅるい以上！</div>"
+           "<div style=\"background-color:#6cc45a;border-radius:24px;padding:14px;margin:0 60px;\"><a "
+           "href=\"" +
+           link +
+           "\" style=\"font-size:28px;font-weight:bold;\">いますぐ "
+           "ダウンロード</a></div></div></body></html>";
 }
 
 // The video networks of each system: keys, zones and weights, URL-encoded. The desktop
@@ -61,7 +69,9 @@ std::string videoConfiguration(const std::string& os) {
     std::string sys = os == "1" ? "and" : (os == "2" || os == "3") ? "ios" : "";
     if (sys.empty()) return "chd=0";
     std::string out;
-    auto add = [&out](const std::string& k, const std::string& v) { out += (out.empty() ? "" : "&") + k + "=" + v; };
+    auto add = [&out](const std::string& k, const std::string& v) {
+        out += (out.empty() ? "" : "&") + k + "=" + v;
+    };
     add("maio_key_" + sys, "maio-media-" + sys);
     add("maio_zone_" + sys, "maio-zone-" + sys);
     add("maio_per_" + sys, "50");
@@ -100,7 +110,8 @@ Reply replyFor(const httplib::Request& req, const Options& o) {
     if (startsWith(p, "/ad_img/")) {
         // Only a plain name of the build's bitmaps: nothing outside that folder is served.
         const std::string name = p.substr(8);
-        if (!o.assetDir.empty() && name.find('/') == std::string::npos && name.find("..") == std::string::npos) {
+        if (!o.assetDir.empty() && name.find('/') == std::string::npos &&
+            name.find("..") == std::string::npos) {
             std::ifstream in(o.assetDir + "/bitmaps/" + name, std::ios::binary);
             if (in) return {200, std::string(std::istreambuf_iterator<char>(in), {}), "image/png"};
         }
@@ -118,7 +129,8 @@ Reply replyFor(const httplib::Request& req, const Options& o) {
                     "</td><td><div style=\"font-size:26px;font-weight:bold;\">" + names[i] +
                     "</div><div style=\"color:#8a5a34;\">無料であそべる ほっこりゲーム</div>"
                     "<a href=\"/landing.html?app=" +
-                    std::to_string(i + 1) + "\" style=\"color:#f07a52;font-weight:bold;\">くわしく見る ▶</a></td></tr>";
+                    std::to_string(i + 1) +
+                    "\" style=\"color:#f07a52;font-weight:bold;\">くわしく見る ▶</a></td></tr>";
         return {200,
                 "<!doctype html><html><head><meta charset=\"utf-8\"><title>アプリ一覧</title></head>"
                 "<body style=\"background-color:#ffffff;margin:10px;font-size:20px;color:#3a2412;\">"

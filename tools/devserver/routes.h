@@ -21,7 +21,7 @@ struct Options {
     std::string blockList;  // reply of the advert block list (fragments joined by CR LF)
     std::string analyticsSwitch = "1";
     std::string attributionSwitch = "1";
-    std::string assetDir;  // the build's assets: the pictures of the advert pages
+    std::string assetDir;                         // the build's assets: the pictures of the advert pages
     std::vector<Rule> rules;                      // first matching rule wins
     std::function<void(const std::string&)> log;  // one line per request
 };

@@ -1,9 +1,12 @@
 // The analytics and attribution switches against a real server on the loopback, and the
 // share sheet's hold on the app.
+#include <fstream>
+
 #include "ads/ad_manager.h"
 #include "ads/loopback_fixture.h"
 #include "rt/bitmap.h"
 #include "services/analytics.h"
+#include "platform/phone_standins.h"
 #include "services/my_share.h"
 #include "shell/main_shori.h"
 
@@ -88,6 +91,35 @@ TEST_F(Share, ASheetThatFailsToOpenResumesTheApp) {
     share.shareStrImage("text", std::make_shared<rt::BitmapData>(4, 4));
     EXPECT_EQ(main->chudanFlg, 0) << "not left suspended";
     EXPECT_EQ(MainShori::chudanSystemFlg, 0);
+    main->adManager.reset();
+}
+
+TEST_F(Share, TheSheetHoldsTheAppUntilItClosesAndKeepsWhatItWasGiven) {
+    runtime.services().phone = platform::makePhoneServices(*platform.services.settings, *platform.services.device);
+    runtime.services().imageCodec = render::makeImageCodec();
+    server.route("/api_v1/ad_ng_list.php", {200, ""});
+    main->adManager = std::make_shared<AdManager>(main.get(), main->domain, 154, "tavi", "1.0");
+    MyShare share;
+    ASSERT_TRUE(share._isSupported);
+    auto picture = std::make_shared<rt::BitmapData>(8, 8, false, 0xFFCC8844);
+    share.shareStrImage("もふりんタケ\nシメジ君が仲間になったよ！", picture);
+    EXPECT_EQ(main->chudanFlg, 1);
+    EXPECT_EQ(MainShori::chudanSystemFlg, 1);
+    MainShori::_active(*main);  // the player comes back from the chosen app: the sheet still holds
+    EXPECT_EQ(main->chudanFlg, 1);
+    stepSeconds(1);
+    EXPECT_EQ(main->chudanFlg, 1) << "only the sheet's close resumes";
+    stepSeconds(1);
+    EXPECT_EQ(main->chudanFlg, 0);
+    EXPECT_EQ(MainShori::chudanSystemFlg, 0);
+    EXPECT_EQ(main->adManager->fukki_no_ad, 0) << "taken by the resume";
+    const std::string folder = platform.services.settings->dataDir + "/share/";
+    std::ifstream text(folder + "share_1.txt");
+    std::string got((std::istreambuf_iterator<char>(text)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(got, "もふりんタケ\nシメジ君が仲間になったよ！");
+    auto png = render::loadPng(folder + "share_1.png");
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->getPixel32(3, 3), 0xFFCC8844u);
     main->adManager.reset();
 }
 

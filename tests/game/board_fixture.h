@@ -25,9 +25,12 @@ protected:
     void startBoard(const Board& ranks, std::vector<std::pair<std::string, Value>> extra = {}) {
         auto list = std::make_shared<IntVector>(26, 0);
         for (int i = 0; i < 25; ++i) (*list)[i + 1] = ranks[i];
-        std::vector<std::pair<std::string, Value>> values = {
-            {"ini", Value(1)},   {"op", Value(1)},          {"tutorial", Value(1)},
-            {"loadOK", Value(1)}, {"tutorialEvent", Value(255)}, {"kinokoRank", Value(list)}};
+        std::vector<std::pair<std::string, Value>> values = {{"ini", Value(1)},
+                                                             {"op", Value(1)},
+                                                             {"tutorial", Value(1)},
+                                                             {"loadOK", Value(1)},
+                                                             {"tutorialEvent", Value(255)},
+                                                             {"kinokoRank", Value(list)}};
         for (auto& v : extra) values.push_back(std::move(v));
         prepareSave(values);
         start();

@@ -39,7 +39,8 @@ protected:
     }
     int64_t ledger() {
         const auto& l = screen->boardLedger;
-        return l.spawned + l.yielded - l.absorbed - l.ghostsCleared;
+        // The snail eats too (when a piece is dropped on it).
+        return l.spawned + l.yielded - l.absorbed - l.ghostsCleared - screen->gomiUseJisseki;
     }
     void check(int frame) {
         auto in = [](int32_t r) { return r >= 0 && r <= 99; };

@@ -3,6 +3,7 @@
 // A tap only latches its code; the frame loop acts on it here, once, and clears it. Most
 // codes open a popup that the popup rows then drive; the rules of the other codes live
 // with their own subjects (the drag, orders, the snail, the opening, the fever).
+#include "ads/ad_manager.h"
 #include "game/main_scene.h"
 #include "game/screen_parts.h"
 #include "pieces/chara.h"
@@ -115,7 +116,10 @@ void MainScene::loopButtonFlg() {
         case 2:
             button();
             // The maker's apps; in test builds the state viewer.
-            if (Main::TEST_FLAG) main->sceneController->toScene(sceneClass<LogScene>());
+            if (Main::TEST_FLAG)
+                main->sceneController->toScene(sceneClass<LogScene>());
+            else if (main->adManager)
+                main->adManager->_start_jishaWall();
             break;
         case 3:
             kinokoCatch();

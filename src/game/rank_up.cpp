@@ -240,6 +240,7 @@ void MainScene::loopNewKinoko() {
                     card->_start(*this, kinokoMaxRank);
                 }
             }
+            if (main->ad_rectan_540) main->ad_rectan_540->_reload_sec_over();
             if (main->ad_fotter) main->ad_fotter->_stop();
             newKinokoEvent = 3;
             break;
@@ -262,27 +263,29 @@ void MainScene::loopNewKinoko() {
 }
 
 void MainScene::loopRankHyouji() {
-    auto fade = [](rt::MovieClip* label, bool up) {
-        if (!label) return;
-        label->setAlpha(up ? std::min(1.0, label->alpha() + 0.1) : std::max(0.0, label->alpha() - 0.1));
+    // Labels fade by a tenth a frame: in while the labels are on and the piece has a rank,
+    // out (and hidden once gone) while they are off.
+    auto fade = [this](rt::MovieClip& label, int32_t rank) {
+        if (rankHyoujiFlg > 0) {
+            if (rank > 0)
+                label.setAlpha(std::min(1.0, label.alpha() + 0.1));
+            else
+                label.setAlpha(std::max(0.0, label.alpha() - 0.1));
+        } else if (label.visible()) {
+            if (label.alpha() - 0.1 < 0) {
+                label.setAlpha(0);
+                label.setVisible(false);
+            } else {
+                label.setAlpha(label.alpha() - 0.1);
+            }
+        }
     };
     for (int y = 1; y <= MAP_Y_MAX; ++y) {
         for (int x = 1; x <= MAP_X_MAX; ++x) {
             if (!kinoko[y][x]) continue;
             auto label = kinoko[y][x]->rankHyouji();
             if (!label) continue;
-            if (rankHyoujiFlg > 0) {
-                const bool has = kinoko[y][x]->rank > 0;
-                if (has && label->alpha() < 1) fade(label.get(), true);
-                if (!has && label->alpha() > 0) fade(label.get(), false);
-            } else if (label->visible()) {
-                if (label->alpha() - 0.1 < 0) {
-                    label->setAlpha(0);
-                    label->setVisible(false);
-                } else {
-                    fade(label.get(), false);
-                }
-            }
+            fade(*label, kinoko[y][x]->rank);
             if (kinokoMergeTemp[y][x]) {
                 if (auto ghostLabel = kinokoMergeTemp[y][x]->rankHyouji()) {
                     ghostLabel->setAlpha(label->alpha());
@@ -291,18 +294,6 @@ void MainScene::loopRankHyouji() {
             }
         }
     }
-    if (kinokoTemp) {
-        if (auto label = kinokoTemp->rankHyouji()) {
-            if (rankHyoujiFlg > 0) {
-                fade(label.get(), kinokoTemp->rank > 0);
-            } else if (label->visible()) {
-                if (label->alpha() - 0.1 < 0) {
-                    label->setAlpha(0);
-                    label->setVisible(false);
-                } else {
-                    fade(label.get(), false);
-                }
-            }
-        }
-    }
+    if (kinokoTemp)
+        if (auto label = kinokoTemp->rankHyouji()) fade(*label, kinokoTemp->rank);
 }

@@ -69,24 +69,24 @@ protected:
         const rt::Point p = MainScene::cellPosition(row, column);
         return screen->localToGlobal({p.x, p.y + 5});
     }
-    // A press and a release on a piece, handed to the screen's latches as its handlers do.
-    void latchTap(int row, int column) {
+    // A press on a piece, handed to the screen's latches as its handlers do.
+    void latchPress(int row, int column) {
         const rt::Point p = pieceCentre(row, column);
         screen->catchX = p.x;
         screen->catchY = p.y;
         screen->onButtonDownFlg = 1;
         screen->onButtonFlg = 3;
         screen->onButtonNo = (row - 1) * 5 + column;
+    }
+    // A press and a release on a piece before the same frame.
+    void latchTap(int row, int column) {
+        latchPress(row, column);
         screen->onButtonUpFlg = 1;
     }
     // A press on a piece, then moves to a stage point over `frames` frames, then a release.
     void latchDrag(int row, int column, rt::Point to, int frames = 6) {
         const rt::Point from = pieceCentre(row, column);
-        screen->catchX = from.x;
-        screen->catchY = from.y;
-        screen->onButtonDownFlg = 1;
-        screen->onButtonFlg = 3;
-        screen->onButtonNo = (row - 1) * 5 + column;
+        latchPress(row, column);
         step();
         for (int i = 1; i <= frames; ++i) {
             screen->catchX = from.x + (to.x - from.x) * i / frames;

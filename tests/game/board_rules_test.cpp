@@ -121,11 +121,7 @@ TEST_F(BoardRules, TheYieldIsNDivThreeNewAndNModThreeOld) {
         for (int i = 0; i < c.n - c.ghosts; ++i) b[i] = 5;
         startBoard(b, {{"bookRank", Value(14)}, {"kinokoMaxRank", Value(9)}});
         if (c.ghosts) screen->kinokoMergeTemp[1][2]->rank = 5;
-        screen->onButtonNo = 1;
-        screen->onButtonFlg = 3;
-        screen->catchX = pieceCentre(1, 1).x;
-        screen->catchY = pieceCentre(1, 1).y;
-        screen->onButtonUpFlg = 1;
+        latchTap(1, 1);
         // Step to the resolution: its placements all happen in one frame.
         int placedNew = -1, placedOld = -1;
         for (int f = 0; f < 200 && placedNew < 0; ++f) {

@@ -90,11 +90,7 @@ TEST_F(BoardSoak, RandomPlayKeepsTheBoardWhole) {
         const rt::Point p = pieceCentre(row, column);
         if (!holding && what < 30) {
             // A press on a piece (a tap when the release follows at once).
-            screen->catchX = p.x;
-            screen->catchY = p.y;
-            screen->onButtonDownFlg = 1;
-            screen->onButtonFlg = 3;
-            screen->onButtonNo = (row - 1) * 5 + column;
+            latchPress(row, column);
             holding = true;
             if (what < 15) {
                 screen->onButtonUpFlg = 1;

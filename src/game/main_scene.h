@@ -457,10 +457,6 @@ public:
     void loopOpeningTaps();    // AZ
     // The opening's state machine, one step a frame (from loopTutorial).
     void loopOpening();
-    // The screen's story steps, once, on its first frame: the skip button stays only in a
-    // replay of the opening; the one-time review prompt.
-    void storyBuild();
-    bool storyBuilt = false;
     // tutorials.cpp
     void loopTutorial();  // Z
     void tutorialPopRow();
@@ -483,7 +479,6 @@ public:
     // The share popup, from the menu, the unlock completion, the book's detail and the
     // achievements board; over the staging marker from the new-kind and ending cards.
     void sharePopOpen(bool overStaging = false);
-    void reviewPopTrigger();  // the build's one-time review prompt
     void menuPopRow();
     void sharePopRow();
     void reviewPop1Row();

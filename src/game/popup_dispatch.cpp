@@ -36,15 +36,6 @@ void MainScene::sharePopOpen(bool overStaging) {
     story::open<SharePop>(sharePop, *this, overStaging ? layerEnsyutsuDummy : layerPopDummy);
 }
 
-void MainScene::reviewPopTrigger() {
-    // Asked once per install, only of a player well into the game, and only in a run in
-    // which an advert page has passed its check. The flag is saved before any answer.
-    if (!main->adManager || !main->adManager->sinsaCheck()) return;
-    if (stored(main, "review") != 0 || pageNoMax < 10) return;
-    if (!story::open<ReviewPop1>(reviewPop1, *this, layerPopDummy)) return;
-    store(main, "review", 1);
-}
-
 void MainScene::menuPopRow() {
     story::drive<MenuPop>(menuPop, [this](MenuPop& menu) {
         switch (menu.onButtonFlg) {

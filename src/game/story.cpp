@@ -34,17 +34,6 @@ std::string openingLine(Main* main, int n) {
 
 }  // namespace
 
-void MainScene::storyBuild() {
-    if (storyBuilt) return;
-    storyBuilt = true;
-    // The first telling of the story cannot be skipped.
-    if (openingSkipButton && main->pro->getPlayOpening() != 1) {
-        if (openingSkipButton->parent()) openingSkipButton->parent()->removeChild(*openingSkipButton);
-        openingSkipButton.reset();
-    }
-    reviewPopTrigger();
-}
-
 void MainScene::openingSkipAction() {
     playSE(main, "se_button");
     main->pro->setPlayOpening(0);
@@ -196,7 +185,6 @@ void MainScene::loopOpening() {
 }
 
 void MainScene::loopOpeningTaps() {
-    storyBuild();
     if (auto talker = story::as<OpeningChara>(openingChara)) {
         if (talker->onButtonFlg == 1 && tutorialOpening == 2) tutorialOpening = 3;
         talker->onButtonFlg = 0;

@@ -44,7 +44,6 @@ std::shared_ptr<rt::MovieClip> makeClip(const char* name, double x, double y, in
 // ------------------------------------------------------------------ which tutorial runs
 
 void MainScene::loopTutorial() {
-    storyBuild();
     if ((tutorialEvent & TUTORIAL_OPENING) == 0 || main->pro->getPlayOpening() == 1) {
         loopOpening();
     } else if ((tutorialEvent & TUTORIAL_MERGE) == 0) {

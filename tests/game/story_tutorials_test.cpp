@@ -9,6 +9,7 @@
 #include "popups/staging_cards.h"
 #include "screens/story_popups.h"
 #include "util/tutility.h"
+#include "rt/runtime.h"
 
 namespace {
 

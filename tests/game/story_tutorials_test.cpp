@@ -206,3 +206,50 @@ TEST_F(Tutorials, TheSnailWaitsWhileAFullBoardStillHasThreeOfAKind) {
 }
 
 }  // namespace
+
+namespace {
+
+class MergeByHand : public Tutorials {
+protected:
+    rt::Point centre(const rt::DisplayObject& obj) {
+        const auto b = obj.getBounds(&runtime->stage());
+        return {b.x + b.width / 2, b.y + b.height / 2};
+    }
+    // Presses on `from`, moves in steps to `to` and releases there, a frame each.
+    void drag(const rt::DisplayObject& from, const rt::DisplayObject& to) {
+        const rt::Point a = centre(from), b = centre(to);
+        runtime->pointerDown(a.x, a.y);
+        step(2);
+        for (int i = 1; i <= 8; ++i) {
+            runtime->pointerMove(a.x + (b.x - a.x) * i / 8, a.y + (b.y - a.y) * i / 8);
+            step();
+        }
+        runtime->pointerUp(b.x, b.y);
+        step();
+    }
+};
+
+TEST_F(MergeByHand, DraggingTheThirdMushroomOntoTheOthersEndsTheTutorial) {
+    toGame(savedGame(1, MainScene::TUTORIAL_OPENING));
+    auto s = screen();
+    ASSERT_LT(stepUntil([&] { return s->tutorialMerge >= 3; }, 400), 400);
+    drag(*s->kinoko[4][4], *s->cell[3][3]);
+    EXPECT_EQ(s->kinoko[4][4]->rank, 0) << "the third mushroom left its cell";
+    ASSERT_LT(stepUntil([&] { return s->kinokoMaxRank >= 2; }, 200), 200) << "the three merged";
+    // The first merge makes kind 2: its card opens, and the page goes as the card stands open.
+    ASSERT_LT(
+        stepUntil([&] { return s->newKinokoEnsyutsu && s->newKinokoEnsyutsu->currentFrame() == 17; }, 600),
+        600);
+    // The finger finishes its two glides; then the page goes, the card still open.
+    ASSERT_LT(stepUntil([&] { return s->tutorialMerge == 7; }, 600), 600);
+    step(2);
+    EXPECT_FALSE(s->tutorialPop);
+    EXPECT_FALSE(s->yubi1);
+    EXPECT_EQ(s->tutorialEvent & MainScene::TUTORIAL_MERGE, 0) << "the tutorial ends with the card";
+    // The card's close, as its OK gives it, reaches its last frame.
+    s->newKinokoEnsyutsu->gotoAndStop(s->newKinokoEnsyutsu->totalFrames());
+    step();
+    EXPECT_EQ(s->tutorialEvent & MainScene::TUTORIAL_MERGE, MainScene::TUTORIAL_MERGE);
+}
+
+}  // namespace

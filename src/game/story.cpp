@@ -51,6 +51,12 @@ void MainScene::loopOpening() {
         writer->addText(openingLine(main, n));
         writer->writeStart();
     };
+    // The mushroom speaks line n: its sound, its pose, the line typed from the start.
+    auto speak = [&](const char* sound, const char* pose, int n) {
+        playSE(main, sound);
+        if (talker) talker->gotoAndPlay(pose);
+        writeLine(n);
+    };
     const bool written = !writer || !writer->isStart();
     auto showPrompt = [&] {
         if (written && bubble && bubble->tapMC) bubble->tapMC->setVisible(true);
@@ -121,9 +127,7 @@ void MainScene::loopOpening() {
             showPrompt();
             break;
         case 6:
-            playSE(main, "se_openingCry");
-            if (talker) talker->gotoAndPlay("stay2");
-            writeLine(2);
+            speak("se_openingCry", "stay2", 2);
             tutorialOpeningKeikaFrame = 0;
             tutorialOpening = 7;
             break;
@@ -132,15 +136,11 @@ void MainScene::loopOpening() {
             showPrompt();
             break;
         case 8:
-            playSE(main, "se_openingGakkari");
-            if (talker) talker->gotoAndPlay("stay3");
-            writeLine(3);
+            speak("se_openingGakkari", "stay3", 3);
             tutorialOpening = 9;
             break;
         case 10:
-            playSE(main, "se_openingFukidashi");
-            if (talker) talker->gotoAndPlay("stay4");
-            writeLine(4);
+            speak("se_openingFukidashi", "stay4", 4);
             tutorialOpening = 11;
             break;
         case 12:

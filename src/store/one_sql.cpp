@@ -1,5 +1,7 @@
 #include "store/one_sql.h"
 
+#include <sqlite3.h>
+
 #include <stdexcept>
 
 #include "rt/clock.h"
@@ -106,7 +108,13 @@ bool OneSQL::openConnections() {
 
 void OneSQL::_open() {
     if (dead()) return;
-    if (openConnections()) return;
+    if (openConnections()) {
+        if (!writeChecked_) {
+            writeChecked_ = true;
+            checkWrites();
+        }
+        return;
+    }
     if ((openErrFlg == 1 || openErrFlg == 2) && !autoRekabari) {
         autoRekabari = 1;
         auto dbTime = env_.files->modificationTimeMs(dbFile_);
@@ -120,6 +128,34 @@ void OneSQL::_open() {
         }
     }
     if (openErrFlg != 0) showOpenFailure();
+}
+
+void OneSQL::checkWrites() {
+    // A save database that reads well in a folder that takes no new files (where a write
+    // keeps its undo journal) would fail only at the first save, after the player has
+    // played. A change that needs the journal, undone at once, finds that out now; the
+    // save itself is left as it was, to the byte and to its modification time.
+    SqlConnection& c = connIns_;
+    bool ok = c.exec("BEGIN IMMEDIATE") && c.exec("CREATE TABLE kinoko_write_check (x)");
+    SqlError failure = c.lastError();  // of the step that failed, when one did
+    if (c.handle() && !sqlite3_get_autocommit(c.handle()) && !c.exec("ROLLBACK") && ok) {
+        ok = false;
+        failure = c.lastError();
+    }
+    if (ok) return;
+    // A folder or file the system will not let the game write is the storage refusing.
+    if ((failure.code & 0xff) == SQLITE_READONLY) {
+        showWriteFailure();
+        return;
+    }
+    reportStatementFailure(failure);
+}
+
+void OneSQL::showWriteFailure() {
+    disp_err_pop(
+        "データの書き込みに失敗しました。<br>ストレージの空き容量が不足している可能性があります。<br>"
+        "残容量：" +
+        freeSpaceText() + " byte");
 }
 
 void OneSQL::showOpenFailure() {
@@ -208,10 +244,7 @@ std::string OneSQL::freeSpaceText() const {
 
 void OneSQL::reportStatementFailure(const SqlError& error) {
     if (error.isStorageFailure()) {
-        disp_err_pop(
-            "データの書き込みに失敗しました。<br>ストレージの空き容量が不足している可能性があります。<br>"
-            "残容量：" +
-            freeSpaceText() + " byte");
+        showWriteFailure();
         return;
     }
     disp_err_pop("SQLエラー<br>-------------------<br><br>" + std::to_string(error.code) + "<br>" +

@@ -124,12 +124,16 @@ private:
     bool replaceSaveWithBackup();
     std::string freeSpaceText() const;
     void showOpenFailure();
+    // Once a run, when the connections first stand: can the save database be written?
+    void checkWrites();
+    void showWriteFailure();
 
     Env env_;
     std::shared_ptr<ErrorScreen> screen_;
     std::string dbFile_, dbFileBackup_, dbMster_;
     SqlConnection connIns_, conn_, connMaster_;
     bool writeOpenedOnce_ = false;
+    bool writeChecked_ = false;
     std::vector<SqlRow> result_;
     int resultRows_ = 0;
     int fetchCnt_ = 0;

@@ -3,6 +3,7 @@
 // game from going on unsaved. Real files in a temporary folder, on the virtual platform,
 // with the application root on the stage.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -383,6 +384,45 @@ TEST_F(Recovery, TableThatCannotBeMadeShowsTheSqlErrorWithoutButton) {
               std::string::npos);
     EXPECT_FALSE(screen().errBtn->visible());
     EXPECT_EQ(so().data.size(), 0u);
+}
+
+TEST_F(Recovery, AFolderThatTakesNoNewFilesIsFoundWhenTheStoreOpens) {
+    playOnce();
+    const std::string saved = readBytes(dbPath());
+    const auto savedTime = fs::last_write_time(dbPath());
+    // A normal start leaves the save as it was, to the byte and the time.
+    start();
+    EXPECT_FALSE(owner().dead());
+    stop();
+    EXPECT_EQ(readBytes(dbPath()), saved);
+    EXPECT_EQ(fs::last_write_time(dbPath()), savedTime);
+
+    // The save reads well, but no undo journal can be made beside it (the journal's place
+    // leads through a plain file): every write would fail. The superuser meets this too.
+    writeBytes(dir + "/a-file", "not a folder");
+    fs::create_symlink(dir + "/a-file/journal", dbPath() + "-journal");
+    const std::string writeFailed =
+        "データの書き込みに失敗しました。<br>ストレージの空き容量が不足している可能性があります。<br>"
+        "残容量：";
+    start();
+    EXPECT_TRUE(owner().dead()) << "before any play";
+    EXPECT_EQ(owner().errorMessage().rfind(writeFailed, 0), 0u) << owner().errorMessage();
+    EXPECT_TRUE(screen().shown());
+    EXPECT_FALSE(screen().errBtn->visible());
+    EXPECT_EQ(owner().autoRekabari, 0) << "the save is sound: nothing is restored over it";
+    stop();
+    EXPECT_EQ(readBytes(dbPath()), saved);
+    EXPECT_EQ(readBytes(backupPath()).empty(), false);
+
+    if (::geteuid() != 0) {
+        // A storage folder without write permission, for everyone else.
+        fs::remove(dbPath() + "-journal");
+        fs::permissions(dir + "/storage", fs::perms::owner_read | fs::perms::owner_exec);
+        start();
+        EXPECT_EQ(owner().errorMessage().rfind(writeFailed, 0), 0u) << owner().errorMessage();
+        stop();
+        fs::permissions(dir + "/storage", fs::perms::owner_all);
+    }
 }
 
 // --- the screen itself

@@ -42,10 +42,13 @@ TextLayoutResult FixedTextLayout::layout(const TextLayoutRequest& request) {
         }
     }
     const bool wrap = request.wordWrap && request.multiline && request.width > 0;
-    auto advance = [](const Char& c) { return c.code == U'\n' ? 0.0 : kAdvance * c.style->size; };
+    // A zero-width space takes no room and lets a line end after it, as with Pango.
+    auto advance = [](const Char& c) {
+        return c.code == U'\n' || c.code == U'\u200B' ? 0.0 : kAdvance * c.style->size;
+    };
     auto breakBefore = [&](std::size_t i) {
         char32_t c = chars[i].code, p = chars[i - 1].code;
-        return !isSpace(c) && (isSpace(p) || isWide(c) || isWide(p));
+        return !isSpace(c) && (isSpace(p) || isWide(c) || isWide(p) || p == U'\u200B');
     };
 
     TextLayoutResult result;

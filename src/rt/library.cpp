@@ -322,6 +322,8 @@ private:
     bool appliedOnce_ = false;
 };
 
+}  // namespace
+
 void drawPrimitive(Graphics& g, const clip::Primitive& p) {
     using Type = clip::Primitive::Type;
     if (p.line) {
@@ -374,6 +376,8 @@ void drawPrimitive(Graphics& g, const clip::Primitive& p) {
     }
     if (p.fill) g.endFill();
 }
+
+namespace {
 
 std::shared_ptr<TextField> makeText(const clip::Text& t) {
     auto field = std::make_shared<TextField>();

@@ -163,6 +163,10 @@ struct Symbol {
 
 }  // namespace clip
 
+// Draws one primitive of the art into a graphics list, as the library draws a shape layer
+// (code that stretches a piece of art to fit redraws it from the symbol's own data).
+void drawPrimitive(Graphics& graphics, const clip::Primitive& primitive);
+
 class Library {
 public:
     using Factory = std::function<std::shared_ptr<MovieClip>()>;

@@ -1,11 +1,14 @@
 #include "shell/log_scene.h"
 
+#include <cmath>
+
 #include "ads/ad_manager.h"
 #include "game/main_scene.h"
 #include "pieces/library_clip.h"
 #include "rt/library.h"
 #include "rt/number.h"
 #include "rt/runtime.h"
+#include "rt/sprite.h"
 #include "rt/text_field.h"
 #include "shell/main.h"
 #include "shell/my_click_manager.h"
@@ -36,6 +39,41 @@ void LogScrollContent::_delete() {
     rankText.reset();
     rankMaxText.reset();
     removeChildren();
+}
+
+void LogScrollContent::showValue(const std::string& text) {
+    if (!rankMaxText) return;
+    const double artHeight = rankMaxText->height();
+    rankMaxText->setWordWrap(true);
+    rankMaxText->setMultiline(true);
+    rankMaxText->setAutoSize(rt::TextFieldAutoSize::Left);
+    // A line may end after any comma of a list (a zero-width space there), never inside a
+    // number: "17" split over two lines would read as 1 and 7.
+    std::string shown;
+    for (char c : text) {
+        shown += c;
+        if (c == ',') shown += "\u200B";
+    }
+    rankMaxText->setText(shown);
+    // Whole units, so that the rows below stand on whole positions without a gap.
+    const double extra = std::ceil(rankMaxText->height() - artHeight);
+    if (!(extra > 0)) return;
+    // The panel and the row's size box are redrawn from the art, taller by the extra lines.
+    rt::Library* lib = library();
+    const rt::clip::Symbol* symbol = lib ? lib->symbol("LogScrollContent") : nullptr;
+    if (!symbol) return;
+    for (const auto& layer : symbol->layers) {
+        if (layer.name != "back" && layer.name != "size") continue;
+        auto* shape = dynamic_cast<rt::Shape*>(getChildByName(layer.name).get());
+        if (!shape || layer.shapes.empty()) continue;
+        shape->graphics().clear();
+        for (std::size_t i = 0; i < layer.shapes.size(); ++i) {
+            rt::clip::Primitive p = layer.shapes[i];
+            // The first primitive is the panel (or the box); the rank badge stays as drawn.
+            if (i == 0) p.height += extra;
+            rt::drawPrimitive(shape->graphics(), p);
+        }
+    }
 }
 
 void registerLogSceneClasses(rt::Library& lib) {
@@ -175,8 +213,16 @@ void LogScene::init() {
         if (auto& row = contentList.back(); row && row->rankText) row->rankText->setText(std::to_string(n));
     }
     for (std::size_t n = 1; n <= texts.size() && n < contentList.size(); ++n) {
-        if (contentList[n] && contentList[n]->rankMaxText) contentList[n]->rankMaxText->setText(texts[n - 1]);
+        if (contentList[n]) contentList[n]->showValue(texts[n - 1]);
     }
+    // Rows that grew push the ones below them down; the list still has no gaps.
+    lastPositionY = 0;
+    for (std::size_t n = 1; n < contentList.size(); ++n) {
+        if (!contentList[n]) continue;
+        contentList[n]->setY(lastPositionY);
+        lastPositionY = static_cast<int32_t>(lastPositionY + contentList[n]->height());
+    }
+    if (myScroll) myScroll->checkMySize();
 }
 
 void LogScene::initScroll() {

@@ -25,6 +25,9 @@ class LogScrollContent : public rt::MovieClip {
 public:
     LogScrollContent();
     void _delete();
+    // Shows a value, wrapped over as many lines as it takes (a board list holds 26
+    // numbers); the row's panel grows with it so that every value can be read.
+    void showValue(const std::string& text);
 
     Main* main;
     std::shared_ptr<rt::TextField> rankText;

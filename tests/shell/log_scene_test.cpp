@@ -94,7 +94,12 @@ TEST_F(StateViewer, ListsTheSavedValuesAndGoesBackToTheGameScreen) {
     ASSERT_TRUE(viewer);
     ASSERT_EQ(viewer->contentList.size(), 100u);
     for (int n = 1; n <= 99; ++n) EXPECT_EQ(viewer->contentList[n]->rankText->text(), std::to_string(n));
-    auto value = [&](int row) { return viewer->contentList[row]->rankMaxText->text(); };
+    // The text as read: the zero-width spaces after commas only let the lines wrap there.
+    auto value = [&](int row) {
+        std::string text = viewer->contentList[row]->rankMaxText->text();
+        for (std::size_t at; (at = text.find("\u200B")) != std::string::npos;) text.erase(at, 3);
+        return text;
+    };
     std::string boardText = "0";
     for (int i = 1; i <= 25; ++i) boardText += "," + std::to_string(i);
     EXPECT_EQ(value(1), boardText);
@@ -105,6 +110,28 @@ TEST_F(StateViewer, ListsTheSavedValuesAndGoesBackToTheGameScreen) {
     EXPECT_EQ(value(60), "-") << "the rows past the keys keep the art's text";
     // The rows follow one another without a gap.
     EXPECT_EQ(viewer->contentList[2]->y() - viewer->contentList[1]->y(), viewer->contentList[1]->height());
+    // The board's 26 numbers wrap: the field holds every line and its row grows around it.
+    {
+        auto& row = *viewer->contentList[1];
+        const auto& field = *row.rankMaxText;
+        EXPECT_GT(field.numLines(), 1);
+        // Each line after the first starts after a comma, never inside a number.
+        const auto& lines = field.lastLayout().lines;
+        for (std::size_t i = 1; i < lines.size(); ++i) {
+            ASSERT_EQ(lines[i].firstRun, 0u);
+            ASSERT_GE(lines[i].firstByte, 4u);
+            EXPECT_EQ(field.text().substr(lines[i].firstByte - 4, 4), ",\u200B") << "line " << i;
+        }
+        EXPECT_GE(field.height(), field.textHeight());
+        const rt::Rectangle text = field.getBounds(&row), panel = row.getChildByName("back")->getBounds(&row);
+        EXPECT_LE(text.bottom(), panel.bottom());
+        EXPECT_GT(row.height(), viewer->contentList[5]->height()) << "a one-line row keeps the art's height";
+        EXPECT_EQ(viewer->contentList[5]->rankMaxText->numLines(), 1);
+        for (int n = 2; n <= 99; ++n) {
+            EXPECT_EQ(viewer->contentList[n]->y(),
+                      std::trunc(viewer->contentList[n - 1]->y() + viewer->contentList[n - 1]->height()));
+        }
+    }
 
     auto close = viewer->mc->getChildByName("closeButton");
     ASSERT_TRUE(close);

@@ -10,7 +10,14 @@
 //   - a resumption after 900 s or more away returns to the title, a shorter one does not;
 //   - every restart finds a save database that opens and passes the integrity check (its
 //     backup too), with every saved row as it was and the first-run flag `ini` at 1;
+//   - on the game screen: money is a number and never negative, every piece's rank and the
+//     saved ranks stay in 0..99 (the best rank in 1..99, the desk rank in 1..24), and every
+//     popup on the stage is still held by the screen that opened it (none orphaned);
 //   - no exception escapes the app.
+// On the game screen the player also plays: drags pieces onto cells, the snail and anywhere,
+// taps pieces and the screen's named controls, holds the sprayer. The phone's clock is now
+// and then set back while the app is away or between launches. One session starts from an
+// empty folder, one from a game well on (orders, fever and the snail open).
 // KINOKO_SOAK_TICKS sets the length in ticks, KINOKO_SOAK_SEED the seed (printed with any
 // failure, so the run can be replayed).
 #include <gtest/gtest.h>
@@ -23,17 +30,23 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <random>
 #include <sstream>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
 #include "ads/ad_manager.h"
 #include "ads/video_rewards_plus.h"
 #include "game/main_scene.h"
+#include "pieces/kinoko.h"
+#include "popups/popup.h"
+#include "rt/clock.h"
+#include "rt/name_path.h"
 #include "screens/title_scene.h"
 #include "shell/boot_fixture.h"
 #include "shell/main_shori.h"
@@ -105,7 +118,9 @@ class Soak : public boot::GameBoot {
 protected:
     // One run of the session; the first broken rule (or escaped exception) ends it with a
     // message naming the seed, the tick and the last things done.
-    void soak(uint64_t seed, uint64_t ticks);
+    void soak(uint64_t seed, uint64_t ticks, bool wellOn = false);
+    // The game screen while it is the scene on the root with no switch in progress.
+    MainScene* gameScreen();
 
 private:
     using Rng = std::mt19937_64;
@@ -114,6 +129,11 @@ private:
     void turn();
     void tap(double x, double y);
     void drag();
+    void play(MainScene& screen);
+    void dragBetween(rt::Point from, rt::Point to, const std::string& what);
+    void clockBack();
+    void checkGame(MainScene& screen);
+    void checkPopups(const rt::DisplayObjectContainer& box);
     void suspendAndResume();
     void strayEvent();
     void exitAndRelaunch();
@@ -143,7 +163,8 @@ private:
     bool iniWritten_ = false;
     std::optional<std::string> failure_;
     std::deque<std::string> recent_;
-    int restarts_ = 0, returns_ = 0, suspensions_ = 0, exits_ = 0, taps_ = 0, gameTicks_ = 0;
+    int restarts_ = 0, returns_ = 0, suspensions_ = 0, exits_ = 0, taps_ = 0, gameTicks_ = 0, moves_ = 0,
+        clockBacks_ = 0;
     std::string table_;
 };
 
@@ -207,6 +228,10 @@ void Soak::checkTick() {
         violated(std::to_string(scenes) + " scenes on the root at once");
         return;
     }
+    if (auto* screen = dynamic_cast<MainScene*>(c.targetScene.get())) {
+        checkGame(*screen);
+        if (failure_) return;
+    }
     const bool busy = !c.is_start || curtainOnRoot();
     if (!busy) {
         busyTicks_ = 0;
@@ -214,7 +239,9 @@ void Soak::checkTick() {
         if (scenes != 1 || !currentOnRoot || !c.targetClass || !c.targetClass->isInstance(*c.targetScene)) {
             violated(std::to_string(scenes) + " scenes on the root with no switch in progress (current " +
                      (currentOnRoot ? "on it" : "not on it") + ")");
+            return;
         }
+        checkPopups(stage);
         return;
     }
     // A switch in progress (or the curtain over an interstitial): it must end while the app
@@ -226,6 +253,47 @@ void Soak::checkTick() {
                  std::to_string(busyTicks_) + " running ticks (curtain frame " +
                  std::to_string(curtainFrame()) + ", on the root " + (curtainOnRoot() ? "yes" : "no") +
                  ", started " + (c.is_start ? "yes" : "no") + ")");
+    }
+}
+
+void Soak::checkGame(MainScene& screen) {
+    if (!std::isfinite(screen.money) || screen.money < 0) {
+        violated("money is " + std::to_string(screen.money));
+        return;
+    }
+    auto outOfRange = [&](const std::string& what, int32_t v, int32_t lo, int32_t hi) {
+        if (v >= lo && v <= hi) return false;
+        violated(what + " is " + std::to_string(v) + ", outside " + std::to_string(lo) + ".." +
+                 std::to_string(hi));
+        return true;
+    };
+    if (outOfRange("the best rank kinokoMaxRank", screen.kinokoMaxRank, 1, GameState::KINOKO_MAX) ||
+        outOfRange("the desk rank bookRank", screen.bookRank, 1, GameState::BOOK_RANK_MAX))
+        return;
+    for (int i = 1; i <= GameState::MAP_Y_MAX; ++i)
+        for (int j = 1; j <= GameState::MAP_X_MAX; ++j)
+            if (screen.kinoko[i][j] && outOfRange("the rank of kinoko_" + std::to_string((i - 1) * 5 + j),
+                                                  screen.kinoko[i][j]->rank, 0, GameState::KINOKO_MAX))
+                return;
+    for (std::size_t k = 1; k < screen.kinokoRank.size(); ++k)
+        if (outOfRange("the saved rank kinokoRank[" + std::to_string(k) + "]", screen.kinokoRank[k], 0,
+                       GameState::KINOKO_MAX))
+            return;
+}
+
+void Soak::checkPopups(const rt::DisplayObjectContainer& box) {
+    // A popup's owner holds it in a field until it has closed and left the stage: one the
+    // stage alone still holds can never be driven or closed again.
+    for (const auto& child : box.children()) {
+        if (dynamic_cast<const Popup*>(child.get()) && child.use_count() < 2) {
+            violated("a " + (child->name().empty() ? std::string("popup") : child->name()) + " (" +
+                     typeid(*child).name() + ") is on the stage with no owner holding it");
+            return;
+        }
+        if (const rt::DisplayObjectContainer* inner = child->asContainer()) {
+            checkPopups(*inner);
+            if (failure_) return;
+        }
     }
 }
 
@@ -292,6 +360,99 @@ void Soak::drag() {
     tick();
 }
 
+MainScene* Soak::gameScreen() {
+    SceneController& c = controller();
+    if (!c.is_start || curtainOnRoot()) return nullptr;
+    return dynamic_cast<MainScene*>(c.targetScene.get());
+}
+
+void Soak::dragBetween(rt::Point from, rt::Point to, const std::string& what) {
+    ++moves_;
+    note("drag " + what);
+    runtime->pointerDown(from.x, from.y);
+    tick();
+    const int frames = uniform(1, 10);
+    for (int i = 1; i <= frames && !failure_; ++i) {
+        const double t = static_cast<double>(i) / frames;
+        runtime->pointerMove(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
+        tick();
+    }
+    runtime->pointerUp(to.x, to.y);
+    tick();
+}
+
+void Soak::play(MainScene& screen) {
+    auto centre = [&](const std::string& path) { return rt::namePathCentre(runtime->stage(), path); };
+    auto jitter = [&](rt::Point p) { return rt::Point{p.x + real(-10, 10), p.y + real(-10, 10)}; };
+    // The pieces on the board (a cell's piece hides while the cell is empty).
+    std::vector<int> pieces;
+    for (int i = 1; i <= GameState::MAP_Y_MAX; ++i)
+        for (int j = 1; j <= GameState::MAP_X_MAX; ++j)
+            if (screen.kinoko[i][j] && screen.kinoko[i][j]->visible()) pieces.push_back((i - 1) * 5 + j);
+    const int r = uniform(0, 99);
+    if (r < 55 && !pieces.empty()) {
+        const std::string from = "kinoko_" + std::to_string(pieces[uniform(0, int(pieces.size()) - 1)]);
+        const auto a = centre(from);
+        if (!a) return;
+        std::string to;
+        if (r < 35) {
+            // Mostly onto another piece of the same rank: a merge.
+            to = "kinoko_" + std::to_string(pieces[uniform(0, int(pieces.size()) - 1)]);
+            if (chance(0.5)) {
+                const int rank = static_cast<Kinoko*>(rt::findByNamePath(runtime->stage(), from))->rank;
+                for (int k : pieces) {
+                    const auto& p = screen.kinoko[(k - 1) / 5 + 1][(k - 1) % 5 + 1];
+                    if ("kinoko_" + std::to_string(k) != from && p->rank == rank && chance(0.5))
+                        to = "kinoko_" + std::to_string(k);
+                }
+            }
+        } else if (r < 45) {
+            to = "cell_" + std::to_string(uniform(1, 25));
+        } else if (r < 52) {
+            to = "gomi";  // the snail
+        } else {
+            to = "footer.orderButton";  // over the basket while an order runs
+        }
+        if (const auto b = centre(to)) dragBetween(jitter(*a), jitter(*b), from + " to " + to);
+        return;
+    }
+    if (r < 62) {
+        // The sprayer held for a while.
+        if (const auto p = centre("footer.kirifukiButton")) {
+            note("hold the sprayer");
+            runtime->pointerDown(p->x, p->y);
+            tick(uniform(1, 60));
+            runtime->pointerUp(p->x, p->y);
+            tick();
+        }
+        return;
+    }
+    static const char* const kControls[] = {
+        "footer.orderButton", "footer.mokuhyouButton", "footer.menuButton", "footer.kirifukiButton",
+        "feverButton",        "feverDougaButton",      "kinokoSyutsugenButton", "kinokoSyutsugenRankMaxButton",
+        "zukanButton",        "gomi",                  "gomiFukidashi",         "gomiCancelButton",
+        "orderChara",         "openingSkipButton",     "chara1",                "header.menuButton",
+        "header.jisyaButton", "header.helpButton",     "footer.rankHyoujiButton"};
+    std::string name = kControls[uniform(0, int(std::size(kControls)) - 1)];
+    if (r < 72 && !pieces.empty()) name = "kinoko_" + std::to_string(pieces[uniform(0, int(pieces.size()) - 1)]);
+    const rt::DisplayObject* target = rt::findByNamePath(runtime->stage(), name);
+    if (!target || !target->visible()) return;
+    if (const auto p = centre(name)) {
+        note("tap " + name);
+        tap(p->x, p->y);
+    }
+}
+
+void Soak::clockBack() {
+    // The player sets the phone's clock back (or the network time corrects it).
+    rt::VirtualClock* clock = platform.clock.get();
+    if (!clock) return;
+    ++clockBacks_;
+    const double back = chance(0.5) ? real(1000, 900000) : real(900000, 86400000.0 * 2);
+    note("clock set back " + std::to_string(static_cast<long long>(back)) + " ms");
+    clock->setWall(clock->wallMs() - back);
+}
+
 void Soak::suspendAndResume() {
     ++suspensions_;
     // A finger may still be down when the phone takes the app away.
@@ -338,6 +499,7 @@ void Soak::suspendAndResume() {
     }
     note("away " + std::to_string(static_cast<long long>(awayMs)) + " ms");
     runtime->jump(awayMs);
+    if (chance(0.12)) clockBack();
     if (chance(0.1)) {
         note("deactivate again while away");
         runtime->postApplicationEvent("deactivate");
@@ -431,6 +593,11 @@ void Soak::relaunch() {
     }
     // The phone's clock went on meanwhile; the next launch is later still.
     wallStartMs = wall + real(1000, 60000);
+    if (chance(0.1)) {
+        ++clockBacks_;
+        note("launched with the clock set back");
+        wallStartMs = wall - real(1000, 86400000.0 * 2);
+    }
     away_ = false;
     busyTicks_ = 0;
     start();
@@ -474,6 +641,10 @@ void Soak::checkStore(const DbCheck& before) {
 }
 
 void Soak::turn() {
+    if (MainScene* screen = gameScreen(); screen && chance(0.6)) {
+        play(*screen);
+        return;
+    }
     const int r = uniform(0, 999);
     if (r < 420) {
         auto [x, y] = somewhereToTouch();
@@ -497,11 +668,30 @@ void Soak::turn() {
     }
 }
 
-void Soak::soak(uint64_t seed, uint64_t ticks) {
+void Soak::soak(uint64_t seed, uint64_t ticks, bool wellOn) {
     seed_ = seed;
     rng_.seed(seed);
     SCOPED_TRACE("soak seed " + std::to_string(seed) +
                  " (replay with KINOKO_SOAK_SEED=" + std::to_string(seed) + ")");
+    if (wellOn) {
+        // Every tutorial done, orders, fever and the snail open, money to buy with, a board
+        // of pairs to merge.
+        auto board = std::make_shared<IntVector>(26, 0);
+        for (int k = 1; k <= 25; ++k) (*board)[k] = k <= 20 ? (k + 1) / 2 : 0;
+        prepareSave({{"ini", Value(1)},
+                     {"op", Value(1)},
+                     {"tutorial", Value(1)},
+                     {"loadOK", Value(1)},
+                     {"tutorialEvent", Value(255)},
+                     {"kinokoMaxRank", Value(12)},
+                     {"bookRank", Value(8)},
+                     {"pageNoMax", Value(5)},
+                     {"pageNo", Value(5)},
+                     {"specHiScore", Value(50.0)},
+                     {"money", Value(1.0e7)},
+                     {"orderInterval", Value(0)},
+                     {"kinokoRank", Value(board)}});
+    }
     try {
         start();
         table_ = "etc_data_" + main().appPrefix;
@@ -521,16 +711,24 @@ void Soak::soak(uint64_t seed, uint64_t ticks) {
     // A session that never went through the paths it exists for tested little.
     std::cout << "[ soak ] seed " << seed << ": " << ticks_ << " ticks, " << taps_ << " taps, "
               << suspensions_ << " suspensions, " << returns_ << " returns to the title, " << restarts_
-              << " restarts, " << exits_ << " exits, " << gameTicks_ << " ticks on the game screen\n";
+              << " restarts, " << exits_ << " exits, " << gameTicks_ << " ticks on the game screen, " << moves_
+              << " drags of pieces, " << clockBacks_ << " clocks set back\n";
     EXPECT_GT(taps_, 0);
     EXPECT_GT(suspensions_, 0);
     EXPECT_GT(restarts_, 0);
     EXPECT_GT(returns_, 0);
     EXPECT_GT(gameTicks_, 0) << "the player never reached the game screen";
+    if (wellOn) {
+        EXPECT_GT(moves_, 0) << "the player never dragged a piece";
+    }
 }
 
 TEST_F(Soak, RandomPlayAndPhoneEventsKeepTheAppWhole) {
     soak(envNumber("KINOKO_SOAK_SEED", kDefaultSeed), envNumber("KINOKO_SOAK_TICKS", kDefaultTicks));
+}
+
+TEST_F(Soak, RandomPlayOnAGameWellOnKeepsTheGameWhole) {
+    soak(envNumber("KINOKO_SOAK_SEED", kDefaultSeed + 1), envNumber("KINOKO_SOAK_TICKS", kDefaultTicks), true);
 }
 
 }  // namespace

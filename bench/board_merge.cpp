@@ -16,12 +16,13 @@ namespace {
 constexpr double kFrameBudgetSeconds = bench_app::kFrameBudgetSeconds;
 
 // Five triples of different kinds (one per merge slot) among pieces that take no part.
-constexpr int32_t kBoard[25] = {2,  2,  2,  40, 41,  //
-                                42, 43, 44, 45, 46,  //
-                                5,  5,  5,  47, 48,  //
+constexpr int32_t kBoard[25] = {2,  2,  2,  14, 17,  //
+                                42, 43, 44, 14, 17,  //
+                                5,  5,  5,  14, 17,  //
                                 49, 50, 51, 52, 53,  //
                                 8,  8,  8,  11, 11};
-constexpr int kDrops[5] = {2, 12, 22, 24, 19};
+// A tap on the middle of each triple: rows 1, 3 and 5 and columns 4 and 5.
+constexpr int kDrops[5] = {2, 12, 22, 9, 10};
 
 struct BusyBoard {
     BusyBoard()
@@ -71,20 +72,24 @@ void BM_BoardLogicFiveChains(benchmark::State& state) {
         state.SkipWithError("the game screen did not open");
         return;
     }
+    // Only the frames that start with all five groups running count.
     double seconds = 0;
     int64_t busyFrames = 0;
     for (auto _ : state) {
         state.PauseTiming();
         board.keepBusy();
-        busyFrames += board.active() == 5;
+        const bool busy = board.active() == 5;
         state.ResumeTiming();
         auto start = std::chrono::steady_clock::now();
         board.runtime->step();
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (busy) {
+            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            ++busyFrames;
+        }
     }
-    state.counters["frame_budget_ratio"] = seconds / double(state.iterations()) / kFrameBudgetSeconds;
-    state.counters["five_groups_share"] =
-        double(busyFrames) / double(std::max<int64_t>(1, state.iterations()));
+    state.counters["frame_budget_ratio"] =
+        seconds / double(std::max<int64_t>(1, busyFrames)) / kFrameBudgetSeconds;
+    state.counters["five_groups_frames"] = double(busyFrames);
 }
 BENCHMARK(BM_BoardLogicFiveChains)->Unit(benchmark::kMicrosecond);
 
@@ -97,17 +102,23 @@ void BM_BoardRenderFiveChains(benchmark::State& state) {
     render::StageRenderer renderer;
     renderer.renderFrame(board.runtime->stage(), 640, 1120);
     double seconds = 0;
+    int64_t busyFrames = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        board.keepBusy();
-        board.runtime->step();
+        // Frames are rendered in the middle of the five chains only.
+        do {
+            board.keepBusy();
+            board.runtime->step();
+        } while (board.active() < 5);
         state.ResumeTiming();
         auto start = std::chrono::steady_clock::now();
         const rt::BitmapData& f = renderer.renderFrame(board.runtime->stage(), 640, 1120);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ++busyFrames;
         benchmark::DoNotOptimize(f.pixels().data());
     }
-    state.counters["frame_budget_ratio"] = seconds / double(state.iterations()) / kFrameBudgetSeconds;
+    state.counters["frame_budget_ratio"] =
+        seconds / double(std::max<int64_t>(1, busyFrames)) / kFrameBudgetSeconds;
 }
 BENCHMARK(BM_BoardRenderFiveChains)->Unit(benchmark::kMillisecond);
 

@@ -1,24 +1,344 @@
-// Popup handling and the kind chooser.
+// Popup handling and the kind chooser: the rows of the frame loop that drive the chooser,
+// the unlock, the sprayer recovery, the fever video and the notices, and carry out their
+// buttons on the game state.
+#include <algorithm>
+#include <string>
+
 #include "game/main_scene.h"
+#include "game/screen_parts.h"
+#include "pieces/hud_controls.h"
+#include "popups/book_popups.h"
+#include "popups/fever_popups.h"
+#include "popups/houchi_bonus_pop.h"
+#include "popups/kinoko_syutsugen_pop.h"
+#include "popups/kirifuki_kaifuku_pop.h"
+#include "popups/notices.h"
+#include "popups/panel_parts.h"
+#include "popups/popup_host.h"
+#include "popups/staging_cards.h"
+#include "screens/share_pop.h"
+#include "services/analytics.h"
+#include "shell/main.h"
+#include "util/tutility.h"
 
-void MainScene::kinokoSyutsugenPopRow() {}
+namespace {
 
-void MainScene::kinokoKaihouKakuninPopRow() {}
+// The analytics event of an unlock goes for the first ten levels, every fifth up to 50 and
+// every tenth above (never for the last).
+bool unlockIsReported(int32_t level) {
+    if (level <= 10) return true;
+    if (level <= 50) return level % 5 == 0;
+    return level % 10 == 0 && level < MainScene::KINOKO_MAX;
+}
 
-void MainScene::kinokoKaihouKanryouPopRow() {}
+}  // namespace
 
-void MainScene::kirifukiKaifukuPopRow() {}
+void MainScene::openDougaMissPop() {
+    if (layerPopDummy) popups::open(dougaMissPop, *this, *layerPopDummy);
+}
 
-void MainScene::kirifukiKaifukuDougaPopRow() {}
+void MainScene::openSharePop(bool underStaging) {
+    const auto& marker = underStaging ? layerEnsyutsuDummy : layerPopDummy;
+    if (sharePop || !marker) return;
+    auto share = popups::make<SharePop>(SharePop::CLASS_NAME);
+    if (!share) return;
+    sharePop = share;
+    popups::insertAtMarker(share, *marker);
+    share->_startMain(*this);
+}
 
-void MainScene::feverDougaPopRow() {}
+// ------------------------------------------------------------------ the kind chooser
 
-void MainScene::feverKaihouPopRow() {}
+void MainScene::kinokoSyutsugenPopRow() {
+    popups::drive(kinokoSyutsugenPop, [this](KinokoSyutsugenPop& pop) {
+        const bool steps = pageNoMax > 5;
+        switch (pop.onButtonFlg) {
+            case KinokoSyutsugenPop::PLUS_DOWN:
+                if (steps && pop.nextPage < pageNoMax) {
+                    popups::playSE("se_button");
+                    pop.nextPage = std::min(pop.nextPage + 1, pageNoMax);
+                    if (pop.plusButton) pop.plusButton->gotoAndStop(2);
+                }
+                pop.plusButtonDownFlg = 1;
+                pop.plusButtonDownKeikaFrame = 0;
+                break;
+            case KinokoSyutsugenPop::PLUS_UP:
+            case KinokoSyutsugenPop::PLUS_OUT:
+                pop.plusButtonDownFlg = 0;
+                pop.plusButtonDownKeikaFrame = 0;
+                if (pop.plusButton) pop.plusButton->gotoAndStop(1);
+                break;
+            case KinokoSyutsugenPop::MINUS_DOWN:
+                if (steps && pop.nextPage > 5) {
+                    popups::playSE("se_button");
+                    --pop.nextPage;
+                    if (pop.minusButton) pop.minusButton->gotoAndStop(2);
+                }
+                pop.minusButtonDownFlg = 1;
+                pop.minusButtonDownKeikaFrame = 0;
+                break;
+            case KinokoSyutsugenPop::MINUS_UP:
+            case KinokoSyutsugenPop::MINUS_OUT:
+                pop.minusButtonDownFlg = 0;
+                pop.minusButtonDownKeikaFrame = 0;
+                if (pop.minusButton) pop.minusButton->gotoAndStop(1);
+                break;
+            case KinokoSyutsugenPop::CLOSE:
+                popups::playSE("se_closeButton");
+                changeSyutsugenKinoko(pop.nextPage);
+                if (auto& top = kinokoSyutsugenRankMaxButton) {
+                    if (pageNo < pageNoMax && top->currentFrame() == 2) {
+                        top->setVisible(true);
+                        top->gotoAndPlay(3);
+                        Tutility::toEnabled(*top, true);
+                    } else if (pageNo == pageNoMax) {
+                        top->setVisible(false);
+                        top->gotoAndPlay(15);
+                        Tutility::toEnabled(*top, false);
+                    }
+                }
+                pop.close();
+                if (tutorialKaihou > 0 && tutorialPop) {
+                    tutorialPop->gotoAndPlay(17);
+                    if (tutorialHaikei1) tutorialHaikei1->gotoAndPlay(17);
+                }
+                break;
+            case KinokoSyutsugenPop::BAR_DOWN:
+            case KinokoSyutsugenPop::BAR_MOVE:
+                if (steps && pop.scrollCurrentPosition)
+                    pop.scrollCurrentPosition->setX(std::clamp(
+                        pop.onScrollBarX - 319.95, KinokoSyutsugenPop::SCROLL_CURRENT_POSITION_X_MIN,
+                        KinokoSyutsugenPop::SCROLL_CURRENT_POSITION_X_MAX));
+                break;
+            case KinokoSyutsugenPop::OK:
+                if (pageNoMax < KINOKO_MAX && money >= popups::kinokoNumber(pageNoMax + 1, 3) &&
+                    layerPopDummy) {
+                    if (!kinokoKaihouKakuninPop) popups::playSE("se_button");
+                    popups::open(kinokoKaihouKakuninPop, *this, *layerPopDummy);
+                }
+                break;
+            default:
+                break;
+        }
+        pop.onButtonFlg = 0;
+        // The hold repeat: a held button steps on the press, three frames later, then every
+        // four frames, and lets go by itself at the end of the range.
+        if (pop.plusButtonDownFlg > 0) {
+            if (steps && pop.nextPage < pageNoMax) {
+                if (++pop.plusButtonDownKeikaFrame >= PAGE_CHANGE_BUTTON_DOWN_MOKUHYOU_FRAME) {
+                    pop.nextPage = std::min(pop.nextPage + 1, pageNoMax);
+                    pop.plusButtonDownKeikaFrame = 0;
+                }
+            } else {
+                pop.plusButtonDownFlg = 0;
+                pop.plusButtonDownKeikaFrame = 0;
+                if (pop.plusButton) pop.plusButton->gotoAndStop(1);
+            }
+        }
+        if (pop.minusButtonDownFlg > 0) {
+            if (steps && pop.nextPage > 5) {
+                if (++pop.minusButtonDownKeikaFrame >= PAGE_CHANGE_BUTTON_DOWN_MOKUHYOU_FRAME) {
+                    --pop.nextPage;
+                    pop.minusButtonDownKeikaFrame = 0;
+                }
+            } else {
+                pop.minusButtonDownFlg = 0;
+                pop.minusButtonDownKeikaFrame = 0;
+                if (pop.minusButton) pop.minusButton->gotoAndStop(1);
+            }
+        }
+    });
+}
 
-void MainScene::dougaMissPopRow() {}
+void MainScene::kinokoKaihouKakuninPopRow() {
+    popups::drive(kinokoKaihouKakuninPop, [this](KinokoKaihouKakuninPop& pop) {
+        switch (pop.onButtonFlg) {
+            case KinokoKaihouKakuninPop::YES: {
+                // The price, the top level and the unlock condition are read again now: the
+                // money may have gone since the chooser's OK.
+                const int32_t next = pageNoMax + 1;
+                const double price = popups::kinokoNumber(next, 3);
+                if (pageNoMax >= KINOKO_MAX || money < price || kinokoMaxRank < next) {
+                    popups::closeWith(pop, "se_closeButton");
+                    break;
+                }
+                popups::playSE("se_button");
+                popups::playBGM("bgm_kinokoKaihou");
+                money -= price;
+                if (money < 0) money = 0;
+                ++pageNoMax;
+                if (unlockIsReported(pageNoMax) && main->myFireBase)
+                    main->myFireBase->send("kinokoRank_" + std::to_string(pageNoMax));
+                if (kinokoKaihouJisseki == 0 && pageNoMax >= KINOKO_MAX) {
+                    kinokoKaihouJisseki = 1;
+                    jissekiUpdate(23, 1);
+                }
+                if (kinokoSyutsugenPop && kinokoSyutsugenPop->stat == 1) {
+                    if (kinokoSyutsugenPop->nextPage >= pageNoMax - 1)
+                        kinokoSyutsugenPop->nextPage = pageNoMax;
+                    kinokoSyutsugenPop->newKinokoKaihou();
+                }
+                pop.close();
+                if (layerPopDummy) popups::open(kinokoKaihouKanryouPop, *this, *layerPopDummy, pageNoMax);
+                setMoney();
+                break;
+            }
+            case KinokoKaihouKakuninPop::NO:
+                popups::closeWith(pop, "se_closeButton");
+                break;
+            default:
+                break;
+        }
+    });
+}
 
-void MainScene::ticketGomiPopRow() {}
+void MainScene::kinokoKaihouKanryouPopRow() {
+    popups::drive(kinokoKaihouKanryouPop, [this](KinokoKaihouKanryouPop& pop) {
+        switch (pop.onButtonFlg) {
+            case KinokoKaihouKanryouPop::OK:
+                popups::playSE("se_button");
+                pop.close();
+                if (pageNoMax >= KINOKO_MAX && layerEnsyutsuDummy)
+                    popups::open(endingEnsyutsu, *this, *layerEnsyutsuDummy);
+                break;
+            case KinokoKaihouKanryouPop::SHARE:
+            case KinokoKaihouKanryouPop::TWITTER:
+            case KinokoKaihouKanryouPop::LINE:
+                popups::playSE("se_button");
+                openSharePop(false);
+                break;
+            default:
+                break;
+        }
+    });
+}
+
+// ------------------------------------------------------------------ the sprayer recovery
 
 bool MainScene::kirifukiKaifukuPopWaterRunning() {
-    return false;
+    return kirifukiKaifukuPop && kirifukiKaifukuPop->waterEvent != 0;
+}
+
+void MainScene::kirifukiKaifukuPopRow() {
+    popups::drive(kirifukiKaifukuPop, [this](KirifukiKaifukuPop& pop) {
+        // Rubbing the window: every idle droplet under the finger is taken.
+        if ((pop.onButtonDownFlg == 1 || pop.onButtonDownFlg == 2) &&
+            kirifukiKaifukuTime < kirifukiKaifukuTimeMax && pop.dummyMC && pop.pop) {
+            pop.dummyMC->setPosition(pop.moveX - pop.pop->x(), pop.moveY - pop.pop->y());
+            for (int i = 1; i <= KirifukiKaifukuPop::SUITEKI_MAX; ++i) {
+                auto& drop = pop.suiteki[i];
+                if (!drop || !drop->visible() || pop.suitekiEvent[i] != 0) continue;
+                auto box = drop->getChildByName("dummy2");
+                if (!box || !collision(*pop.dummyMC, *box)) continue;
+                popups::playSE("se_suiteki");
+                pop.suitekiEvent[i] = 1;
+            }
+        }
+        pop.onButtonDownFlg = 0;
+        switch (pop.onButtonFlg) {
+            case KirifukiKaifukuPop::OK:
+                if (pop.waterEvent == 0) {
+                    popups::playSE("se_button");
+                    pop.close();
+                }
+                break;
+            case KirifukiKaifukuPop::QUICK:
+                if (layerPopDummy) {
+                    if (!kirifukiKaifukuDougaPop) popups::playSE("se_button");
+                    popups::open(kirifukiKaifukuDougaPop, *this, *layerPopDummy);
+                }
+                break;
+            default:
+                break;
+        }
+        pop.onButtonUpFlg = 0;
+    });
+}
+
+void MainScene::kirifukiKaifukuDougaPopRow() {
+    // A paid flag lasts while its popup is present, so that the resume after the video
+    // takes no idle bonus; once the popup is gone it no longer holds the next ones back.
+    if (kirifukiKaifukuDougaPop && kirifukiKaifukuDougaPop->stat == 0) getRewardKirifuki = 0;
+    popups::drive(kirifukiKaifukuDougaPop, [this](KirifukiKaifukuDougaPop& pop) {
+        switch (pop.onButtonFlg) {
+            case VideoPopup::CODE_VIDEO:
+                if (kirifukiTicket > 0) {
+                    popups::playSE("se_button");
+                    --kirifukiTicket;
+                    kirifukiKaifukuTime = kirifukiKaifukuTimeMax;
+                    if (kirifukiKaifukuPop) kirifukiKaifukuPop->kirifukiKaifukuTimeUpdate();
+                    pop.close();
+                    if (kirifukiKaifukuPop) {
+                        kirifukiKaifukuPop->showTickets(kirifukiTicket);
+                        popups::enable(kirifukiKaifukuPop->pop, false);
+                    }
+                } else {
+                    popups::pressVideo(kirifukiKaifukuDougaPop, [this] { openDougaMissPop(); });
+                }
+                break;
+            case VideoPopup::CODE_CLOSE:
+                popups::closeWith(pop, "se_closeButton");
+                break;
+            default:
+                break;
+        }
+    });
+}
+
+// ------------------------------------------------------------------ the fever video
+
+void MainScene::feverDougaPopRow() {
+    if (feverDougaPop && feverDougaPop->stat == 0) getRewardFever = 0;
+    popups::drive(feverDougaPop, [this](FeverDougaPop& pop) {
+        switch (pop.onButtonFlg) {
+            case VideoPopup::CODE_VIDEO:
+                popups::pressVideo(feverDougaPop, [this] { openDougaMissPop(); });
+                break;
+            case VideoPopup::CODE_CLOSE:
+                popups::closeWith(pop, "se_closeButton");
+                break;
+            default:
+                break;
+        }
+    });
+}
+
+// ------------------------------------------------------------------ the notices
+
+void MainScene::feverKaihouPopRow() {
+    popups::drive(feverKaihouPop, [](FeverKaihouPop& pop) {
+        if (pop.onButtonFlg == FeverKaihouPop::CODE_OK) popups::closeWith(pop, "se_button");
+    });
+}
+
+void MainScene::dougaMissPopRow() {
+    popups::drive(dougaMissPop, [](DougaMissPop& pop) {
+        if (pop.onButtonFlg == DougaMissPop::CODE_CLOSE) popups::closeWith(pop, "se_closeButton");
+    });
+}
+
+void MainScene::ticketGomiPopRow() {
+    popups::drive(ticketGomiPop, [](TicketGomiPop& pop) {
+        if (pop.onButtonFlg == TicketGomiPop::CODE_OK) popups::closeWith(pop, "se_button");
+    });
+}
+
+void MainScene::releaseProgressPopups() {
+    popups::release(kinokoSyutsugenPop);
+    popups::release(kinokoKaihouKakuninPop);
+    popups::release(kinokoKaihouKanryouPop);
+    popups::release(newKinokoEnsyutsu);
+    popups::release(bookRankUpEnsyutsu);
+    popups::release(feverResult);
+    popups::release(endingEnsyutsu);
+    popups::release(zukanPop);
+    popups::release(zukanSyousaiPop);
+    popups::release(jissekiPop);
+    popups::release(kirifukiKaifukuPop);
+    popups::release(kirifukiKaifukuDougaPop);
+    popups::release(feverDougaPop);
+    popups::release(feverKaihouPop);
+    popups::release(houchiBonusPop);
+    popups::release(dougaMissPop);
+    popups::release(ticketGomiPop);
 }

@@ -36,7 +36,7 @@ std::shared_ptr<rt::MovieClip> FeverResult::ok() const {
 
 void FeverResult::wireButtons() {
     if (auto holder = ok())
-        if (auto button = holder->getChildByName("okButton")) latch(*button, CODE_OK);
+        if (auto button = popups::findChild(*holder, "okButton")) latch(*button, CODE_OK);
 }
 
 void FeverResult::fill() {

@@ -270,7 +270,7 @@ void KinokoKaihouKakuninPop::fill() {
 
 void KinokoKaihouKanryouPop::wireButtons() {
     if (auto ok = okButton())
-        if (auto button = ok->getChildByName("okButton")) latch(*button, OK);
+        if (auto button = popups::findChild(*ok, "okButton")) latch(*button, OK);
     latchChild("shareButton", SHARE);
     latchChild("twitterButton", TWITTER);
     latchChild("lineButton", LINE);
@@ -293,7 +293,7 @@ void KinokoKaihouKanryouPop::fill() {
     popups::setText(panelChild<rt::TextField>("rankText"), std::to_string(kinokoRank));
     popups::setText(panelChild<rt::TextField>("setsumeiText"), name + " が生えてきます");
     if (auto fukidashi = panelChild("fukidashi"))
-        if (auto inner = fukidashi->getChildByNameAs<rt::MovieClip>("fukidashi")) {
+        if (auto inner = popups::findChildAs<rt::MovieClip>(*fukidashi, "fukidashi")) {
             const int32_t pick = Tutility::getRandom(0, 7);
             popups::setText(inner->getChildByNameAs<rt::TextField>("fukidashiText"),
                             MainScene::CHARA_FUKIDASHI[pick]);

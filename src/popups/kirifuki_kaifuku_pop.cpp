@@ -50,17 +50,17 @@ KirifukiKaifukuPop::KirifukiKaifukuPop() : Popup(PopupFrames{3, OPEN_POSE, 0, 41
 
 void KirifukiKaifukuPop::linkChildren(pieces::ChildLinker& link) {
     Popup::linkChildren(link);
-    link(okButton, "waku.okButton");
-    link(dougaButton, "waku.dougaButton");
-    link(water, "waku.water");
-    link(suitekiMaxMC, "waku.suitekiMaxMC");
-    link(suitekiFallBase, "waku.suitekiFallBase");
-    link(suitekiFall, "waku.suitekiFall");
-    link(dummyMC, "waku.dummyMC");
-    link(kirifukiKaifukuTimeText, "waku.kirifukiKaifukuTimeText");
-    link(layerWaterNakaDummy, "waku.layerWaterNakaDummy");
-    link(layerWaterUeDummy, "waku.layerWaterUeDummy");
-    for (int i = 1; i <= SUITEKI_MAX; ++i) link(suiteki[i], "waku.suiteki" + std::to_string(i));
+    link(okButton, "waku.art.okButton");
+    link(dougaButton, "waku.art.dougaButton");
+    link(water, "waku.art.water");
+    link(suitekiMaxMC, "waku.art.suitekiMaxMC");
+    link(suitekiFallBase, "waku.art.suitekiFallBase");
+    link(suitekiFall, "waku.art.suitekiFall");
+    link(dummyMC, "waku.art.dummyMC");
+    link(kirifukiKaifukuTimeText, "waku.art.kirifukiKaifukuTimeText");
+    link(layerWaterNakaDummy, "waku.art.layerWaterNakaDummy");
+    link(layerWaterUeDummy, "waku.art.layerWaterUeDummy");
+    for (int i = 1; i <= SUITEKI_MAX; ++i) link(suiteki[i], "waku.art.suiteki" + std::to_string(i));
 }
 
 void KirifukiKaifukuPop::wireButtons() {

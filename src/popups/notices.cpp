@@ -23,12 +23,3 @@ void TicketGomiPop::fill() {}
 void TicketGomiPop::step() {
     if (currentFrame() == TICKET_SOUND_FRAME) popups::playSE("se_kirifukiTicket");
 }
-
-namespace popups {
-
-void closeWith(Popup& popup, const char* sound) {
-    playSE(sound);
-    popup.close();
-}
-
-}  // namespace popups

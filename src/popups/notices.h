@@ -45,9 +45,3 @@ protected:
     void fill() override;
     void step() override;
 };
-
-namespace popups {
-// The owner's answer of a one-button notice: the sound, the close from frame 17, the panel
-// off.
-void closeWith(Popup& popup, const char* sound);
-}  // namespace popups

@@ -72,6 +72,17 @@ void freeze(rt::DisplayObject& obj) {
     Tutility::_stopAllClips(obj);
 }
 
+std::shared_ptr<rt::DisplayObject> findChild(const rt::DisplayObject& top, const std::string& name) {
+    const rt::DisplayObjectContainer* c = top.asContainer();
+    if (!c) return nullptr;
+    for (const auto& child : c->children())
+        if (child && child->name() == name) return child;
+    for (const auto& child : c->children())
+        if (child)
+            if (auto found = findChild(*child, name)) return found;
+    return nullptr;
+}
+
 void setText(const std::shared_ptr<rt::TextField>& field, const std::string& text) {
     if (field) field->setText(text);
 }

@@ -57,6 +57,14 @@ void silhouette(rt::DisplayObject& obj, bool on);
 // Stops every clip below `obj` (a silhouette that must not move).
 void freeze(rt::DisplayObject& obj);
 
+// The first child named `name` anywhere below `top` (the art may wrap a button in the clip
+// that animates it), or null.
+std::shared_ptr<rt::DisplayObject> findChild(const rt::DisplayObject& top, const std::string& name);
+template <class T = rt::MovieClip>
+std::shared_ptr<T> findChildAs(const rt::DisplayObject& top, const std::string& name) {
+    return std::dynamic_pointer_cast<T>(findChild(top, name));
+}
+
 void setText(const std::shared_ptr<rt::TextField>& field, const std::string& text);
 void show(const std::shared_ptr<rt::DisplayObject>& obj, bool visible);
 

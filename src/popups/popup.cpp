@@ -16,6 +16,11 @@ void playBGM(const std::string& name) {
     if (Main* root = Main::getInstance(); root && root->soundMaster) root->soundMaster->playBGM(name);
 }
 
+void closeWith(Popup& popup, const char* sound) {
+    playSE(sound);
+    popup.close();
+}
+
 void enable(const std::shared_ptr<rt::DisplayObject>& clip, bool enabled) {
     if (clip) Tutility::toEnabled(*clip, enabled);
 }

@@ -65,6 +65,12 @@ public:
     bool atLastFrame() const { return currentFrame() == lastFrame(); }
     const Frames& frames() const { return frames_; }
 
+    // The panel's child `name` as T, or null.
+    template <class T = rt::MovieClip>
+    std::shared_ptr<T> panelChild(const std::string& name) const {
+        return pop ? pop->getChildByNameAs<T>(name) : nullptr;
+    }
+
     // The owner passed to _start (null before it and after _delete).
     rt::DisplayObject* owner() const { return owner_; }
     // The owner as the game screen, or null when a popup stands on another scene.
@@ -84,11 +90,6 @@ protected:
     void latch(rt::DisplayObject& button, int32_t code, int32_t no = 0);
     // The same for the panel's child `name`, when the art has it.
     void latchChild(const std::string& name, int32_t code);
-    // The panel's child `name` as T, or null.
-    template <class T = rt::MovieClip>
-    std::shared_ptr<T> panelChild(const std::string& name) const {
-        return pop ? pop->getChildByNameAs<T>(name) : nullptr;
-    }
     // The ending: hidden, stat 0, off its parent.
     void finish();
 
@@ -106,6 +107,8 @@ private:
 namespace popups {
 void playSE(const std::string& name);
 void playBGM(const std::string& name);
+// The owner's plain close: the sound, then the close.
+void closeWith(Popup& popup, const char* sound);
 // Takes touches or not, the clip and everything in it; nothing for a missing clip.
 void enable(const std::shared_ptr<rt::DisplayObject>& clip, bool enabled);
 }  // namespace popups

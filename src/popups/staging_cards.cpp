@@ -223,7 +223,7 @@ std::array<std::shared_ptr<rt::MovieClip>, 8> BookRankUpEnsyutsu::parts() const 
 }
 
 void BookRankUpEnsyutsu::wireButtons() {
-    if (auto button = pieces::childAtPath(*this, "ok.ok.okButton")) latch(*button, CODE_OK);
+    if (auto button = popups::findChild(*this, "okButton")) latch(*button, CODE_OK);
 }
 
 void BookRankUpEnsyutsu::fill() {
@@ -333,7 +333,7 @@ std::shared_ptr<rt::MovieClip> EndingEnsyutsu::ok() const {
 void EndingEnsyutsu::wireButtons() {
     latchChild("shareButton", SHARE);
     if (auto holder = ok())
-        if (auto button = holder->getChildByName("okButton")) latch(*button, OK);
+        if (auto button = popups::findChild(*holder, "okButton")) latch(*button, OK);
 }
 
 void EndingEnsyutsu::fill() {

@@ -100,7 +100,9 @@ TEST_P(Protocol, RunsFromMakingToFreeing) {
     EXPECT_GT(loops, 0);
 
     popup->close();
-    if (row.close > 0) EXPECT_EQ(popup->currentFrame(), row.close);
+    if (row.close > 0) {
+        EXPECT_EQ(popup->currentFrame(), row.close);
+    }
     auto panel = popup->closedPanel();
     ASSERT_TRUE(panel);
     EXPECT_FALSE(panel->asInteractive()->mouseEnabled());

@@ -54,6 +54,25 @@ const clipsheet::SheetSource kSheets{
         s.scale = 0.5;
         for (const char* name : {"DougaMissPop", "FeverKaihouPop", "TicketGomiPop"})
             s.shots.push_back(openPose(name));
+        const clipsheet::Sheet base = s;
+        auto sheet = [&](const char* file, const char* title,
+                         std::vector<std::pair<const char*, int>> shots) {
+            clipsheet::Sheet& t = sheets.emplace_back(base);
+            t.file = file;
+            t.title = title;
+            t.shots.clear();
+            for (const auto& [name, ticks] : shots) t.shots.push_back(openPose(name, ticks));
+        };
+        sheet("popups_kinds.png", "popups: the kind chooser, the unlock and its end",
+              {{"KinokoSyutsugenPop", 20}, {"KinokoKaihouKakuninPop", 20}, {"KinokoKaihouKanryouPop", 100}});
+        sheet("popups_sprayer.png", "popups: the sprayer window, its quick recovery, the idle bonus",
+              {{"KirifukiKaifukuPop", 40}, {"KirifukiKaifukuDougaPop", 20}, {"HouchiBonusPop", 60}});
+        sheet("popups_fever.png", "popups: fever by video, the fever result, the new kind",
+              {{"FeverDougaPop", 20}, {"FeverResult", 100}, {"NewKinokoEnsyutsu", 90}});
+        sheet("popups_cards.png", "popups: the desk rank-up and the ending",
+              {{"BookRankUpEnsyutsu", 165}, {"EndingEnsyutsu", 120}});
+        sheet("popups_book.png", "popups: achievements, the book and one kind",
+              {{"JissekiPop", 20}, {"ZukanPop", 22}, {"ZukanSyousaiPop", 20}});
         return sheets;
     }};
 

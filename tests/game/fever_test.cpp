@@ -1,0 +1,119 @@
+// The fever: its length, its bonus and records at the end of its running state, and a whole
+// fever from the button to its paid result.
+#include <gtest/gtest.h>
+
+#include "pieces/fever_effects.h"
+#include "popups/fever_popups.h"
+#include "popups/panel_parts.h"
+#include "popups/popup_host.h"
+#include "progress_fixture.h"
+
+namespace {
+
+using progress_test::ProgressGame;
+
+class Fever : public ProgressGame {};
+
+TEST_F(Fever, LengthGrowsWithTheDeskRankUpToAMinute) {
+    for (auto [rank, seconds] : {std::pair{1, 30}, {3, 40}, {4, 45}, {7, 60}, {24, 60}}) {
+        game().bookRank = rank;
+        EXPECT_EQ(game().feverLength(), seconds) << "desk rank " << rank;
+    }
+}
+
+// The end of the running state: the bonus (six seconds of output per piece merged or
+// spawned, added to one still owed) and the records (only a count above the best marks).
+TEST_F(Fever, TheEndPaysSixSecondsOfOutputPerPieceAndMarksOnlyBeatenRecords) {
+    struct Case {
+        int merged, spawned;
+        double spec, owed;
+        int best, combo;
+        double bonus;
+        int mergeMark, bestAfter;
+    } cases[] = {
+        {40, 80, 1000, 0, 40, 0, 720000, 0, 40},  // a count equal to its record sets no mark
+        {41, 80, 1000, 0, 40, 0, 726000, 1, 41},
+        {10, 20, 3, 0, 0, 0, 540, 1, 10},
+        {0, 0, 1000, 0, 0, 0, 0, 0, 0},
+        {40, 80, 1000, 500, 99, 0, 720500, 0, 99},  // an unpaid bonus is kept
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.merged << "+" << c.spawned << " owed " << c.owed);
+        MainScene& g = game();
+        g.feverEvent = 5;
+        g.feverTime = 0;
+        g.feverKinokoMergeNum = c.merged;
+        g.feverKinokoSyutsugenNum = c.spawned;
+        g.feverComboNum = c.combo;
+        g.feverKinokoMergeMax = c.best;
+        g.feverKinokoMergeNew = 0;
+        g.spec = c.spec;
+        g.feverBonus = c.owed;
+        g.loopFever();
+        EXPECT_EQ(g.feverEvent, 6);
+        EXPECT_DOUBLE_EQ(g.feverBonus, c.bonus);
+        EXPECT_EQ(g.feverKinokoMergeNew, c.mergeMark);
+        EXPECT_EQ(g.feverKinokoMergeMax, c.bestAfter);
+        EXPECT_EQ(g.feverInterval, MainScene::FEVER_INTERVAL_MAX);
+    }
+}
+
+TEST_F(Fever, FromTheButtonToItsPaidResult) {
+    MainScene& g = game();
+    g.kinokoMaxRank = 3;
+    g.bookRank = 1;
+    g.feverInterval = 0;
+    g.money = 100;
+    g.feverButtonAction();
+    EXPECT_EQ(g.feverEvent, 1);
+    EXPECT_EQ(g.feverTime, 30);
+    EXPECT_EQ(g.feverNumJisseki, 1);
+
+    // The entrance, then thirty seconds of play counting down.
+    EXPECT_LE(stepUntil([&] { return g.feverEvent == 5; }, 400), 400);
+    g.feverKinokoMergeNum = 4;
+    g.feverKinokoSyutsugenNum = 6;
+    g.spec = 5;
+    EXPECT_LE(stepUntil([&] { return g.feverEvent >= 6; }, 24 * 40), 24 * 40);
+    EXPECT_DOUBLE_EQ(g.feverBonus, (4 + 6) * 5 * 6);
+    EXPECT_LE(stepUntil([&] { return g.feverResult != nullptr; }, 600), 600);
+    const double bonus = g.feverBonus;
+    EXPECT_EQ(g.feverEvent, 8);
+    // The cool-down has begun while the fever closed.
+    EXPECT_LE(g.feverInterval, MainScene::FEVER_INTERVAL_MAX);
+    EXPECT_GT(g.feverInterval, MainScene::FEVER_INTERVAL_MAX - 10);
+
+    // Its OK shows 72 frames into the open pose, and pays.
+    auto card = g.feverResult;
+    EXPECT_LE(stepUntil([&] { return card->ok() && card->ok()->currentFrame() >= 3; }, 200), 200);
+    step(12);
+    const double before = g.money;
+    tapOn(*popups::findChild(*card, "okButton"));
+    EXPECT_DOUBLE_EQ(g.money, before + bonus);
+    EXPECT_EQ(g.feverBonus, 0);
+    EXPECT_LE(stepUntil([&] { return g.feverEvent == 0; }, 100), 100);
+    EXPECT_FALSE(g.feverResult);
+    if (g.feverButton) {
+        EXPECT_TRUE(g.feverCoolDownShown());
+    }
+}
+
+TEST_F(Fever, APaidVideoStartsTheFeverAndItsFlagLetsGoWithThePopup) {
+    MainScene& g = game();
+    g.kinokoMaxRank = 3;
+    g.feverInterval = 3000;
+    g.feverCoolDownLook();
+    popups::open(g.feverDougaPop, g, *g.layerPopDummy);
+    step(20);
+    g.setRewardFever();
+    EXPECT_EQ(g.getRewardFever, 1);
+    EXPECT_EQ(g.feverInterval, 0);
+    EXPECT_EQ(g.feverEvent, 1);
+    EXPECT_EQ(g.dougaJisseki, 1);
+    // The popup closes; once it is freed the flag no longer holds later idle bonuses back.
+    EXPECT_LE(stepUntil([&] { return !g.feverDougaPop; }, 100), 100);
+    step();
+    EXPECT_EQ(g.getRewardFever, 0);
+}
+
+}  // namespace

@@ -72,11 +72,11 @@ void MainScene::feverDougaLeave(bool disablePanel) {
     if (feverDougaButton && feverDougaButton->currentFrame() >= FEVER_DOUGA_SHOW_FROM &&
         feverDougaButton->currentFrame() <= FEVER_DOUGA_REST)
         feverDougaButton->gotoAndPlay(FEVER_DOUGA_LEAVE_FROM);
-    if (popups::notClosing(feverDougaPop)) {
+    if (auto pop = popups::as<Popup>(feverDougaPop); popups::notClosing(pop)) {
         if (disablePanel)
-            feverDougaPop->close();
+            pop->close();
         else
-            feverDougaPop->gotoAndPlay(feverDougaPop->frames().close);
+            pop->gotoAndPlay(pop->frames().close);
     }
 }
 
@@ -108,7 +108,7 @@ void MainScene::feverVideoStart() {
     if (feverButton) Tutility::toEnabled(*feverButton, true);
     if (feverDougaButton) Tutility::toEnabled(*feverDougaButton, false);
     feverStart();
-    if (feverDougaPop) popups::enable(feverDougaPop->pop, false);
+    if (auto pop = popups::as<Popup>(feverDougaPop)) popups::enable(pop->pop, false);
 }
 
 void MainScene::feverClipsClear() {
@@ -258,7 +258,7 @@ void MainScene::loopFever() {
                 popups::playBGM("bgm_feverResult");
                 freeClip(windowKey);
                 if (kiri) kiri->gotoAndPlay(KIRI_OUT_FROM);
-                if (layerEnsyutsuDummy) popups::open(feverResult, *this, *layerEnsyutsuDummy);
+                if (layerEnsyutsuDummy) popups::openAs<FeverResult>(feverResult, *this, *layerEnsyutsuDummy);
                 feverEvent = 8;
             }
             break;
@@ -299,7 +299,7 @@ void MainScene::feverTimerStep() {
         if (feverCoolDownShown()) {
             feverReadyLook();
             if (feverDougaButton) feverDougaButton->gotoAndPlay(FEVER_DOUGA_LEAVE_FROM);
-            if (popups::notClosing(feverDougaPop)) feverDougaPop->gotoAndPlay(feverDougaPop->frames().close);
+            feverDougaLeave(false);
             if (feverButton) Tutility::toEnabled(*feverButton, true);
             if (feverDougaButton) Tutility::toEnabled(*feverDougaButton, false);
         }

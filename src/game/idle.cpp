@@ -90,12 +90,14 @@ void MainScene::houchiBonus() {
 void MainScene::houchiBonusPopOpen() {
     if (!layerPopDummy) return;
     // A popup still on screen starts over with the new amount.
-    if (!houchiBonusPop) {
-        houchiBonusPop = popups::make<HouchiBonusPop>(HouchiBonusPop::CLASS_NAME);
-        if (!houchiBonusPop) return;
+    auto pop = popups::as<HouchiBonusPop>(houchiBonusPop);
+    if (!pop) {
+        pop = popups::make<HouchiBonusPop>(HouchiBonusPop::CLASS_NAME);
+        if (!pop) return;
+        houchiBonusPop = pop;
     }
-    popups::insertAtMarker(houchiBonusPop, *layerPopDummy);
-    houchiBonusPop->_start(*this);
+    popups::insertAtMarker(pop, *layerPopDummy);
+    pop->_start(*this);
 }
 
 void MainScene::houchiOther() {
@@ -178,10 +180,10 @@ void MainScene::houchiOther() {
 // ------------------------------------------------------------------ the idle-bonus popup
 
 void MainScene::houchiBonusPopRow() {
-    popups::drive(houchiBonusPop, [this](HouchiBonusPop& pop) {
+    popups::driveAs<HouchiBonusPop>(houchiBonusPop, [this](HouchiBonusPop& pop) {
         switch (pop.onButtonFlg) {
             case VideoPopup::CODE_VIDEO:
-                popups::pressVideo(houchiBonusPop, [this] { openDougaMissPop(); });
+                popups::pressVideo(popups::as<VideoPopup>(houchiBonusPop), [this] { openDougaMissPop(); });
                 break;
             case VideoPopup::CODE_CLOSE:
                 popups::closeWith(pop, "se_closeButton");
@@ -209,13 +211,14 @@ void MainScene::houchiBonusTrigger() {
 // ------------------------------------------------------------------ the picture book
 
 void MainScene::zukanPopRow() {
-    popups::drive(zukanPop, [this](ZukanPop& book) {
+    popups::driveAs<ZukanPop>(zukanPop, [this](ZukanPop& book) {
         switch (book.onButtonFlg) {
             case ZukanPop::ENTRY:
                 if (layerPopDummy) {
                     if (!zukanSyousaiPop) popups::playSE("se_button");
-                    popups::open(zukanSyousaiPop, *this, *layerPopDummy,
-                                 (book.pageNo - 1) * ZukanPop::ZUKAN_MAX + book.onButtonNo);
+                    popups::openAs<ZukanSyousaiPop>(
+                        zukanSyousaiPop, *this, *layerPopDummy,
+                        (book.pageNo - 1) * ZukanPop::ZUKAN_MAX + book.onButtonNo);
                 }
                 break;
             case ZukanPop::NEXT:
@@ -236,7 +239,7 @@ void MainScene::zukanPopRow() {
 }
 
 void MainScene::zukanSyousaiPopRow() {
-    popups::drive(zukanSyousaiPop, [this](ZukanSyousaiPop& detail) {
+    popups::driveAs<ZukanSyousaiPop>(zukanSyousaiPop, [this](ZukanSyousaiPop& detail) {
         switch (detail.onButtonFlg) {
             case ZukanSyousaiPop::CLOSE:
                 popups::closeWith(detail, "se_closeButton");
@@ -263,7 +266,7 @@ void MainScene::zukanSyousaiPopRow() {
 // ------------------------------------------------------------------ the achievements board
 
 void MainScene::jissekiPopRow() {
-    popups::drive(jissekiPop, [this](JissekiPop& board) {
+    popups::driveAs<JissekiPop>(jissekiPop, [this](JissekiPop& board) {
         switch (board.onButtonFlg) {
             case JissekiPop::SHARE:
                 popups::playSE("se_button");

@@ -49,23 +49,6 @@ class MainSceneFooter;
 class ZukanButton;
 class GomiCancelButton;
 class OrderCharaFukidashi;
-class KinokoSyutsugenPop;
-class KinokoKaihouKakuninPop;
-class KinokoKaihouKanryouPop;
-class NewKinokoEnsyutsu;
-class BookRankUpEnsyutsu;
-class FeverResult;
-class EndingEnsyutsu;
-class ZukanPop;
-class ZukanSyousaiPop;
-class JissekiPop;
-class KirifukiKaifukuPop;
-class KirifukiKaifukuDougaPop;
-class FeverDougaPop;
-class FeverKaihouPop;
-class HouchiBonusPop;
-class DougaMissPop;
-class TicketGomiPop;
 namespace pieces {
 class ChildLinker;
 struct NamedChild;
@@ -141,27 +124,12 @@ public:
         openingButton;
 
     // Popups and staging cards: not empty while the popup is open or still closing.
-    std::shared_ptr<rt::MovieClip> tutorialPop, menuPop, sharePop, reviewPop1, reviewPop2, reviewPop3, orderPop,
-        orderHousyuuPop, orderHousyuuDougaPop, orderCancelPop, orderIrainushiPop, orderKaihouPop, orderDougaPop,
-        orderFriendPop, helpPop;
-    // The progress popups and the staging cards, each of its own class.
-    std::shared_ptr<KinokoSyutsugenPop> kinokoSyutsugenPop;
-    std::shared_ptr<KinokoKaihouKakuninPop> kinokoKaihouKakuninPop;
-    std::shared_ptr<KinokoKaihouKanryouPop> kinokoKaihouKanryouPop;
-    std::shared_ptr<NewKinokoEnsyutsu> newKinokoEnsyutsu;
-    std::shared_ptr<BookRankUpEnsyutsu> bookRankUpEnsyutsu;
-    std::shared_ptr<FeverResult> feverResult;
-    std::shared_ptr<EndingEnsyutsu> endingEnsyutsu;
-    std::shared_ptr<ZukanPop> zukanPop;
-    std::shared_ptr<ZukanSyousaiPop> zukanSyousaiPop;
-    std::shared_ptr<JissekiPop> jissekiPop;
-    std::shared_ptr<KirifukiKaifukuPop> kirifukiKaifukuPop;
-    std::shared_ptr<KirifukiKaifukuDougaPop> kirifukiKaifukuDougaPop;
-    std::shared_ptr<FeverDougaPop> feverDougaPop;
-    std::shared_ptr<FeverKaihouPop> feverKaihouPop;
-    std::shared_ptr<HouchiBonusPop> houchiBonusPop;
-    std::shared_ptr<DougaMissPop> dougaMissPop;
-    std::shared_ptr<TicketGomiPop> ticketGomiPop;
+    std::shared_ptr<rt::MovieClip> newKinokoEnsyutsu, kinokoSyutsugenPop, bookRankUpEnsyutsu,
+        kinokoKaihouKakuninPop, kinokoKaihouKanryouPop, zukanPop, zukanSyousaiPop, kirifukiKaifukuPop,
+        kirifukiKaifukuDougaPop, tutorialPop, menuPop, sharePop, houchiBonusPop, dougaMissPop, reviewPop1,
+        reviewPop2, reviewPop3, feverDougaPop, orderPop, orderHousyuuPop, orderHousyuuDougaPop,
+        orderCancelPop, orderIrainushiPop, orderKaihouPop, jissekiPop, orderDougaPop, feverKaihouPop,
+        orderFriendPop, helpPop, endingEnsyutsu, ticketGomiPop, feverResult;
     // Order views: the delivery basket and the detail panel while an order runs, and the
     // order start banner.
     std::shared_ptr<rt::MovieClip> orderBox, orderSyousaiWaku, orderStart;
@@ -400,8 +368,6 @@ public:
     void ticketGomiPopRow();
     // The open sprayer refill popup runs its water-jar sequence (its waterEvent is not 0).
     bool kirifukiKaifukuPopWaterRunning();
-    // The screen's teardown of every progress popup and card still present.
-    void releaseProgressPopups();
     // Opens the no-video notice above the video popup that asked for it.
     void openDougaMissPop();
     // Opens the share popup for the game screen: under the staging marker when a staging

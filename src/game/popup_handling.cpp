@@ -34,7 +34,7 @@ bool unlockIsReported(int32_t level) {
 }  // namespace
 
 void MainScene::openDougaMissPop() {
-    if (layerPopDummy) popups::open(dougaMissPop, *this, *layerPopDummy);
+    if (layerPopDummy) popups::openAs<DougaMissPop>(dougaMissPop, *this, *layerPopDummy);
 }
 
 void MainScene::openSharePop(bool underStaging) {
@@ -50,7 +50,7 @@ void MainScene::openSharePop(bool underStaging) {
 // ------------------------------------------------------------------ the kind chooser
 
 void MainScene::kinokoSyutsugenPopRow() {
-    popups::drive(kinokoSyutsugenPop, [this](KinokoSyutsugenPop& pop) {
+    popups::driveAs<KinokoSyutsugenPop>(kinokoSyutsugenPop, [this](KinokoSyutsugenPop& pop) {
         const bool steps = pageNoMax > 5;
         switch (pop.onButtonFlg) {
             case KinokoSyutsugenPop::PLUS_DOWN:
@@ -114,7 +114,7 @@ void MainScene::kinokoSyutsugenPopRow() {
                 if (pageNoMax < KINOKO_MAX && money >= popups::kinokoNumber(pageNoMax + 1, 3) &&
                     layerPopDummy) {
                     if (!kinokoKaihouKakuninPop) popups::playSE("se_button");
-                    popups::open(kinokoKaihouKakuninPop, *this, *layerPopDummy);
+                    popups::openAs<KinokoKaihouKakuninPop>(kinokoKaihouKakuninPop, *this, *layerPopDummy);
                 }
                 break;
             default:
@@ -151,7 +151,7 @@ void MainScene::kinokoSyutsugenPopRow() {
 }
 
 void MainScene::kinokoKaihouKakuninPopRow() {
-    popups::drive(kinokoKaihouKakuninPop, [this](KinokoKaihouKakuninPop& pop) {
+    popups::driveAs<KinokoKaihouKakuninPop>(kinokoKaihouKakuninPop, [this](KinokoKaihouKakuninPop& pop) {
         switch (pop.onButtonFlg) {
             case KinokoKaihouKakuninPop::YES: {
                 // The price, the top level and the unlock condition are read again now: the
@@ -173,13 +173,15 @@ void MainScene::kinokoKaihouKakuninPopRow() {
                     kinokoKaihouJisseki = 1;
                     jissekiUpdate(23, 1);
                 }
-                if (kinokoSyutsugenPop && kinokoSyutsugenPop->stat == 1) {
-                    if (kinokoSyutsugenPop->nextPage >= pageNoMax - 1)
-                        kinokoSyutsugenPop->nextPage = pageNoMax;
-                    kinokoSyutsugenPop->newKinokoKaihou();
+                if (auto chooser = popups::as<KinokoSyutsugenPop>(kinokoSyutsugenPop);
+                    chooser && chooser->stat == 1) {
+                    if (chooser->nextPage >= pageNoMax - 1) chooser->nextPage = pageNoMax;
+                    chooser->newKinokoKaihou();
                 }
                 pop.close();
-                if (layerPopDummy) popups::open(kinokoKaihouKanryouPop, *this, *layerPopDummy, pageNoMax);
+                if (layerPopDummy)
+                    popups::openAs<KinokoKaihouKanryouPop>(kinokoKaihouKanryouPop, *this, *layerPopDummy,
+                                                           pageNoMax);
                 setMoney();
                 break;
             }
@@ -193,13 +195,13 @@ void MainScene::kinokoKaihouKakuninPopRow() {
 }
 
 void MainScene::kinokoKaihouKanryouPopRow() {
-    popups::drive(kinokoKaihouKanryouPop, [this](KinokoKaihouKanryouPop& pop) {
+    popups::driveAs<KinokoKaihouKanryouPop>(kinokoKaihouKanryouPop, [this](KinokoKaihouKanryouPop& pop) {
         switch (pop.onButtonFlg) {
             case KinokoKaihouKanryouPop::OK:
                 popups::playSE("se_button");
                 pop.close();
                 if (pageNoMax >= KINOKO_MAX && layerEnsyutsuDummy)
-                    popups::open(endingEnsyutsu, *this, *layerEnsyutsuDummy);
+                    popups::openAs<EndingEnsyutsu>(endingEnsyutsu, *this, *layerEnsyutsuDummy);
                 break;
             case KinokoKaihouKanryouPop::SHARE:
             case KinokoKaihouKanryouPop::TWITTER:
@@ -216,11 +218,12 @@ void MainScene::kinokoKaihouKanryouPopRow() {
 // ------------------------------------------------------------------ the sprayer recovery
 
 bool MainScene::kirifukiKaifukuPopWaterRunning() {
-    return kirifukiKaifukuPop && kirifukiKaifukuPop->waterEvent != 0;
+    auto window = popups::as<KirifukiKaifukuPop>(kirifukiKaifukuPop);
+    return window && window->waterEvent != 0;
 }
 
 void MainScene::kirifukiKaifukuPopRow() {
-    popups::drive(kirifukiKaifukuPop, [this](KirifukiKaifukuPop& pop) {
+    popups::driveAs<KirifukiKaifukuPop>(kirifukiKaifukuPop, [this](KirifukiKaifukuPop& pop) {
         // Rubbing the window: every idle droplet under the finger is taken.
         if ((pop.onButtonDownFlg == 1 || pop.onButtonDownFlg == 2) &&
             kirifukiKaifukuTime < kirifukiKaifukuTimeMax && pop.dummyMC && pop.pop) {
@@ -245,7 +248,7 @@ void MainScene::kirifukiKaifukuPopRow() {
             case KirifukiKaifukuPop::QUICK:
                 if (layerPopDummy) {
                     if (!kirifukiKaifukuDougaPop) popups::playSE("se_button");
-                    popups::open(kirifukiKaifukuDougaPop, *this, *layerPopDummy);
+                    popups::openAs<KirifukiKaifukuDougaPop>(kirifukiKaifukuDougaPop, *this, *layerPopDummy);
                 }
                 break;
             default:
@@ -258,22 +261,25 @@ void MainScene::kirifukiKaifukuPopRow() {
 void MainScene::kirifukiKaifukuDougaPopRow() {
     // A paid flag lasts while its popup is present, so that the resume after the video
     // takes no idle bonus; once the popup is gone it no longer holds the next ones back.
-    if (kirifukiKaifukuDougaPop && kirifukiKaifukuDougaPop->stat == 0) getRewardKirifuki = 0;
-    popups::drive(kirifukiKaifukuDougaPop, [this](KirifukiKaifukuDougaPop& pop) {
+    if (auto quick = popups::as<Popup>(kirifukiKaifukuDougaPop); quick && quick->stat == 0)
+        getRewardKirifuki = 0;
+    popups::driveAs<KirifukiKaifukuDougaPop>(kirifukiKaifukuDougaPop, [this](KirifukiKaifukuDougaPop& pop) {
         switch (pop.onButtonFlg) {
             case VideoPopup::CODE_VIDEO:
                 if (kirifukiTicket > 0) {
                     popups::playSE("se_button");
                     --kirifukiTicket;
                     kirifukiKaifukuTime = kirifukiKaifukuTimeMax;
-                    if (kirifukiKaifukuPop) kirifukiKaifukuPop->kirifukiKaifukuTimeUpdate();
+                    auto window = popups::as<KirifukiKaifukuPop>(kirifukiKaifukuPop);
+                    if (window) window->kirifukiKaifukuTimeUpdate();
                     pop.close();
-                    if (kirifukiKaifukuPop) {
-                        kirifukiKaifukuPop->showTickets(kirifukiTicket);
-                        popups::enable(kirifukiKaifukuPop->pop, false);
+                    if (window) {
+                        window->showTickets(kirifukiTicket);
+                        popups::enable(window->pop, false);
                     }
                 } else {
-                    popups::pressVideo(kirifukiKaifukuDougaPop, [this] { openDougaMissPop(); });
+                    popups::pressVideo(popups::as<VideoPopup>(kirifukiKaifukuDougaPop),
+                                       [this] { openDougaMissPop(); });
                 }
                 break;
             case VideoPopup::CODE_CLOSE:
@@ -288,11 +294,11 @@ void MainScene::kirifukiKaifukuDougaPopRow() {
 // ------------------------------------------------------------------ the fever video
 
 void MainScene::feverDougaPopRow() {
-    if (feverDougaPop && feverDougaPop->stat == 0) getRewardFever = 0;
-    popups::drive(feverDougaPop, [this](FeverDougaPop& pop) {
+    if (auto video = popups::as<Popup>(feverDougaPop); video && video->stat == 0) getRewardFever = 0;
+    popups::driveAs<FeverDougaPop>(feverDougaPop, [this](FeverDougaPop& pop) {
         switch (pop.onButtonFlg) {
             case VideoPopup::CODE_VIDEO:
-                popups::pressVideo(feverDougaPop, [this] { openDougaMissPop(); });
+                popups::pressVideo(popups::as<VideoPopup>(feverDougaPop), [this] { openDougaMissPop(); });
                 break;
             case VideoPopup::CODE_CLOSE:
                 popups::closeWith(pop, "se_closeButton");
@@ -306,39 +312,19 @@ void MainScene::feverDougaPopRow() {
 // ------------------------------------------------------------------ the notices
 
 void MainScene::feverKaihouPopRow() {
-    popups::drive(feverKaihouPop, [](FeverKaihouPop& pop) {
+    popups::driveAs<FeverKaihouPop>(feverKaihouPop, [](FeverKaihouPop& pop) {
         if (pop.onButtonFlg == FeverKaihouPop::CODE_OK) popups::closeWith(pop, "se_button");
     });
 }
 
 void MainScene::dougaMissPopRow() {
-    popups::drive(dougaMissPop, [](DougaMissPop& pop) {
+    popups::driveAs<DougaMissPop>(dougaMissPop, [](DougaMissPop& pop) {
         if (pop.onButtonFlg == DougaMissPop::CODE_CLOSE) popups::closeWith(pop, "se_closeButton");
     });
 }
 
 void MainScene::ticketGomiPopRow() {
-    popups::drive(ticketGomiPop, [](TicketGomiPop& pop) {
+    popups::driveAs<TicketGomiPop>(ticketGomiPop, [](TicketGomiPop& pop) {
         if (pop.onButtonFlg == TicketGomiPop::CODE_OK) popups::closeWith(pop, "se_button");
     });
-}
-
-void MainScene::releaseProgressPopups() {
-    popups::release(kinokoSyutsugenPop);
-    popups::release(kinokoKaihouKakuninPop);
-    popups::release(kinokoKaihouKanryouPop);
-    popups::release(newKinokoEnsyutsu);
-    popups::release(bookRankUpEnsyutsu);
-    popups::release(feverResult);
-    popups::release(endingEnsyutsu);
-    popups::release(zukanPop);
-    popups::release(zukanSyousaiPop);
-    popups::release(jissekiPop);
-    popups::release(kirifukiKaifukuPop);
-    popups::release(kirifukiKaifukuDougaPop);
-    popups::release(feverDougaPop);
-    popups::release(feverKaihouPop);
-    popups::release(houchiBonusPop);
-    popups::release(dougaMissPop);
-    popups::release(ticketGomiPop);
 }

@@ -28,7 +28,7 @@ void MainScene::stagingInter(bool feverResultForm) {
 }
 
 void MainScene::newKinokoEnsyutsuRow() {
-    popups::drive(newKinokoEnsyutsu, [this](NewKinokoEnsyutsu& card) {
+    popups::driveAs<NewKinokoEnsyutsu>(newKinokoEnsyutsu, [this](NewKinokoEnsyutsu& card) {
         switch (card.onButtonFlg) {
             case NewKinokoEnsyutsu::SHARE:
                 popups::playSE("se_button");
@@ -50,7 +50,7 @@ void MainScene::newKinokoEnsyutsuRow() {
 }
 
 void MainScene::bookRankUpEnsyutsuRow() {
-    popups::drive(bookRankUpEnsyutsu, [this](BookRankUpEnsyutsu& card) {
+    popups::driveAs<BookRankUpEnsyutsu>(bookRankUpEnsyutsu, [this](BookRankUpEnsyutsu& card) {
         if (card.onButtonFlg != BookRankUpEnsyutsu::CODE_OK) return;
         popups::playSE("se_button");
         popups::playBGM(mainMusic(feverEvent));
@@ -62,7 +62,7 @@ void MainScene::bookRankUpEnsyutsuRow() {
 }
 
 void MainScene::feverResultRow() {
-    popups::drive(feverResult, [this](FeverResult& card) {
+    popups::driveAs<FeverResult>(feverResult, [this](FeverResult& card) {
         if (card.onButtonFlg != FeverResult::CODE_OK) return;
         popups::playSE("se_button");
         money += feverBonus;
@@ -74,7 +74,7 @@ void MainScene::feverResultRow() {
 }
 
 void MainScene::endingEnsyutsuRow() {
-    popups::drive(endingEnsyutsu, [this](EndingEnsyutsu& card) {
+    popups::driveAs<EndingEnsyutsu>(endingEnsyutsu, [this](EndingEnsyutsu& card) {
         switch (card.onButtonFlg) {
             case EndingEnsyutsu::SHARE:
                 popups::playSE("se_button");

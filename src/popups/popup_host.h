@@ -16,6 +16,7 @@
 #include <memory>
 #include <utility>
 
+#include "pieces/library_clip.h"
 #include "popups/popup.h"
 #include "rt/library.h"
 #include "rt/runtime.h"
@@ -52,6 +53,24 @@ std::shared_ptr<T> open(std::shared_ptr<T>& field, rt::DisplayObject& owner, rt:
     return openNamed(field, T::CLASS_NAME, owner, marker, std::forward<Args>(args)...);
 }
 
+// The popup in a field the owner keeps as a plain clip, as its own class (null when the
+// field holds none, or one of another class).
+template <class T, class F>
+std::shared_ptr<T> as(const std::shared_ptr<F>& field) {
+    return std::dynamic_pointer_cast<T>(field);
+}
+
+// open() for a field of a base type: the popup is made as T.
+template <class T, class F, class... Args>
+std::shared_ptr<T> openAs(std::shared_ptr<F>& field, rt::DisplayObject& owner, rt::DisplayObject& marker,
+                          Args&&... args) {
+    if (field) return nullptr;
+    std::shared_ptr<T> typed;
+    auto popup = open(typed, owner, marker, std::forward<Args>(args)...);
+    field = popup;
+    return popup;
+}
+
 template <class T, class Answer>
 void drive(std::shared_ptr<T>& field, Answer&& answer) {
     if (!field) return;
@@ -71,18 +90,29 @@ void drive(std::shared_ptr<T>& field) {
     drive(field, [](T&) {});
 }
 
+// drive() for a field of a base type, the popup answered as T; a field holding anything
+// else is left alone.
+template <class T, class F, class Answer>
+void driveAs(std::shared_ptr<F>& field, Answer&& answer) {
+    auto typed = as<T>(field);
+    if (!typed) return;
+    drive(typed, std::forward<Answer>(answer));
+    if (!typed) field.reset();
+}
+
 template <class T>
 void release(std::shared_ptr<T>& field) {
     if (!field) return;
     std::shared_ptr<T> popup = std::move(field);
-    popup->_delete();
+    pieces::deleteDisplay(*popup);
     if (rt::DisplayObjectContainer* parent = popup->parent()) parent->removeChild(*popup);
 }
 
 // A popup that is present and has not yet begun its closing (its frame is before `close`).
 template <class T>
 bool notClosing(const std::shared_ptr<T>& field) {
-    return field && field->stat == 1 && field->currentFrame() < field->frames().close;
+    auto popup = std::dynamic_pointer_cast<Popup>(field);
+    return popup && popup->stat == 1 && popup->currentFrame() < popup->frames().close;
 }
 
 }  // namespace popups

@@ -84,7 +84,8 @@ TEST_F(Fever, FromTheButtonToItsPaidResult) {
     EXPECT_GT(g.feverInterval, MainScene::FEVER_INTERVAL_MAX - 10);
 
     // Its OK shows 72 frames into the open pose, and pays.
-    auto card = g.feverResult;
+    auto card = popups::as<FeverResult>(g.feverResult);
+    ASSERT_TRUE(card);
     EXPECT_LE(stepUntil([&] { return card->ok() && card->ok()->currentFrame() >= 3; }, 200), 200);
     step(12);
     const double before = g.money;
@@ -103,7 +104,7 @@ TEST_F(Fever, APaidVideoStartsTheFeverAndItsFlagLetsGoWithThePopup) {
     g.kinokoMaxRank = 3;
     g.feverInterval = 3000;
     g.feverCoolDownLook();
-    popups::open(g.feverDougaPop, g, *g.layerPopDummy);
+    popups::openAs<FeverDougaPop>(g.feverDougaPop, g, *g.layerPopDummy);
     step(20);
     g.setRewardFever();
     EXPECT_EQ(g.getRewardFever, 1);

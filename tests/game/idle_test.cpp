@@ -45,8 +45,9 @@ TEST_F(Idle, TheBonusFollowsItsCurveAndOnlyAMinuteAwayEarnsIt) {
             EXPECT_EQ(main().pro->getChudanOK_money(), 1) << "a short absence is settled";
         } else {
             EXPECT_NEAR(g.houchiMoney, c.perSpec * 10, 0.05);
-            ASSERT_TRUE(g.houchiBonusPop);
-            EXPECT_EQ(g.houchiBonusPop->stat, 1);
+            auto pop = popups::as<HouchiBonusPop>(g.houchiBonusPop);
+            ASSERT_TRUE(pop);
+            EXPECT_EQ(pop->stat, 1);
             EXPECT_EQ(main().pro->getChudanOK_money(), 0) << "the first departure is kept while unpaid";
         }
         EXPECT_EQ(g.houchiJisseki, c.achievement ? 1 : 0);
@@ -159,7 +160,8 @@ TEST_F(Idle, TwoHoursAwayShowTheBonusBackFromTheTitleAndItsClosePaysOnce) {
     EXPECT_LE(g.houchiMoney, 3 * 7010 + 3 * 30);
     const double bonus = g.houchiMoney;
     // Play stands still while it is shown; its close shows up once the popup has opened.
-    auto pop = g.houchiBonusPop;
+    auto pop = popups::as<HouchiBonusPop>(g.houchiBonusPop);
+    ASSERT_TRUE(pop);
     EXPECT_LE(stepUntil(
                   [&] {
                       return pop->closeButton() && pop->closeButton()->visible() &&
@@ -181,7 +183,7 @@ TEST_F(Idle, ARestartedBonusPopupStartsOver) {
     g.pageNoMax = 99;
     stampAway("chudanTimeMoney", 3600 * 1000.0);
     g.houchiBonus();
-    auto pop = g.houchiBonusPop;
+    auto pop = popups::as<HouchiBonusPop>(g.houchiBonusPop);
     ASSERT_TRUE(pop);
     step(60);
     EXPECT_GT(pop->keikaFrame, 0);
@@ -192,7 +194,7 @@ TEST_F(Idle, ARestartedBonusPopupStartsOver) {
     g.getRewardHouchiBonus = 0;
     stampAway("chudanTimeMoney", 7200 * 1000.0);
     g.houchiBonus();
-    EXPECT_EQ(g.houchiBonusPop, pop) << "the one on screen is started again";
+    EXPECT_EQ(popups::as<HouchiBonusPop>(g.houchiBonusPop), pop) << "the one on screen is started again";
     EXPECT_EQ(pop->keikaFrame, 0);
     EXPECT_EQ(pop->currentFrame(), 3);
     EXPECT_TRUE(pop->dougaButton()->visible());

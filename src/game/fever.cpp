@@ -109,6 +109,7 @@ void MainScene::feverVideoStart() {
     if (feverDougaButton) Tutility::toEnabled(*feverDougaButton, false);
     feverStart();
     if (auto pop = popups::as<Popup>(feverDougaPop)) popups::enable(pop->pop, false);
+    countVideo();
 }
 
 void MainScene::feverClipsClear() {

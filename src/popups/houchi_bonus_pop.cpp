@@ -20,7 +20,11 @@ int32_t HouchiBonusPop::rewardFlag() const {
 }
 
 void HouchiBonusPop::grantReward() {
-    if (MainScene* scene = mainScene()) scene->setRewardHouchiBonus();
+    MainScene* scene = mainScene();
+    if (!scene) return;
+    scene->setRewardHouchiBonus();
+    // The amount box shows the doubled bonus that has just been paid.
+    showPaid();
 }
 
 void HouchiBonusPop::bind() {

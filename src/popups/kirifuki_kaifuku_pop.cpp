@@ -374,7 +374,12 @@ int32_t KirifukiKaifukuDougaPop::rewardFlag() const {
 }
 
 void KirifukiKaifukuDougaPop::grantReward() {
-    if (MainScene* scene = mainScene()) scene->setRewardKirifuki();
+    MainScene* scene = mainScene();
+    if (!scene) return;
+    scene->setRewardKirifuki();
+    // The wait is over: the window starts its one jar.
+    if (auto window = std::dynamic_pointer_cast<KirifukiKaifukuPop>(scene->kirifukiKaifukuPop))
+        window->kirifukiKaifukuTimeUpdate();
 }
 
 void KirifukiKaifukuDougaPop::fill() {

@@ -72,10 +72,12 @@ TEST_F(Fever, FromTheButtonToItsPaidResult) {
     // The entrance, then thirty seconds of play counting down.
     EXPECT_LE(stepUntil([&] { return g.feverEvent == 5; }, 400), 400);
     g.feverKinokoMergeNum = 4;
-    g.feverKinokoSyutsugenNum = 6;
-    g.spec = 5;
     EXPECT_LE(stepUntil([&] { return g.feverEvent >= 6; }, 24 * 40), 24 * 40);
-    EXPECT_DOUBLE_EQ(g.feverBonus, (4 + 6) * 5 * 6);
+    // Pieces spawned at every half-second tick; the bonus is six seconds of the board's
+    // output for each piece merged or spawned.
+    EXPECT_GT(g.feverKinokoSyutsugenNum, 0);
+    EXPECT_GT(g.spec, 0);
+    EXPECT_DOUBLE_EQ(g.feverBonus, (g.feverKinokoMergeNum + g.feverKinokoSyutsugenNum) * g.spec * 60 / 10);
     EXPECT_LE(stepUntil([&] { return g.feverResult != nullptr; }, 600), 600);
     const double bonus = g.feverBonus;
     EXPECT_EQ(g.feverEvent, 8);

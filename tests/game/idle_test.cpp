@@ -188,7 +188,7 @@ TEST_F(Idle, ARestartedBonusPopupStartsOver) {
     step(60);
     EXPECT_GT(pop->keikaFrame, 0);
     // Paid by video: the amount box moves down, the offer goes.
-    g.setRewardHouchiBonus();
+    pop->finishVideo(true);
     EXPECT_EQ(g.getRewardHouchiBonus, 1);
     EXPECT_NEAR(g.money, 72000, 0.01);
     g.getRewardHouchiBonus = 0;

@@ -71,6 +71,7 @@ TEST_F(Tutorials, TheMergeTutorialEndsWithTheNewKindsCard) {
     auto card = popups::make<NewKinokoEnsyutsu>(NewKinokoEnsyutsu::CLASS_NAME);
     s->mc->addChild(card);
     s->newKinokoEnsyutsu = card;
+    card->_start(*s, 2);  // a card present is a started one: the screen frees one that is not
     card->gotoAndStop(16);
     step();
     EXPECT_TRUE(page()) << "the page waits for the card to stand open";

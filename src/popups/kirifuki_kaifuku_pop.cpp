@@ -157,8 +157,12 @@ void KirifukiKaifukuPop::kirifukiKaifukuTimeUpdate() {
     auto jar = pieces::createClip("WaterMC1");
     if (!jar) return;
     scene->waterMC1 = jar;
-    const int at = layerWaterNakaDummy ? pop->getChildIndex(*layerWaterNakaDummy) : pop->numChildren();
-    pop->addChildAt(jar, at);
+    // The jar goes in with the gauge, just below the window's inner marker.
+    rt::DisplayObjectContainer* glass = layerWaterNakaDummy ? layerWaterNakaDummy->parent() : nullptr;
+    if (glass)
+        glass->addChildAt(jar, glass->getChildIndex(*layerWaterNakaDummy));
+    else
+        pop->addChild(jar);
     if (water) jar->setPosition(water->x(), water->y());
     waterEvent = 1;
     jarLeftWindow_ = false;
@@ -297,9 +301,11 @@ void KirifukiKaifukuPop::jarStep() {
         case 1:
             if (!jar) break;
             popups::show(suitekiMaxMC, false);
-            if (water && pop && layerWaterUeDummy) {
-                pop->removeChild(*water);
-                pop->addChildAt(water, pop->getChildIndex(*layerWaterUeDummy));
+            if (water && layerWaterUeDummy && layerWaterUeDummy->parent()) {
+                // The gauge is lifted over the jar.
+                rt::DisplayObjectContainer& glass = *layerWaterUeDummy->parent();
+                if (water->parent()) water->parent()->removeChild(*water);
+                glass.addChildAt(water, glass.getChildIndex(*layerWaterUeDummy));
             }
             jar->setVisible(true);
             jar->gotoAndPlay(3);

@@ -87,8 +87,8 @@ public:
     // Hidden (new or again) or closing: a wanted piece opens it again.
     bool canOpen() const;
 
-    std::shared_ptr<rt::MovieClip> mc, panel, kago, star, waku, pictureWaku;
-    std::shared_ptr<rt::DisplayObject> dummy2;
+    std::shared_ptr<rt::MovieClip> mc, panel, kago, star, waku;
+    std::shared_ptr<rt::DisplayObject> pictureWaku, dummy2;
     std::shared_ptr<OrderCharaPicture> orderCharaPicture;
 
 protected:

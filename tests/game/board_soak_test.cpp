@@ -22,6 +22,14 @@ int soakFrames() {
     return 6000;
 }
 
+// Five triples of kinds the spawns never make, dropped on in the middle (row * 10 + column).
+constexpr int32_t FIVE_TRIPLES[25] = {12, 12, 12, 14, 17,  //
+                                      42, 43, 44, 14, 17,  //
+                                      15, 15, 15, 14, 17,  //
+                                      49, 50, 51, 52, 53,  //
+                                      18, 18, 18, 11, 11};
+constexpr int TRIPLE_DROPS[5] = {12, 32, 52, 24, 25};
+
 }  // namespace
 
 class BoardSoak : public BoardTest {
@@ -83,8 +91,33 @@ TEST_F(BoardSoak, RandomPlayKeepsTheBoardWhole) {
     ledger0 = ledger();
     bool holding = false;
     int busiest = 0;
+    int burst = 0;  // drops left of a burst of five
+    bool burstDue = false;
     const int frames = soakFrames();
     for (int f = 1; f <= frames; ++f) {
+        // Now and then, with the board still, the desk is laid out afresh with five triples
+        // that are dropped on one a frame: all five merge slots run at once.
+        if (f % 400 == 0) burstDue = true;
+        if (burstDue && !holding && !anyGroup()) {
+            burstDue = false;
+            for (int i = 0; i < 25; ++i) piece(i / 5 + 1, i % 5 + 1).rank = FIVE_TRIPLES[i];
+            for (int y = 1; y <= 5; ++y)
+                for (int x = 1; x <= 5; ++x) screen->kinokoMergeTemp[y][x]->rank = 0;
+            start0 = pieces();
+            ledger0 = ledger();
+            burst = 5;
+        }
+        if (burst > 0) {
+            latchTap(TRIPLE_DROPS[5 - burst] / 10, TRIPLE_DROPS[5 - burst] % 10);
+            --burst;
+            step();
+            int busy = 0;
+            for (int g = 1; g <= 5; ++g) busy += screen->kinokoMergeFlg[g];
+            busiest = std::max(busiest, busy);
+            check(f);
+            if (HasFatalFailure()) return;
+            continue;
+        }
         const int what = roll(100);
         const int row = roll(5) + 1, column = roll(5) + 1;
         const rt::Point p = pieceCentre(row, column);
@@ -121,5 +154,5 @@ TEST_F(BoardSoak, RandomPlayKeepsTheBoardWhole) {
     }
     EXPECT_GT(screen->kinokoMergeJisseki, frames / 200) << "the play merged";
     EXPECT_GT(screen->boardLedger.spawned, 0);
-    if (frames >= 20000) EXPECT_EQ(busiest, 5) << "all five slots ran at once";
+    EXPECT_EQ(busiest, 5) << "all five slots ran at once";
 }

@@ -102,6 +102,7 @@ struct BusyFrame {
 void BM_RenderBusyFrame(benchmark::State& state) {
     BusyFrame scene;
     render::StageRenderer renderer;
+    renderer.setIncremental(state.range(0) != 0);
     renderer.renderFrame(scene.runtime->stage(), 640, 1120);  // fills the caches
     const uint64_t rasterised = renderer.rasterizations();
     double seconds = 0;
@@ -114,10 +115,11 @@ void BM_RenderBusyFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(f.pixels().data());
     }
     state.counters["frame_budget_ratio"] = seconds / double(state.iterations()) / kFrameBudgetSeconds;
+    state.counters["redrawn_share"] = renderer.lastRedrawnShare();
     state.counters["rasterised_per_frame"] =
         double(renderer.rasterizations() - rasterised) / double(std::max<int64_t>(1, state.iterations()));
 }
-BENCHMARK(BM_RenderBusyFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderBusyFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "render/damage.h"
+#include "render/draw_rules.h"
 #include "render/text_engine.h"
 #include "render/vector_paint.h"
 #include "rt/sprite.h"
@@ -20,23 +22,11 @@ constexpr uint64_t kKeepPasses = 48;
 constexpr double kMaxRasterPixels = 4.0 * 1024 * 1024;
 constexpr double kMaxRasterSide = 8192;  // Cairo's surfaces stop at 32767
 constexpr int kVisibleStep = 256;
-// Masks inside masks inside masks... a tree that masks itself ends here.
-constexpr int kMaxDepth = 256;
 
 cairo_matrix_t toCairo(const rt::Matrix& m) {
     cairo_matrix_t c;
     cairo_matrix_init(&c, m.a, m.b, m.c, m.d, m.tx, m.ty);
     return c;
-}
-
-// A transform Cairo can draw through: finite and not flattened to a line or a point.
-bool drawable(const rt::Matrix& m) {
-    return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
-           std::isfinite(m.tx) && std::isfinite(m.ty) && std::fabs(m.determinant()) > 1e-12;
-}
-
-bool transparent(const rt::ColorTransform& ct) {
-    return !(ct.alphaMultiplier > 0) && !(ct.alphaOffset > 0);
 }
 
 // The part of a colour transform baked into pixels, and the alpha left for painting.
@@ -52,14 +42,6 @@ ColorSplit split(const rt::ColorTransform& ct) {
         s.pixels.alphaMultiplier = 1;
     }
     return s;
-}
-
-// The raster scale for an object shown at scale `s`: the next eighth of an octave up.
-double rasterScale(const rt::Matrix& m) {
-    double s = std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
-    if (!(s > 0) || !std::isfinite(s)) return 1;
-    double step = std::ceil(std::log2(s) * 8 - 1e-4) / 8;
-    return std::exp2(std::clamp(step, -5.0, 4.0));
 }
 
 void applyColor(cairo_surface_t* surface, const rt::ColorTransform& ct) {
@@ -143,51 +125,6 @@ void paintSurface(cairo_t* cr, cairo_surface_t* surface, const rt::Matrix& m, in
     cairo_identity_matrix(cr);
 }
 
-const rt::Graphics* graphicsOf(const rt::DisplayObject& obj) {
-    if (auto* shape = dynamic_cast<const rt::Shape*>(&obj)) return &shape->graphics();
-    if (auto* sprite = dynamic_cast<const rt::Sprite*>(&obj)) return &sprite->graphics();
-    return nullptr;
-}
-
-bool hasOwnContent(const rt::DisplayObject& obj) {
-    if (auto* bitmap = dynamic_cast<const rt::Bitmap*>(&obj)) {
-        return bitmap->bitmapData() && !bitmap->bitmapData()->disposed();
-    }
-    if (dynamic_cast<const rt::TextField*>(&obj)) return true;
-    const rt::Graphics* g = graphicsOf(obj);
-    return g && !g->empty();
-}
-
-// Drawn things in a sub-tree, counted up to `limit`.
-int countDrawn(const rt::DisplayObject& obj, int limit) {
-    int n = hasOwnContent(obj) ? 1 : 0;
-    if (const rt::DisplayObjectContainer* c = obj.asContainer()) {
-        for (const auto& child : c->children()) {
-            if (n >= limit) break;
-            if (child->visible() && !child->maskedObject()) n += countDrawn(*child, limit - n);
-        }
-    }
-    return n;
-}
-
-const rt::DisplayObject* topOf(const rt::DisplayObject& obj) {
-    const rt::DisplayObject* top = &obj;
-    while (top->parent()) top = top->parent();
-    return top;
-}
-
-// Where a mask is drawn: in its own place when it is in the masked object's tree; a mask
-// that is on no display list stands in the masked object's parent space.
-rt::Matrix maskMatrix(const rt::DisplayObject& obj, const rt::Matrix& m, const rt::Matrix* parentM,
-                      const rt::DisplayObject& mask) {
-    if (mask.parent() && topOf(mask) == topOf(obj)) {
-        rt::Matrix rootToDevice = m * obj.concatenatedMatrix().inverted();
-        return rootToDevice * mask.concatenatedMatrix();
-    }
-    const rt::Matrix base = parentM ? *parentM : m * obj.matrix().inverted();
-    return base * (mask.parent() ? mask.concatenatedMatrix() : mask.matrix());
-}
-
 // The one vector shape a mask is made of, and its place within the mask; false when the
 // mask draws anything else or more than one shape.
 bool soleShape(const rt::DisplayObject& obj, const rt::Matrix& m, bool isRoot, const rt::Graphics*& found,
@@ -225,15 +162,25 @@ PangoTextLayout& Compositor::text() {
 }
 
 void Compositor::drawTree(cairo_t* cr, const rt::DisplayObject& root, const rt::Matrix& m,
-                          const rt::ColorTransform& ct, const void* targetPixels) {
+                          const rt::ColorTransform& ct, const void* targetPixels,
+                          const rt::Rectangle* viewport) {
     struct Reset {
         Compositor& c;
         ~Reset() {
             c.targetPixels_ = nullptr;
             c.depth_ = 0;
+            c.drawingMask_ = 0;
+            c.masked_ = 0;
         }
     } reset{*this};
     targetPixels_ = targetPixels;
+    if (viewport) {
+        viewport_ = *viewport;
+    } else {
+        double x0, y0, x1, y1;
+        cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+        viewport_ = {x0, y0, x1 - x0, y1 - y0};
+    }
     cairo_save(cr);
     cairo_identity_matrix(cr);
     drawNode(cr, root, m, ct, nullptr);
@@ -243,7 +190,10 @@ void Compositor::drawTree(cairo_t* cr, const rt::DisplayObject& root, const rt::
 void Compositor::endPass() {
     ++pass_;
     for (auto it = rasters_.begin(); it != rasters_.end();) {
-        if (it->second.lastUse + kKeepPasses < pass_ || it->second.owner.expired()) {
+        // Pictures of objects on the stage stay while unused: a frame drawn again in
+        // patches skips what has not changed, and that must not cost a new raster later.
+        if (it->second.owner.expired() ||
+            (it->second.lastUse + kKeepPasses < pass_ && !it->first->onStage())) {
             it = rasters_.erase(it);
         } else {
             ++it;
@@ -261,6 +211,9 @@ void Compositor::drawChild(cairo_t* cr, const rt::DisplayObject& child, const rt
                            const rt::ColorTransform& parentCt) {
     // A mask is not drawn where it stands; a hidden object (a hit area box too) not at all.
     if (!child.visible() || child.maskedObject()) return;
+    if (cull_ && drawingMask_ == 0) {
+        if (const PixelRect* area = cull_->treeArea(child); area && !cull_->touches(*area)) return;
+    }
     drawNode(cr, child, parentM * child.matrix(), parentCt.concatInner(child.colorTransform()), &parentM);
 }
 
@@ -271,7 +224,7 @@ void Compositor::drawNode(cairo_t* cr, const rt::DisplayObject& obj, const rt::M
 
     rt::ColorTransform inner = ct;
     double groupAlpha = 1;
-    if (obj.asContainer() && ct.alphaOffset == 0 && ct.alphaMultiplier < 1 && countDrawn(obj, 2) >= 2) {
+    if (paintsAsLayer(obj, ct)) {
         groupAlpha = ct.alphaMultiplier;
         inner.alphaMultiplier = 1;
     }
@@ -281,6 +234,7 @@ void Compositor::drawNode(cairo_t* cr, const rt::DisplayObject& obj, const rt::M
     }
 
     ++depth_;
+    if (mask) ++masked_;
     cairo_save(cr);
     rt::Matrix maskM;
     bool pathMask = false;
@@ -289,6 +243,7 @@ void Compositor::drawNode(cairo_t* cr, const rt::DisplayObject& obj, const rt::M
         if (!drawable(maskM)) {  // a mask of no size shows nothing
             cairo_restore(cr);
             --depth_;
+            --masked_;
             return;
         }
         pathMask = clipToMaskPath(cr, *mask, maskM);
@@ -301,6 +256,7 @@ void Compositor::drawNode(cairo_t* cr, const rt::DisplayObject& obj, const rt::M
         if (area.isEmpty()) {
             cairo_restore(cr);
             --depth_;
+            if (mask) --masked_;
             return;
         }
         double x0 = std::floor(area.x), y0 = std::floor(area.y);
@@ -315,7 +271,9 @@ void Compositor::drawNode(cairo_t* cr, const rt::DisplayObject& obj, const rt::M
             cairo_push_group_with_content(cr, CAIRO_CONTENT_ALPHA);
             rt::ColorTransform maskCt;
             maskCt.alphaMultiplier = groupAlpha;
+            ++drawingMask_;
             drawNode(cr, *mask, maskM, maskCt, nullptr);
+            --drawingMask_;
             cairo_pattern_t* coverage = cairo_pop_group(cr);
             cairo_set_source(cr, content);
             cairo_mask(cr, coverage);
@@ -328,6 +286,7 @@ void Compositor::drawNode(cairo_t* cr, const rt::DisplayObject& obj, const rt::M
     }
     cairo_restore(cr);
     --depth_;
+    if (mask) --masked_;
 }
 
 bool Compositor::clipToMaskPath(cairo_t* cr, const rt::DisplayObject& mask, const rt::Matrix& maskM) {
@@ -376,12 +335,12 @@ void Compositor::drawBitmap(cairo_t* cr, const rt::Bitmap& bitmap, const rt::Mat
     if (!data || data->disposed() || data->width() < 1 || data->height() < 1) return;
     ColorSplit cs = split(ct);
     if (!cs.pixels.isIdentity()) {
-        paintSurface(cr, tinted(data, cs.pixels), m, 0, 0, 1, cs.alpha);
+        paint(cr, tinted(data, cs.pixels), m, 0, 0, 1, cs.alpha);
         return;
     }
     // A bitmap drawn into itself is read from a copy.
     SurfacePtr surface = data->pixels().data() == targetPixels_ ? copySurface(*data) : wrapBitmap(*data);
-    paintSurface(cr, surface.get(), m, 0, 0, 1, cs.alpha);
+    paint(cr, surface.get(), m, 0, 0, 1, cs.alpha);
 }
 
 cairo_surface_t* Compositor::tinted(const std::shared_ptr<rt::BitmapData>& data,
@@ -423,11 +382,10 @@ void Compositor::drawRaster(cairo_t* cr, const rt::DisplayObject& obj, const rt:
     if (!std::isfinite(bx0 + by0 + bx1 + by1)) return;
     if ((bx1 - bx0) * (by1 - by0) > kMaxRasterPixels || bx1 - bx0 > kMaxRasterSide ||
         by1 - by0 > kMaxRasterSide) {
-        // Only the part inside the current clip, on a coarse grid so that small moves keep it.
-        double cx0, cy0, cx1, cy1;
-        cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
+        // Only the part that can show, on a coarse grid so that small moves keep it. Not
+        // the part inside the clip: a frame drawn again in patches keeps the same raster.
         rt::Matrix toRaster = rt::Matrix::scaling(scale, scale) * m.inverted();
-        rt::Rectangle seen = toRaster.transformRect({cx0, cy0, cx1 - cx0, cy1 - cy0});
+        rt::Rectangle seen = toRaster.transformRect(viewport_);
         bx0 = std::max(bx0, std::floor(seen.x / kVisibleStep) * kVisibleStep);
         by0 = std::max(by0, std::floor(seen.y / kVisibleStep) * kVisibleStep);
         bx1 = std::min(bx1, std::ceil(seen.right() / kVisibleStep) * kVisibleStep);
@@ -464,7 +422,38 @@ void Compositor::drawRaster(cairo_t* cr, const rt::DisplayObject& obj, const rt:
         shown = r.tinted.get();
     }
     r.lastUse = pass_;
-    paintSurface(cr, shown, m, x0, y0, scale, cs.alpha);
+    paint(cr, shown, m, x0, y0, scale, cs.alpha);
+}
+
+void Compositor::paint(cairo_t* cr, cairo_surface_t* surface, const rt::Matrix& m, int x0, int y0,
+                       double scale, double alpha) {
+    if (!cut_ || masked_ > 0 || drawingMask_ > 0 || m.b != 0 || m.c != 0 || m.a != scale || m.d != scale) {
+        paintSurface(cr, surface, m, x0, y0, scale, alpha);
+        return;
+    }
+    // Unscaled and upright: on whole pixels it is a plain copy, the same pixels however
+    // it is clipped, so only its dirty part is drawn.
+    const double dx = m.tx + x0, dy = m.ty + y0;
+    if (std::floor(dx) != dx || std::floor(dy) != dy || std::fabs(dx) > 1e9 || std::fabs(dy) > 1e9) {
+        paintSurface(cr, surface, m, x0, y0, scale, alpha);
+        return;
+    }
+    const PixelRect area{int(dx), int(dy), int(dx) + cairo_image_surface_get_width(surface),
+                         int(dy) + cairo_image_surface_get_height(surface)};
+    bool any = false;
+    cairo_new_path(cr);
+    for (const PixelRect& r : *cut_) {
+        const PixelRect in{std::max(r.x0, area.x0), std::max(r.y0, area.y0), std::min(r.x1, area.x1),
+                           std::min(r.y1, area.y1)};
+        if (in.empty()) continue;
+        cairo_rectangle(cr, in.x0, in.y0, in.x1 - in.x0, in.y1 - in.y0);
+        any = true;
+    }
+    if (!any) return;
+    cairo_save(cr);
+    cairo_clip(cr);
+    paintSurface(cr, surface, m, x0, y0, scale, alpha);
+    cairo_restore(cr);
 }
 
 void Compositor::paintRaster(const rt::Graphics* graphics, const rt::TextField* field,

@@ -32,6 +32,9 @@ class Graphics;
 
 namespace render {
 
+class DamageTracker;
+struct PixelRect;
+
 struct SurfaceDestroy {
     void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
 };
@@ -54,8 +57,20 @@ public:
     // device pixels) and with `ct`, in place of its own transform, colour transform and
     // visibility. `targetPixels` are the pixels `cr` draws into, if they belong to a bitmap
     // that may appear in the tree (it is then read from a copy).
+    // `viewport` (device pixels) is the part of the target that can show: a vector shape
+    // too large to rasterise whole keeps only the part inside it; null: the clip of `cr`.
     void drawTree(cairo_t* cr, const rt::DisplayObject& root, const rt::Matrix& m,
-                  const rt::ColorTransform& ct, const void* targetPixels = nullptr);
+                  const rt::ColorTransform& ct, const void* targetPixels = nullptr,
+                  const rt::Rectangle* viewport = nullptr);
+    // Drawing again over the dirty parts of a frame: while set, a sub-tree whose covered
+    // pixels (as `damage` measured them this frame) miss the dirty tiles is not drawn, and
+    // pictures that land on whole pixels unscaled are drawn inside `cut` only. Everything
+    // else is drawn whole, unclipped (into a scratch frame), for Cairo's bilinear sampling
+    // and layers depend on where a clip lets a drawing start. Null: a frame drawn whole.
+    void setCulling(const DamageTracker* damage, const std::vector<PixelRect>* cut) {
+        cull_ = damage;
+        cut_ = cut;
+    }
     // Ends a frame: cached pictures unused for a while, or of objects gone, are dropped.
     void endPass();
 
@@ -89,6 +104,8 @@ private:
     void drawBitmap(cairo_t* cr, const rt::Bitmap& bitmap, const rt::Matrix& m, const rt::ColorTransform& ct);
     void drawRaster(cairo_t* cr, const rt::DisplayObject& obj, const rt::Graphics* graphics,
                     const rt::TextField* text, const rt::Matrix& m, const rt::ColorTransform& ct);
+    void paint(cairo_t* cr, cairo_surface_t* surface, const rt::Matrix& m, int x0, int y0, double scale,
+               double alpha);
     void paintRaster(const rt::Graphics* graphics, const rt::TextField* text, cairo_surface_t* surface,
                      int x0, int y0, double scale);
     bool clipToMaskPath(cairo_t* cr, const rt::DisplayObject& mask, const rt::Matrix& maskM);
@@ -102,6 +119,11 @@ private:
     uint64_t rasterizations_ = 0;
     const void* targetPixels_ = nullptr;
     int depth_ = 0;
+    rt::Rectangle viewport_;
+    const DamageTracker* cull_ = nullptr;
+    const std::vector<PixelRect>* cut_ = nullptr;
+    int drawingMask_ = 0;
+    int masked_ = 0;  // inside a masked tree: its clip path must not be cut further
 };
 
 }  // namespace render

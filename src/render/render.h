@@ -17,8 +17,9 @@
 //
 // Vector shapes and text are rasterised once and kept until they change (or are drawn at a
 // clearly different scale); colour transforms (silhouettes, the press darkening) are baked
-// into cached copies, so they cost a frame no more than a plain bitmap. The same stage
-// always gives the same pixels.
+// into cached copies, so they cost a frame no more than a plain bitmap. A frame is drawn
+// over the last one, again only where something changed (see damage.h); it is pixel for
+// pixel the frame a full redraw gives. The same stage always gives the same pixels.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -36,6 +37,7 @@
 namespace render {
 
 class Compositor;
+class DamageTracker;
 
 // ---- Text ----
 
@@ -123,13 +125,31 @@ public:
     // copies) since the renderer was made: what the caches could not serve.
     uint64_t rasterizations() const;
 
+    // Off: every frame is drawn whole (the reference the patched frames are held to).
+    void setIncremental(bool on) { incremental_ = on; }
+    // The share of the last frame's pixels that were drawn again (0 when it was left as
+    // it was, 1 when drawn whole).
+    double lastRedrawnShare() const { return lastRedrawn_; }
+
 private:
-    const rt::BitmapData& compose(const rt::Stage& stage, std::unique_ptr<rt::BitmapData>& out, int width,
-                                  int height, double scale, double stageX, double stageY);
+    struct Output {
+        Output();
+        ~Output();
+        std::unique_ptr<rt::BitmapData> frame;
+        std::unique_ptr<rt::BitmapData> scratch;  // where dirty parts are drawn again
+        std::unique_ptr<DamageTracker> damage;
+        // What the frame was drawn for: another size, place or colour draws it whole.
+        double scale = 0, stageX = 0, stageY = 0, stageWidth = 0, stageHeight = 0;
+        uint32_t margin = 0, background = 0;
+    };
+    const rt::BitmapData& compose(const rt::Stage& stage, Output& out, int width, int height, double scale,
+                                  double stageX, double stageY);
 
     std::unique_ptr<Compositor> compositor_;
-    std::unique_ptr<rt::BitmapData> frame_;
-    std::unique_ptr<rt::BitmapData> stageOnly_;
+    Output frame_;
+    Output stageOnly_;
+    bool incremental_ = true;
+    double lastRedrawn_ = 1;
     rt::Rectangle stageArea_;
     double stageScale_ = 1;
     uint32_t marginColor_ = 0x000000;

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "render/compositor.h"
+#include "render/damage.h"
 #include "render/render.h"
 
 namespace render {
@@ -53,29 +54,104 @@ const rt::BitmapData& StageRenderer::renderStage(const rt::Stage& stage) {
                    std::min(int(std::ceil(sh)), kMaxFrameSide), 1, 0, 0);
 }
 
-const rt::BitmapData& StageRenderer::compose(const rt::Stage& stage, std::unique_ptr<rt::BitmapData>& out,
-                                             int width, int height, double scale, double stageX,
-                                             double stageY) {
-    if (!out || out->width() != width || out->height() != height) {
-        out = std::make_unique<rt::BitmapData>(width, height, false, 0xFF000000u | marginColor_);
+const rt::BitmapData& StageRenderer::compose(const rt::Stage& stage, Output& out, int width, int height,
+                                             double scale, double stageX, double stageY) {
+    bool whole = !incremental_ || !out.frame || out.frame->width() != width ||
+                 out.frame->height() != height || out.scale != scale || out.stageX != stageX ||
+                 out.stageY != stageY || out.stageWidth != stage.stageWidth() ||
+                 out.stageHeight != stage.stageHeight() || out.margin != marginColor_ ||
+                 out.background != backgroundColor_;
+    if (!out.frame || out.frame->width() != width || out.frame->height() != height) {
+        out.frame = std::make_unique<rt::BitmapData>(width, height, false, 0xFF000000u | marginColor_);
     }
-    SurfacePtr surface = wrapBitmap(*out);
-    ContextPtr context(cairo_create(surface.get()));
-    cairo_t* cr = context.get();
-    setRgb(cr, marginColor_);
-    cairo_paint(cr);
-    setRgb(cr, backgroundColor_);
-    cairo_rectangle(cr, stageX, stageY, stage.stageWidth() * scale, stage.stageHeight() * scale);
-    cairo_fill(cr);
-    // The stage's own place and colour are not the game's to change: it is drawn as is.
-    compositor_->drawTree(cr, stage,
-                          rt::Matrix::translation(stageX, stageY) * rt::Matrix::scaling(scale, scale),
-                          rt::ColorTransform{}, out->pixels().data());
-    context.reset();
-    cairo_surface_flush(surface.get());
+    out.scale = scale;
+    out.stageX = stageX;
+    out.stageY = stageY;
+    out.stageWidth = stage.stageWidth();
+    out.stageHeight = stage.stageHeight();
+    out.margin = marginColor_;
+    out.background = backgroundColor_;
+
+    const rt::Matrix toFrame = rt::Matrix::translation(stageX, stageY) * rt::Matrix::scaling(scale, scale);
+    DamageTracker& damage = *out.damage;
+    damage.track(stage, toFrame, width, height, whole);
+    if (damage.nothingDirty()) {
+        lastRedrawn_ = 0;
+        return *out.frame;
+    }
+    // Mostly dirty: drawn whole, which costs no more than patches and clips nothing.
+    whole = whole || damage.dirtyTiles() * 4 >= damage.tileCount() * 3;
+    lastRedrawn_ = 1;
+
+    rt::BitmapData& frame = *out.frame;
+    const rt::Rectangle viewport{0, 0, double(width), double(height)};
+    const double bx = stageX, by = stageY, bw = stage.stageWidth() * scale, bh = stage.stageHeight() * scale;
+    if (whole) {
+        SurfacePtr surface = wrapBitmap(frame);
+        ContextPtr context(cairo_create(surface.get()));
+        cairo_t* cr = context.get();
+        setRgb(cr, marginColor_);
+        cairo_paint(cr);
+        setRgb(cr, backgroundColor_);
+        cairo_rectangle(cr, bx, by, bw, bh);
+        cairo_fill(cr);
+        // The stage's own place and colour are not the game's to change: it is drawn as is.
+        compositor_->drawTree(cr, stage, toFrame, rt::ColorTransform{}, frame.pixels().data(), &viewport);
+        context.reset();
+        cairo_surface_flush(surface.get());
+    } else {
+        // Drawn again over the dirty tiles: into a scratch frame, where what is drawn whole
+        // may spill past them, and copied from there.
+        const std::vector<PixelRect> dirty = damage.dirtyRects();
+        if (!out.scratch || out.scratch->width() != width || out.scratch->height() != height)
+            out.scratch = std::make_unique<rt::BitmapData>(width, height, false, 0xFF000000u);
+        rt::BitmapData& scratch = *out.scratch;
+        SurfacePtr surface = wrapBitmap(scratch);
+        ContextPtr context(cairo_create(surface.get()));
+        cairo_t* cr = context.get();
+        int64_t redrawn = 0;
+        for (const PixelRect& r : dirty) {
+            cairo_rectangle(cr, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+            redrawn += int64_t(r.x1 - r.x0) * (r.y1 - r.y0);
+        }
+        lastRedrawn_ = double(redrawn) / (double(width) * height);
+        // The stage's backing lands on the same pixels however it is clipped only when
+        // its edges lie on whole pixels; otherwise it is painted whole.
+        const bool onPixels =
+            std::floor(bx) == bx && std::floor(by) == by && std::floor(bw) == bw && std::floor(bh) == bh;
+        cairo_save(cr);
+        cairo_clip(cr);
+        setRgb(cr, marginColor_);
+        cairo_paint(cr);
+        if (!onPixels) cairo_restore(cr);
+        setRgb(cr, backgroundColor_);
+        cairo_rectangle(cr, bx, by, bw, bh);
+        cairo_fill(cr);
+        if (onPixels) cairo_restore(cr);
+        compositor_->setCulling(&damage, &dirty);
+        try {
+            compositor_->drawTree(cr, stage, toFrame, rt::ColorTransform{}, frame.pixels().data(), &viewport);
+        } catch (...) {
+            compositor_->setCulling(nullptr, nullptr);
+            throw;
+        }
+        compositor_->setCulling(nullptr, nullptr);
+        context.reset();
+        cairo_surface_flush(surface.get());
+        for (const PixelRect& r : dirty) {
+            for (int y = r.y0; y < r.y1; ++y) {
+                const std::size_t at = std::size_t(y) * std::size_t(width) + std::size_t(r.x0);
+                std::copy_n(scratch.pixels().begin() + std::ptrdiff_t(at), r.x1 - r.x0,
+                            frame.pixels().begin() + std::ptrdiff_t(at));
+            }
+        }
+    }
     compositor_->endPass();
-    out->markChanged();
-    return *out;
+    frame.markChanged();
+    return frame;
 }
+
+StageRenderer::Output::Output() : damage(std::make_unique<DamageTracker>()) {}
+StageRenderer::Output::~Output() = default;
 
 }  // namespace render

@@ -18,12 +18,22 @@ DisplayObject::~DisplayObject() {
     if (mask_ && mask_->maskOf_ == this) mask_->maskOf_ = nullptr;
 }
 
+void DisplayObject::noteChange() {
+    const uint64_t epoch = changeEpoch_;
+    changeStamp_ = epoch;
+    // An ancestor already stamped in this epoch has its own ancestors stamped too.
+    for (DisplayObject* o = this; o && o->treeChangeStamp_ != epoch; o = o->parent_)
+        o->treeChangeStamp_ = epoch;
+}
+
 void DisplayObject::setX(double v) {
+    if (!(v == x_)) noteChange();
     x_ = v;
     if (!matrixDirty_) matrix_.tx = v;
 }
 
 void DisplayObject::setY(double v) {
+    if (!(v == y_)) noteChange();
     y_ = v;
     if (!matrixDirty_) matrix_.ty = v;
 }
@@ -34,16 +44,19 @@ void DisplayObject::setPosition(double x, double y) {
 }
 
 void DisplayObject::setScaleX(double v) {
+    if (!(v == scaleX_)) noteChange();
     scaleX_ = v;
     matrixDirty_ = true;
 }
 
 void DisplayObject::setScaleY(double v) {
+    if (!(v == scaleY_)) noteChange();
     scaleY_ = v;
     matrixDirty_ = true;
 }
 
 void DisplayObject::setScale(double v) {
+    if (!(v == scaleX_ && v == scaleY_)) noteChange();
     scaleX_ = scaleY_ = v;
     matrixDirty_ = true;
 }
@@ -53,15 +66,18 @@ void DisplayObject::setRotation(double degrees) {
     double r = std::fmod(degrees, 360.0);
     if (r > 180) r -= 360;
     if (r < -180) r += 360;
+    if (!(r == rotation_)) noteChange();
     rotation_ = r;
     matrixDirty_ = true;
 }
 
 void DisplayObject::setAlpha(double v) {
+    if (!(v == colorTransform_.alphaMultiplier)) noteChange();
     colorTransform_.alphaMultiplier = v;
 }
 
 void DisplayObject::setVisible(bool v) {
+    if (v != visible_) noteChange();
     visible_ = v;
 }
 
@@ -76,6 +92,7 @@ const Matrix& DisplayObject::matrix() const {
 }
 
 void DisplayObject::setMatrix(const Matrix& m) {
+    noteChange();
     matrix_ = m;
     matrixDirty_ = false;
     x_ = m.tx;
@@ -93,6 +110,7 @@ Matrix DisplayObject::concatenatedMatrix() const {
 }
 
 void DisplayObject::setColorTransform(const ColorTransform& ct) {
+    if (!(ct == colorTransform_)) noteChange();
     colorTransform_ = ct;
 }
 
@@ -103,9 +121,13 @@ ColorTransform DisplayObject::concatenatedColorTransform() const {
 }
 
 void DisplayObject::setMask(std::shared_ptr<DisplayObject> mask) {
+    // The old and the new mask are drawn, or no longer drawn, where they stand.
+    noteChange();
+    if (mask_) mask_->noteChange();
     if (mask_ && mask_->maskOf_ == this) mask_->maskOf_ = nullptr;
     mask_ = std::move(mask);
     if (mask_) mask_->maskOf_ = this;
+    if (mask_) mask_->noteChange();
 }
 
 DisplayObject* DisplayObject::root() {
@@ -325,6 +347,7 @@ void DisplayObjectContainer::attach(std::shared_ptr<DisplayObject> child, int in
             throw std::invalid_argument(
                 "addChild: an object cannot be added as a child of itself or of one of its children");
     }
+    noteChange();
     if (child->parent_ == this) {
         // Moving within this container: no stage change.
         auto it = std::find(children_.begin(), children_.end(), child);
@@ -366,6 +389,7 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::detachAt(int index) {
     std::shared_ptr<DisplayObject> child = std::move(children_[std::size_t(index)]);
     children_.erase(children_.begin() + index);
     child->parent_ = nullptr;
+    noteChange();
     if (child->stage_) {
         std::vector<std::shared_ptr<DisplayObject>> notify;
         setStageTree(*child, nullptr, &notify);
@@ -394,6 +418,7 @@ void DisplayObjectContainer::removeChildren(int beginIndex, int endIndex) {
     std::vector<std::shared_ptr<DisplayObject>> removed(children_.begin() + beginIndex,
                                                         children_.begin() + endIndex + 1);
     children_.erase(children_.begin() + beginIndex, children_.begin() + endIndex + 1);
+    noteChange();
     std::vector<std::shared_ptr<DisplayObject>> notify;
     for (auto& c : removed) {
         c->parent_ = nullptr;
@@ -425,6 +450,7 @@ void DisplayObjectContainer::setChildIndex(DisplayObject& child, int index) {
     int from = getChildIndex(child);
     if (index < 0 || index >= numChildren()) throw std::out_of_range("setChildIndex: index out of range");
     if (from == index) return;
+    noteChange();
     auto sp = std::move(children_[std::size_t(from)]);
     children_.erase(children_.begin() + from);
     children_.insert(children_.begin() + index, std::move(sp));
@@ -437,6 +463,7 @@ void DisplayObjectContainer::swapChildren(DisplayObject& a, DisplayObject& b) {
 void DisplayObjectContainer::swapChildrenAt(int i, int j) {
     if (i < 0 || j < 0 || i >= numChildren() || j >= numChildren())
         throw std::out_of_range("swapChildrenAt: index out of range");
+    if (i != j) noteChange();
     std::swap(children_[std::size_t(i)], children_[std::size_t(j)]);
 }
 

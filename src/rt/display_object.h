@@ -109,6 +109,16 @@ public:
     // Changes whenever what this object itself draws changes (renderer caches).
     uint64_t contentVersion() const { return contentVersion_; }
 
+    // Change tracking for a renderer that redraws only what changed. A change to how an
+    // object draws (transform, alpha, colour, visibility, mask, content, its list of
+    // children) stamps the object with the current change epoch, and the object and its
+    // ancestors with it as their tree stamp; a subtree whose tree stamp is not later than
+    // what a renderer last saw is as that renderer drew it. closeChangeEpoch() ends the
+    // current epoch and returns it: every change after the call has a greater stamp.
+    uint64_t changeStamp() const { return changeStamp_; }
+    uint64_t treeChangeStamp() const { return treeChangeStamp_; }
+    static uint64_t closeChangeEpoch() { return changeEpoch_++; }
+
     // Kind tests without a dynamic_cast.
     virtual InteractiveObject* asInteractive() { return nullptr; }
     virtual const InteractiveObject* asInteractive() const { return nullptr; }
@@ -124,7 +134,12 @@ public:
     uint64_t stageJoinTick() const { return stageJoinTick_; }
 
 protected:
-    void bumpContentVersion() { ++contentVersion_; }
+    void bumpContentVersion() {
+        ++contentVersion_;
+        noteChange();
+    }
+    // Stamps this object, and its ancestors' trees, with the current change epoch.
+    void noteChange();
     // Called after the object joined or left a stage (events are dispatched afterwards).
     virtual void stageChanged() {}
 
@@ -157,6 +172,9 @@ private:
     Stage* stage_ = nullptr;
     uint64_t contentVersion_ = 1;
     uint64_t stageJoinTick_ = 0;
+    static inline uint64_t changeEpoch_ = 1;
+    uint64_t changeStamp_ = changeEpoch_;
+    uint64_t treeChangeStamp_ = changeEpoch_;
 
     friend class InputRouter;
 };

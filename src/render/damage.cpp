@@ -1,0 +1,368 @@
+#include "render/damage.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "render/draw_rules.h"
+#include "rt/bitmap.h"
+#include "rt/sprite.h"
+#include "rt/text_field.h"
+
+namespace render {
+
+namespace {
+
+// Records of objects gone are dropped every this many frames.
+constexpr uint64_t kSweepEvery = 48;
+
+}  // namespace
+
+bool DamageTracker::owns(const Node& n, const rt::DisplayObject& obj) {
+    // An object no shared pointer holds (one made on the stack) is known by its address.
+    if (n.unowned) return obj.weak_from_this().expired();
+    auto sp = n.owner.lock();
+    return sp && sp.get() == &obj;
+}
+
+PixelRect PixelRect::unite(const PixelRect& o) const {
+    if (empty()) return o;
+    if (o.empty()) return *this;
+    return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+}
+
+void DamageTracker::track(const rt::DisplayObject& root, const rt::Matrix& m, int width, int height,
+                          bool everything) {
+    const uint64_t upTo = rt::DisplayObject::closeChangeEpoch();
+    if (width != width_ || height != height_) {
+        width_ = std::max(0, width);
+        height_ = std::max(0, height);
+        cols_ = (width_ + kTile - 1) / kTile;
+        rows_ = (height_ + kTile - 1) / kTile;
+        words_ = (cols_ + 63) / 64;
+        everything = true;
+    }
+    tiles_.assign(std::size_t(rows_) * std::size_t(words_), 0);
+    dirtyTiles_ = 0;
+    ++walks_;
+    if (everything) {
+        nodes_.clear();
+        pictures_.clear();
+    } else {
+        checkPictures();
+    }
+    visit(root, m, rt::ColorTransform{}, nullptr, everything, everything, 0);
+    if (everything) mark({0, 0, width_, height_});
+    seen_ = upTo;
+    if (walks_ % kSweepEvery == 0) dropGone();
+}
+
+const PixelRect* DamageTracker::treeArea(const rt::DisplayObject& obj) const {
+    auto it = nodes_.find(&obj);
+    if (it == nodes_.end() || !it->second.drawn || !owns(it->second, obj)) return nullptr;
+    return &it->second.tree;
+}
+
+PixelRect DamageTracker::visit(const rt::DisplayObject& obj, const rt::Matrix& m,
+                               const rt::ColorTransform& ct, const rt::Matrix* parentM, bool fresh,
+                               bool covered, int depth) {
+    // References into the map stay valid while the walk below adds records.
+    Node& n = nodes_[&obj];
+    if (!owns(n, obj)) {
+        // A record of an earlier object at this address: what that one drew is marked
+        // by the parent it was taken from.
+        n = Node{};
+        n.owner = obj.weak_from_this();
+        n.unowned = n.owner.expired();
+        fresh = true;
+    }
+    if (fresh) n.drawn = false;
+    if (!drawable(m) || transparent(ct) || depth >= kMaxDepth) {
+        if (n.drawn && !covered) mark(n.tree);
+        forget(&obj);
+        n.own = n.tree = {};
+        n.walk = walks_;
+        return {};
+    }
+    // Not drawn last frame: nothing of what is known below counts.
+    if (!n.drawn) fresh = true;
+
+    const rt::DisplayObject* mask = obj.mask().get();
+    rt::Matrix maskM;
+    if (mask) maskM = maskMatrix(obj, m, parentM, *mask);
+    const bool moved = fresh || !(n.m == m) || !(n.ct == ct);
+    const bool maskMoved =
+        (mask != nullptr) != n.masked ||
+        (mask && (!(maskM == n.maskM) || mask->treeChangeStamp() > seen_ || obj.changeStamp() > seen_));
+    if (!moved && !maskMoved && !n.maskInside && obj.treeChangeStamp() <= seen_) return n.tree;
+
+    const bool layered = paintsAsLayer(obj, ct);
+    // A layer is as large as everything below it, drawn or not (hidden, off the frame):
+    // where it starts decides how its insides are sampled, so a new size redraws it all.
+    PixelRect layerArea;
+    if (layered || mask) {
+        const rt::Rectangle b = m.transformRect(obj.getBounds(&obj));
+        layerArea = clamp(std::floor(b.x), std::floor(b.y), std::ceil(b.right()), std::ceil(b.bottom()));
+    }
+    // Moved, faded, re-masked, or now painted as one layer: all it covered goes, and all
+    // it covers now comes (below, once the sub-tree is measured).
+    const bool whole = moved || maskMoved || layered != n.layered || !(layerArea == n.layerArea);
+    if (whole && !covered && !fresh) mark(n.tree);
+    const PixelRect own = ownArea(obj, m);
+    bool redraw = n.content != obj.contentVersion();
+    if (auto* bitmap = dynamic_cast<const rt::Bitmap*>(&obj)) {
+        const rt::BitmapData* data = bitmap->bitmapData().get();
+        const uint64_t version = data ? data->version() : 0;
+        redraw = redraw || data != n.pixels || version != n.pixelsVersion;
+        if (!n.listed && !n.unowned) pictures_.push_back(&obj);
+        n.listed = true;
+        n.pixels = data;
+        n.pixelsVersion = version;
+    }
+    if (redraw && !whole && !covered) {
+        mark(n.own);
+        mark(own);
+    }
+
+    PixelRect tree = own;
+    bool maskInside = mask != nullptr;
+    if (const rt::DisplayObjectContainer* c = obj.asContainer()) {
+        const auto& children = c->children();
+        const bool kidsCovered = covered || whole;
+        rt::ColorTransform inner = ct;
+        if (layered) inner.alphaMultiplier = 1;
+        const int kidDepth = depth + ((mask || layered) ? 1 : 0);
+
+        bool same = !fresh && n.kids.size() == children.size();
+        if (same && obj.changeStamp() > seen_) {
+            for (std::size_t i = 0; same && i < children.size(); ++i)
+                same = n.kids[i].object == children[i].get();
+        }
+        std::vector<char> freshKid;
+        if (!same) {
+            freshKid.assign(children.size(), fresh ? 1 : 0);
+            if (!fresh) {
+                // Who went, who came, and whether those that stayed changed their order.
+                std::unordered_map<const rt::DisplayObject*, std::size_t> before;
+                for (std::size_t j = 0; j < n.kids.size(); ++j) before.emplace(n.kids[j].object, j);
+                std::vector<char> stayed(n.kids.size(), 0);
+                std::vector<std::size_t> from(children.size(), SIZE_MAX);
+                bool reordered = false;
+                std::size_t last = 0;
+                bool any = false;
+                for (std::size_t i = 0; i < children.size(); ++i) {
+                    auto it = before.find(children[i].get());
+                    if (it == before.end()) {
+                        freshKid[i] = 1;
+                        continue;
+                    }
+                    stayed[it->second] = 1;
+                    from[i] = it->second;
+                    if (any && it->second < last) reordered = true;
+                    last = it->second;
+                    any = true;
+                }
+                for (std::size_t j = 0; j < n.kids.size(); ++j) {
+                    if (stayed[j]) continue;
+                    if (!kidsCovered) mark(n.kids[j].tree);
+                    forget(n.kids[j].object);
+                }
+                if (reordered) {
+                    // Drawn again in their new order, where they were and where they are.
+                    for (std::size_t i = 0; i < children.size(); ++i) {
+                        if (from[i] == SIZE_MAX) continue;
+                        if (!kidsCovered) mark(n.kids[from[i]].tree);
+                        freshKid[i] = 1;
+                    }
+                }
+            }
+        }
+
+        std::vector<Kid> kids;
+        kids.reserve(children.size());
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            const rt::DisplayObject& child = *children[i];
+            PixelRect t;
+            if (child.visible() && !child.maskedObject()) {
+                t = visit(child, m * child.matrix(), inner.concatInner(child.colorTransform()), &m,
+                          !same && freshKid[i], kidsCovered, kidDepth);
+                maskInside = maskInside || nodes_[&child].maskInside;
+            } else {
+                forget(&child);  // hidden, or serving as a mask: what it drew goes
+                if (!kidsCovered && same) mark(n.kids[i].tree);
+            }
+            tree = tree.unite(t);
+            kids.push_back({&child, t});
+        }
+        if (!same && !fresh) {
+            // A child that stayed but is not drawn now: what it drew goes too.
+            std::unordered_map<const rt::DisplayObject*, const PixelRect*> was;
+            for (const Kid& k : n.kids) was.emplace(k.object, &k.tree);
+            for (std::size_t i = 0; i < children.size(); ++i) {
+                if (kids[i].tree.empty() && !freshKid[i] && !kidsCovered) {
+                    if (auto it = was.find(kids[i].object); it != was.end()) mark(*it->second);
+                }
+            }
+        }
+        n.kids = std::move(kids);
+    }
+
+    if (whole && !covered) mark(tree);
+    n.drawn = true;
+    n.walk = walks_;
+    n.layered = layered;
+    n.masked = mask != nullptr;
+    n.maskInside = maskInside;
+    n.m = m;
+    n.ct = ct;
+    n.maskM = maskM;
+    n.layerArea = layerArea;
+    n.content = obj.contentVersion();
+    n.own = own;
+    n.tree = tree;
+    return tree;
+}
+
+void DamageTracker::forget(const rt::DisplayObject* obj) {
+    // Only the records are read: the objects below may be gone.
+    auto it = nodes_.find(obj);
+    // One taken to another parent and drawn there this frame keeps its record.
+    if (it == nodes_.end() || !it->second.drawn || it->second.walk == walks_) return;
+    it->second.drawn = false;
+    std::vector<Kid> kids = std::move(it->second.kids);
+    it->second.kids.clear();
+    for (const Kid& k : kids) forget(k.object);
+}
+
+PixelRect DamageTracker::ownArea(const rt::DisplayObject& obj, const rt::Matrix& m) const {
+    rt::Rectangle local;
+    double pad = 0;
+    if (auto* bitmap = dynamic_cast<const rt::Bitmap*>(&obj)) {
+        const auto& data = bitmap->bitmapData();
+        if (!data || data->disposed() || data->width() < 1 || data->height() < 1) return {};
+        local = data->rect();
+        pad = 1;  // bilinear sampling reaches a source pixel past a turned picture's edge
+    } else if (hasOwnContent(obj)) {
+        local = obj.localContentBounds();
+        pad = 2 / rasterScale(m);  // the raster's spare pixel and its sampling
+    } else {
+        return {};
+    }
+    if (local.isEmpty()) return {};
+    const rt::Rectangle d =
+        m.transformRect({local.x - pad, local.y - pad, local.width + 2 * pad, local.height + 2 * pad});
+    return clamp(d.x - 1, d.y - 1, d.right() + 1, d.bottom() + 1);
+}
+
+PixelRect DamageTracker::clamp(double x0, double y0, double x1, double y1) const {
+    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1))
+        return {0, 0, width_, height_};  // nowhere to tell: everywhere
+    auto fit = [](double v, int hi) { return int(std::clamp(v, 0.0, double(hi))); };
+    return {fit(std::floor(x0), width_), fit(std::floor(y0), height_), fit(std::ceil(x1), width_),
+            fit(std::ceil(y1), height_)};
+}
+
+int DamageTracker::mark(const PixelRect& r) {
+    if (r.empty()) return 0;
+    const int before = dirtyTiles_;
+    const int tx0 = r.x0 / kTile, tx1 = (r.x1 - 1) / kTile;
+    const int ty0 = r.y0 / kTile, ty1 = (r.y1 - 1) / kTile;
+    for (int ty = ty0; ty <= ty1; ++ty) {
+        uint64_t* row = &tiles_[std::size_t(ty) * std::size_t(words_)];
+        for (int w = tx0 / 64; w <= tx1 / 64; ++w) {
+            const int lo = std::max(tx0, w * 64) - w * 64, hi = std::min(tx1, w * 64 + 63) - w * 64;
+            const uint64_t bits =
+                (hi == 63 ? ~uint64_t{0} : ((uint64_t{1} << (hi + 1)) - 1)) & ~((uint64_t{1} << lo) - 1);
+            dirtyTiles_ += std::popcount(bits & ~row[w]);
+            row[w] |= bits;
+        }
+    }
+    return dirtyTiles_ - before;
+}
+
+bool DamageTracker::touches(const PixelRect& r) const {
+    if (r.empty() || dirtyTiles_ == 0) return false;
+    const int tx0 = r.x0 / kTile, tx1 = (r.x1 - 1) / kTile;
+    const int ty0 = r.y0 / kTile, ty1 = (r.y1 - 1) / kTile;
+    for (int ty = ty0; ty <= ty1; ++ty) {
+        const uint64_t* row = &tiles_[std::size_t(ty) * std::size_t(words_)];
+        for (int w = tx0 / 64; w <= tx1 / 64; ++w) {
+            const int lo = std::max(tx0, w * 64) - w * 64, hi = std::min(tx1, w * 64 + 63) - w * 64;
+            const uint64_t bits =
+                (hi == 63 ? ~uint64_t{0} : ((uint64_t{1} << (hi + 1)) - 1)) & ~((uint64_t{1} << lo) - 1);
+            if (row[w] & bits) return true;
+        }
+    }
+    return false;
+}
+
+std::vector<PixelRect> DamageTracker::dirtyRects() const {
+    std::vector<PixelRect> done;
+    std::vector<PixelRect> open;  // in tiles, growing down while the rows below match
+    auto bit = [&](int ty, int tx) {
+        return (tiles_[std::size_t(ty) * std::size_t(words_) + std::size_t(tx / 64)] >> (tx % 64)) & 1;
+    };
+    for (int ty = 0; ty <= rows_; ++ty) {
+        std::vector<PixelRect> runs;
+        if (ty < rows_) {
+            for (int tx = 0; tx < cols_;) {
+                if (!bit(ty, tx)) {
+                    ++tx;
+                    continue;
+                }
+                int end = tx;
+                while (end < cols_ && bit(ty, end)) ++end;
+                runs.push_back({tx, ty, end, ty + 1});
+                tx = end;
+            }
+        }
+        std::vector<PixelRect> next;
+        for (PixelRect& run : runs) {
+            auto it = std::find_if(open.begin(), open.end(),
+                                   [&](const PixelRect& o) { return o.x0 == run.x0 && o.x1 == run.x1; });
+            if (it != open.end()) {
+                it->y1 = run.y1;
+                next.push_back(*it);
+                it->x0 = it->x1 = -1;  // taken
+            } else {
+                next.push_back(run);
+            }
+        }
+        for (const PixelRect& o : open) {
+            if (o.x0 >= 0 || o.x1 >= 0) done.push_back(o);
+        }
+        open = std::move(next);
+    }
+    for (PixelRect& r : done) {
+        r = {r.x0 * kTile, r.y0 * kTile, std::min(r.x1 * kTile, width_), std::min(r.y1 * kTile, height_)};
+    }
+    return done;
+}
+
+void DamageTracker::checkPictures() {
+    for (const rt::DisplayObject* obj : pictures_) {
+        auto it = nodes_.find(obj);
+        if (it == nodes_.end()) continue;
+        Node& n = it->second;
+        // listed: the record is still that of a bitmap (not of a later object there).
+        if (!n.listed || !n.drawn || n.unowned || n.owner.expired()) continue;
+        const rt::BitmapData* data = static_cast<const rt::Bitmap*>(obj)->bitmapData().get();
+        const uint64_t version = data ? data->version() : 0;
+        if (data == n.pixels && version == n.pixelsVersion) continue;
+        // New pixels under an unchanged view: drawn again where it shows (a picture
+        // keeps its size; one disposed shrinks to nothing).
+        mark(n.own);
+        n.pixels = data;
+        n.pixelsVersion = version;
+    }
+}
+
+void DamageTracker::dropGone() {
+    std::erase_if(nodes_,
+                  [](const auto& entry) { return !entry.second.unowned && entry.second.owner.expired(); });
+    std::sort(pictures_.begin(), pictures_.end());
+    pictures_.erase(std::unique(pictures_.begin(), pictures_.end()), pictures_.end());
+    std::erase_if(pictures_, [&](const rt::DisplayObject* obj) { return !nodes_.count(obj); });
+}
+
+}  // namespace render

@@ -1,0 +1,108 @@
+#pragma once
+// The damage tracker: what part of a frame must be drawn again for it to show the display
+// list as it is now, given the frame drawn from the same list before.
+//
+// It keeps, for every object drawn, where it was drawn (its place and colour on the frame)
+// and the pixels it and its sub-tree covered. Each frame it walks the list, but only into
+// trees the runtime stamped as changed since the last frame (the runtime's change epochs),
+// and marks the pixels an object covered before and covers now wherever it moved, faded,
+// changed content, came, went or changed its place among its siblings. Bitmaps whose
+// pixels were rewritten are checked every frame, since one picture can be shown by many
+// views that the runtime does not tell. Masked objects are always looked at: a mask can
+// move with objects outside the masked tree.
+//
+// Damage is kept on a grid of 16-pixel tiles; the frame is then drawn again inside the
+// dirty tiles only, and every sub-tree whose covered pixels miss them is skipped.
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "rt/display_object.h"
+#include "rt/geometry.h"
+
+namespace render {
+
+// A rectangle of whole pixels, x1 and y1 excluded.
+struct PixelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    PixelRect unite(const PixelRect& o) const;
+    bool operator==(const PixelRect&) const = default;
+};
+
+class DamageTracker {
+public:
+    static constexpr int kTile = 16;
+
+    // Walks the tree under `root`, drawn through `m` (root space to frame pixels) into a
+    // frame of width x height pixels, and marks what differs from the last walk. With
+    // `everything` (a first frame, a new frame size) every tile is dirty and the records
+    // are made afresh.
+    void track(const rt::DisplayObject& root, const rt::Matrix& m, int width, int height, bool everything);
+
+    // What the last walk found dirty.
+    bool nothingDirty() const { return dirtyTiles_ == 0; }
+    bool allDirty() const { return dirtyTiles_ == tileCount(); }
+    int dirtyTiles() const { return dirtyTiles_; }
+    int tileCount() const { return cols_ * rows_; }
+    // The dirty tiles as rectangles (runs along rows joined down the frame), clipped to it.
+    std::vector<PixelRect> dirtyRects() const;
+    // Whether any pixel of `r` lies in a dirty tile.
+    bool touches(const PixelRect& r) const;
+
+    // The pixels the sub-tree of `obj` covered at the last walk; null when it was not
+    // drawn or is not known (the caller then draws it).
+    const PixelRect* treeArea(const rt::DisplayObject& obj) const;
+
+private:
+    struct Kid {
+        const rt::DisplayObject* object;
+        PixelRect tree;
+    };
+    struct Node {
+        std::weak_ptr<const rt::EventDispatcher> owner;
+        bool unowned = false;  // no shared pointer holds the object
+        bool listed = false;   // a bitmap in pictures_
+        uint64_t walk = 0;     // the walk that last drew it
+        bool drawn = false;
+        bool layered = false;     // painted as one layer (a fading group)
+        bool masked = false;      // has a mask of its own
+        bool maskInside = false;  // it or something below it has a mask
+        rt::Matrix m;             // object to frame pixels
+        rt::ColorTransform ct;    // as the compositor passes it down
+        rt::Matrix maskM;
+        uint64_t content = 0;          // content version drawn
+        const void* pixels = nullptr;  // a bitmap's data, and its version, as drawn
+        uint64_t pixelsVersion = 0;
+        PixelRect own;        // the object's own content
+        PixelRect tree;       // the object and everything drawn below it
+        PixelRect layerArea;  // of a fading or masked tree: the layer it is painted through
+        std::vector<Kid> kids;
+    };
+
+    PixelRect visit(const rt::DisplayObject& obj, const rt::Matrix& m, const rt::ColorTransform& ct,
+                    const rt::Matrix* parentM, bool fresh, bool covered, int depth);
+    static bool owns(const Node& n, const rt::DisplayObject& obj);
+    // The records of a tree no longer drawn (its objects need not be alive).
+    void forget(const rt::DisplayObject* obj);
+    PixelRect ownArea(const rt::DisplayObject& obj, const rt::Matrix& m) const;
+    PixelRect clamp(double x0, double y0, double x1, double y1) const;
+    // Marks the tiles under `r`; how many were not dirty yet.
+    int mark(const PixelRect& r);
+    void checkPictures();
+    void dropGone();
+
+    std::unordered_map<const rt::DisplayObject*, Node> nodes_;
+    // Drawn bitmaps, whose pictures may change under them.
+    std::vector<const rt::DisplayObject*> pictures_;
+    uint64_t seen_ = 0;  // the runtime's change epoch the records are up to
+    uint64_t walks_ = 0;
+    int width_ = 0, height_ = 0;
+    int cols_ = 0, rows_ = 0, words_ = 0;
+    std::vector<uint64_t> tiles_;  // rows_ rows of words_ words, a bit per tile
+    int dirtyTiles_ = 0;
+};
+
+}  // namespace render

@@ -1,0 +1,418 @@
+// Frames drawn again only where something changed are pixel for pixel the frames a whole
+// redraw gives: the title with its animations, every effect clip of the library, and long
+// runs of random changes to a display list, compared every frame.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "render_fixture.h"
+#include "rt/library.h"
+#include "rt/movie_clip.h"
+#include "rt/sprite.h"
+#include "rt/text_field.h"
+#include "shell/boot_fixture.h"
+
+namespace {
+
+using render_test::RenderTest;
+using render_test::solid;
+
+// Where two frames differ, and by how many pixels.
+::testing::AssertionResult samePixels(const rt::BitmapData& patched, const rt::BitmapData& whole) {
+    if (patched.width() != whole.width() || patched.height() != whole.height())
+        return ::testing::AssertionFailure() << "sizes differ";
+    const auto& a = patched.pixels();
+    const auto& b = whole.pixels();
+    std::size_t differ = 0, first = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i] && differ++ == 0) first = i;
+    }
+    if (differ == 0) return ::testing::AssertionSuccess();
+    const int w = whole.width();
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "%zu pixels differ; first at (%d, %d): 0x%08X patched, 0x%08X whole",
+                  differ, int(first % std::size_t(w)), int(first / std::size_t(w)), a[first], b[first]);
+    return ::testing::AssertionFailure() << buf;
+}
+
+// A renderer that patches its frames beside one that draws every frame whole, both at the
+// stage's size and at a display size that scales it (with letterbox margins).
+struct Pair {
+    Pair() { whole.setIncremental(false); }
+
+    ::testing::AssertionResult compare(const rt::Stage& stage, int displayWidth = 0, int displayHeight = 0) {
+        if (displayWidth > 0) {
+            return samePixels(patched.renderFrame(stage, displayWidth, displayHeight),
+                              whole.renderFrame(stage, displayWidth, displayHeight));
+        }
+        return samePixels(patched.renderStage(stage), whole.renderStage(stage));
+    }
+
+    render::StageRenderer patched;
+    render::StageRenderer whole;
+};
+
+// ---- The tracker's own work: little for little changes, none for none ----
+
+class Patching : public RenderTest {};
+
+TEST_F(Patching, AnUnchangedFrameDrawsNothingAndASmallChangeLittle) {
+    auto back = std::make_shared<rt::Shape>();
+    back->graphics().beginFill(0x88CC88);
+    back->graphics().drawRect(0, 0, 640, 1120);
+    add(back);
+    auto piece = addBitmap(40, 40, render_test::kRed, 100, 100);
+    auto label = add(std::make_shared<rt::TextField>());
+    label->setText("きのこ");
+    label->setPosition(300, 600);
+
+    Pair pair;
+    ASSERT_TRUE(pair.compare(stage));
+    const uint64_t rasterised = pair.patched.rasterizations();
+    ASSERT_TRUE(pair.compare(stage));
+    EXPECT_EQ(pair.patched.lastRedrawnShare(), 0);
+    EXPECT_EQ(pair.patched.rasterizations(), rasterised);
+
+    piece->setX(104);
+    ASSERT_TRUE(pair.compare(stage));
+    EXPECT_GT(pair.patched.lastRedrawnShare(), 0);
+    EXPECT_LT(pair.patched.lastRedrawnShare(), 0.01);
+
+    // New pixels under a view that did not move.
+    piece->bitmapData()->fillRect({0, 0, 20, 20}, render_test::kBlue);
+    ASSERT_TRUE(pair.compare(stage));
+    EXPECT_GT(pair.patched.lastRedrawnShare(), 0);
+    EXPECT_LT(pair.patched.lastRedrawnShare(), 0.01);
+
+    // The whole stage fading draws it whole.
+    back->setAlpha(0.5);
+    ASSERT_TRUE(pair.compare(stage));
+    EXPECT_EQ(pair.patched.lastRedrawnShare(), 1);
+}
+
+// ---- Random changes of every kind a game makes ----
+
+class RandomChanges : public RenderTest {
+protected:
+    std::mt19937 rng;
+    std::vector<std::shared_ptr<rt::DisplayObject>> all;
+    std::vector<std::shared_ptr<rt::DisplayObjectContainer>> containers;
+    std::vector<std::shared_ptr<rt::BitmapData>> pictures;
+    std::shared_ptr<rt::Shape> looseMask;  // a mask on no display list
+
+    double real(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); }
+    std::size_t pick(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); }
+    template <class T>
+    T& any(std::vector<T>& v) {
+        return v[pick(v.size())];
+    }
+
+    std::shared_ptr<rt::BitmapData> roundPicture(int size, uint32_t rgb) {
+        auto b = std::make_shared<rt::BitmapData>(size, size, true, 0);
+        const double r = size / 2.0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                double d = std::hypot(x + 0.5 - r, y + 0.5 - r) / r;
+                if (d < 1) b->setPixel32(x, y, (uint32_t(255 * std::min(1.0, (1 - d) * 4)) << 24) | rgb);
+            }
+        return b;
+    }
+
+    void drawSomething(rt::Graphics& g) {
+        g.clear();
+        switch (pick(3)) {
+            case 0:
+                g.beginFill(uint32_t(rng()) & 0xFFFFFF, real(0.3, 1));
+                g.drawCircle(real(-20, 20), real(-20, 20), real(5, 60));
+                break;
+            case 1:
+                g.lineStyle(real(1, 6), uint32_t(rng()) & 0xFFFFFF);
+                g.beginFill(uint32_t(rng()) & 0xFFFFFF);
+                g.drawRoundRect(real(-40, 0), real(-40, 0), real(10, 120), real(10, 120), 16);
+                break;
+            default:
+                g.beginGradientFill(rt::GradientType::radial, {uint32_t(rng()) & 0xFFFFFF, 0xFFFFFF}, {1, 0},
+                                    {0, 255}, rt::GradientStyle::createGradientBox(100, 100, 0, -50, -50));
+                g.drawEllipse(-50, -30, 100, 60);
+                break;
+        }
+    }
+
+    std::shared_ptr<rt::DisplayObject> makeObject() {
+        switch (pick(5)) {
+            case 0: {
+                auto b = std::make_shared<rt::Bitmap>(any(pictures), true);
+                return b;
+            }
+            case 1: {
+                auto s = std::make_shared<rt::Shape>();
+                drawSomething(s->graphics());
+                return s;
+            }
+            case 2: {
+                auto t = std::make_shared<rt::TextField>();
+                rt::TextFormat f;
+                f.size = real(12, 36);
+                f.color = uint32_t(rng()) & 0xFFFFFF;
+                t->setDefaultTextFormat(f);
+                t->setAutoSize(rt::TextFieldAutoSize::Left);
+                t->setText(pick(2) ? "森のきのこ" : "Lv.12 9,999円");
+                return t;
+            }
+            default: {
+                auto s = std::make_shared<rt::Sprite>();
+                if (pick(2)) drawSomething(s->graphics());
+                containers.push_back(s);
+                return s;
+            }
+        }
+    }
+
+    void place(rt::DisplayObject& o) {
+        o.setPosition(real(-60, 600), real(-60, 1100));
+        if (pick(3) == 0) o.setScale(real(0.3, 2.2));
+        if (pick(4) == 0) o.setRotation(real(-180, 180));
+    }
+
+    void build() {
+        for (int i = 0; i < 4; ++i)
+            pictures.push_back(roundPicture(24 + 20 * i, 0x204080u * uint32_t(i + 1)));
+        auto back = std::make_shared<rt::Shape>();
+        back->graphics().beginGradientFill(rt::GradientType::linear, {0xFFF0C0, 0x90C070}, {1, 1}, {0, 255},
+                                           rt::GradientStyle::createGradientBox(640, 1120, M_PI / 2));
+        back->graphics().drawRect(0, 0, 640, 1120);
+        add(back);
+        containers.push_back(stage.runtime()->stagePtr());
+        for (int i = 0; i < 60; ++i) {
+            auto parent = any(containers);
+            auto o = makeObject();
+            place(*o);
+            parent->addChild(o);
+            all.push_back(o);
+        }
+        looseMask = std::make_shared<rt::Shape>();
+        looseMask->graphics().beginFill(0);
+        looseMask->graphics().drawCircle(0, 0, 120);
+    }
+
+    bool isStage(const rt::DisplayObject& o) const { return &o == &stage; }
+
+    // One change picked at random; what the game does to its display list, every kind.
+    void change() {
+        rt::DisplayObject& o = *any(all);
+        switch (pick(20)) {
+            case 0:
+                o.setPosition(o.x() + real(-30, 30), o.y() + real(-30, 30));
+                break;
+            case 1:
+                o.setScale(real(0.2, 2.5));
+                break;
+            case 2:
+                o.setRotation(real(-180, 180));
+                break;
+            case 3:
+                o.setAlpha(pick(4) == 0 ? 0 : real(0.1, 1));
+                break;
+            case 4:
+                o.setVisible(!o.visible());
+                break;
+            case 5: {
+                rt::ColorTransform ct;
+                if (pick(2)) {
+                    ct.setColor(uint32_t(rng()) & 0xFFFFFF);
+                } else {
+                    ct.redMultiplier = ct.greenMultiplier = ct.blueMultiplier = 0.6;
+                }
+                ct.alphaMultiplier = o.alpha();
+                o.setColorTransform(pick(3) ? ct : rt::ColorTransform{});
+                break;
+            }
+            case 6: {  // a new object somewhere
+                auto parent = any(containers);
+                auto n = makeObject();
+                place(*n);
+                parent->addChildAt(n, int(pick(std::size_t(parent->numChildren()) + 1)));
+                all.push_back(n);
+                break;
+            }
+            case 7:  // taken off, perhaps to come back later
+                if (o.parent()) o.parent()->removeChild(o);
+                break;
+            case 8: {  // brought up or sent down among its siblings
+                rt::DisplayObjectContainer* p = o.parent();
+                if (p && p->numChildren() > 1) p->setChildIndex(o, int(pick(std::size_t(p->numChildren()))));
+                break;
+            }
+            case 9: {  // moved to another container (or back on)
+                rt::DisplayObjectContainer& to = *any(containers);
+                auto* asContainer = o.asContainer();
+                if (asContainer && asContainer->contains(&to)) break;
+                if (&to == &o) break;
+                to.addChild(std::static_pointer_cast<rt::DisplayObject>(o.shared_from_this()));
+                break;
+            }
+            case 10:
+                if (auto* s = dynamic_cast<rt::Shape*>(&o)) drawSomething(s->graphics());
+                if (auto* s = dynamic_cast<rt::Sprite*>(&o)) drawSomething(s->graphics());
+                break;
+            case 11:
+                if (auto* t = dynamic_cast<rt::TextField*>(&o))
+                    t->setText(std::to_string(rng() % 100000) + " 円");
+                break;
+            case 12: {  // new pixels in a picture many views share
+                rt::BitmapData& p = *any(pictures);
+                p.fillRect({real(0, p.width()), real(0, p.height()), real(2, 20), real(2, 20)},
+                           0xFF000000u | (uint32_t(rng()) & 0xFFFFFF));
+                break;
+            }
+            case 13:
+                if (auto* b = dynamic_cast<rt::Bitmap*>(&o)) b->setBitmapData(any(pictures));
+                break;
+            case 14: {  // masked by a sibling, by a shape on no list, or unmasked
+                if (isStage(o)) break;
+                switch (pick(3)) {
+                    case 0:
+                        o.setMask(nullptr);
+                        break;
+                    case 1:
+                        o.setMask(looseMask);
+                        break;
+                    default: {
+                        auto& m = any(all);
+                        if (m.get() != &o && !m->mask() && !m->maskedObject()) o.setMask(m);
+                    }
+                }
+                break;
+            }
+            case 15:
+                looseMask->setPosition(real(0, 640), real(0, 1120));
+                break;
+            case 16: {
+                rt::Matrix m = o.matrix();
+                m.c = real(-0.5, 0.5);
+                o.setMatrix(m);
+                break;
+            }
+            case 17: {  // a whole group fades (painted as one layer)
+                rt::DisplayObjectContainer& c = *any(containers);
+                if (!isStage(c)) c.setAlpha(real(0.2, 0.95));
+                break;
+            }
+            case 18:
+                o.setScaleX(pick(5) == 0 ? 0 : real(-1.5, 1.5));
+                break;
+            default: {  // a container moves with everything inside
+                rt::DisplayObjectContainer& c = *any(containers);
+                if (!isStage(c)) c.setPosition(c.x() + real(-40, 40), c.y() + real(-40, 40));
+                break;
+            }
+        }
+    }
+
+    void run(unsigned seed, int frames, int displayWidth, int displayHeight) {
+        rng.seed(seed);
+        build();
+        Pair pair;
+        for (int frame = 0; frame < frames; ++frame) {
+            const int changes = int(pick(5));
+            for (int i = 0; i < changes; ++i) change();
+            runtime.step(1);
+            ASSERT_TRUE(pair.compare(stage, displayWidth, displayHeight))
+                << "seed " << seed << ", frame " << frame;
+        }
+    }
+};
+
+TEST_F(RandomChanges, AtTheStageSize) {
+    for (unsigned seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        run(seed, 150, 0, 0);
+        if (HasFatalFailure()) return;
+    }
+}
+
+TEST_F(RandomChanges, ScaledWithMargins) {
+    run(7, 200, 810, 1360);
+}
+
+// ---- The library's effect clips, playing ----
+
+class EffectFrames : public RenderTest {
+protected:
+    // The symbols a clip file defines (each opens a line of its own, two spaces in).
+    static std::vector<std::string> symbolsOf(const std::string& file) {
+        std::ifstream in(file);
+        std::vector<std::string> names;
+        const std::string open = "  {\"name\": \"";
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind(open, 0) == 0)
+                names.push_back(line.substr(open.size(), line.find('"', open.size()) - open.size()));
+        }
+        return names;
+    }
+};
+
+TEST_F(EffectFrames, EveryEffectClipPlaysAlike) {
+    rt::Library library;
+    library.setBitmapSource(render::packagedBitmaps());
+    const std::string clips = std::string(KINOKO_SOURCE_DIR) + "/assets/clips/";
+    library.loadFolder(clips);
+    const std::vector<std::string> files = {"effects_blocks",  "effects_board",   "effects_fever",
+                                            "effects_merge",   "effects_notice",  "effects_overlays",
+                                            "effects_sprayer", "effects_tutorial"};
+
+    auto back = std::make_shared<rt::Shape>();
+    back->graphics().beginFill(0x5A8F4A);
+    back->graphics().drawRect(0, 0, 640, 1120);
+    add(back);
+    Pair pair;
+    int shown = 0;
+    for (const std::string& f : files) {
+        std::vector<std::shared_ptr<rt::MovieClip>> playing;
+        int longest = 1, i = 0;
+        for (const std::string& name : symbolsOf(clips + f + ".json")) {
+            auto clip = library.create(name);
+            if (!clip) continue;
+            clip->setPosition(80 + (i % 4) * 160, 100 + (i / 4 % 8) * 130);
+            ++i;
+            stage.addChild(clip);
+            clip->play();
+            playing.push_back(clip);
+            longest = std::max(longest, clip->totalFrames());
+        }
+        shown += int(playing.size());
+        for (int frame = 0; frame < std::min(longest + 2, 100); ++frame) {
+            runtime.step(1);
+            ASSERT_TRUE(pair.compare(stage, 800, 1400)) << f << ", frame " << frame;
+        }
+        for (auto& clip : playing) stage.removeChild(*clip);
+        ASSERT_TRUE(pair.compare(stage, 800, 1400)) << f << " taken off";
+    }
+    EXPECT_GT(shown, 60);
+}
+
+// ---- The title, from the start-up curtain through its animations ----
+
+class TitleFrames : public boot::GameBoot {};
+
+TEST_F(TitleFrames, TheTitleAnimatesAlike) {
+    configure = [](rt::VirtualPlatform& p) { render::installRenderServices(p.services); };
+    start();
+    Pair atStage, scaled;
+    double redrawn = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        step();
+        ASSERT_TRUE(atStage.compare(runtime->stage())) << "frame " << frame;
+        ASSERT_TRUE(scaled.compare(runtime->stage(), 900, 1500)) << "frame " << frame;
+        redrawn += atStage.patched.lastRedrawnShare();
+    }
+    // The title's still parts are not drawn every frame.
+    EXPECT_LT(redrawn / 120, 0.9);
+}
+
+}  // namespace

@@ -41,8 +41,11 @@ DesktopWindow::~DesktopWindow() {
 }
 
 void DesktopWindow::present(const rt::BitmapData& frame) {
-    if (frame.width() == frame_.width && frame.height() == frame_.height) {
+    const bool shown = frame.pixels().data() == shownPixels_ && frame.version() == shownVersion_;
+    if (!shown && frame.width() == frame_.width && frame.height() == frame_.height) {
         SDL_UpdateTexture(texture_, nullptr, frame.pixels().data(), frame.width() * 4);
+        shownPixels_ = frame.pixels().data();
+        shownVersion_ = frame.version();
     }
     redraw();
 }

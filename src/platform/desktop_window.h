@@ -64,6 +64,10 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    // The frame last put into the texture: the same pixels at the same version (the
+    // renderer left an unchanged frame as it was) are not sent again.
+    const void* shownPixels_ = nullptr;
+    uint64_t shownVersion_ = 0;
 };
 
 // Events that are no window's but still matter without one (SIGINT or SIGTERM of a

@@ -109,8 +109,8 @@ protected:
     fs::path dir, shots;
 };
 
-// The opening story's bit of tutorialEvent.
-constexpr int kOpening = 1;
+// The tutorial bits of tutorialEvent.
+constexpr int kOpening = 1, kMerge = 2;
 
 TEST_F(WholeGame, ANewPlayersFirstSessionStageByStage) {
     // The title, then the game screen of a new game: the opening story starts, nothing is
@@ -128,19 +128,21 @@ TEST_F(WholeGame, ANewPlayersFirstSessionStageByStage) {
     EXPECT_EQ(savedInt("tutorialEvent") & kOpening, kOpening) << "the story is told once";
 
     // The merge tutorial: its page, three mushrooms, the third dragged onto the other two;
-    // the first merge makes kind 2, and its card stands open over the board.
-    ASSERT_NO_FATAL_FAILURE(stage("03_merge_tutorial", "wait 160\ndrag kinoko_19 cell_13 8\nwait 300"));
+    // the first merge makes kind 2, and the OK of its card ends the tutorial.
+    ASSERT_NO_FATAL_FAILURE(
+        stage("03_merge_tutorial", "wait 160\ndrag kinoko_19 cell_13 8\nwait 300\ntap 320 830\nwait 60"));
     EXPECT_EQ(savedInt("kinokoMaxRank"), 2) << "the merge made kind 2";
+    EXPECT_EQ(savedInt("tutorialEvent") & kMerge, kMerge) << "the card's OK ends the merge tutorial";
     const std::string board = saved("kinokoRank").value_or("");
     EXPECT_EQ(board, "0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n2\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n")
         << "the new kind stands where the third mushroom was dropped, the other cells empty";
 
-    // A restart over that save keeps what the player has reached: the story told, the best
-    // kind, the first-run flag, and money never less than it was.
+    // A restart over that save comes back to the same board and keeps what the player has
+    // reached, and money is never less than it was.
     const auto before = everyRow();
     ASSERT_NO_FATAL_FAILURE(stage("04_restart", "wait 2"));
     const auto after = everyRow();
-    for (const char* key : {"kinokoMaxRank", "tutorialEvent", "bookRank", "ini", "loadOK"}) {
+    for (const char* key : {"kinokoRank", "kinokoMaxRank", "tutorialEvent", "bookRank", "ini", "loadOK"}) {
         ASSERT_TRUE(before.count(key)) << key << " was never saved";
         EXPECT_EQ(after.count(key) ? after.at(key) : "(gone)", before.at(key)) << key << " after the restart";
     }

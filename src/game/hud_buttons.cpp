@@ -145,7 +145,8 @@ void MainScene::loopButtonFlg() {
             openPopup<ZukanPop>(*this, zukanPop);
             break;
         case 15:
-            // Starting the fever is the fever's own rule.
+            // A ready fever button starts the fever; during the cool-down it stays silent.
+            feverButtonAction();
             break;
         case 16:
             button();

@@ -411,6 +411,14 @@ TEST_F(BoardRules, AFeverTapDuringTheCoolDownIsSilent) {
             << platform.sound->log()[i].name;
 }
 
+TEST_F(BoardRules, AFeverTapWhenTheButtonIsReadyStartsTheFever) {
+    startBoard(board({}), {{"kinokoMaxRank", Value(5)}, {"feverInterval", Value(0)}});
+    screen->onButtonFlg = 15;
+    step();
+    EXPECT_GE(screen->feverEvent, 1) << "the fever's entrance has begun";
+    EXPECT_EQ(screen->feverNumJisseki, 1);
+}
+
 // ---------------------------------------------------------------- faults mended
 
 TEST_F(BoardRules, WithEveryMergeSlotTakenADropOnAnEqualPieceSwapsAndLosesNothing) {

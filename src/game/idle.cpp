@@ -143,6 +143,8 @@ void MainScene::houchiOther() {
                 if (feverButton) Tutility::toEnabled(*feverButton, false);
             }
         }
+        // The next customer's wait.
+        orderHouchi(s);
         // New pieces: one per 30 s away, as many as there are free cells.
         int32_t free = getMapAki();
         int32_t n = s / 30;

@@ -125,6 +125,16 @@ TEST_F(Idle, TheSprayerRefillsOnAChargeEvery22AndAHalfSeconds) {
     EXPECT_EQ(g.kirifukiKaifukuTime, 900);
 }
 
+TEST_F(Idle, TimeAwayShortensTheNextCustomersWait) {
+    MainScene& g = game();
+    g.kinokoMaxRank = MainScene::ORDER_KAIHOU_KINOKO_MAX_RANK;
+    g.orderFlg = 0;
+    g.orderInterval = 1000;
+    stampAway("chudanTimeOther", 400 * 1000.0);
+    g.houchiOther();
+    EXPECT_EQ(g.orderInterval, 600);
+}
+
 TEST_F(Idle, TwoHoursAwayShowTheBonusBackFromTheTitleAndItsClosePaysOnce) {
     game().spec = 3;
     main().pro->setChudanOK_money(1);

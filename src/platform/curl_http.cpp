@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
 
 namespace platform {
 
@@ -33,7 +34,7 @@ struct CurlHttpClient::Transfer {
     char error[CURL_ERROR_SIZE] = {};
 };
 
-CurlHttpClient::CurlHttpClient() {
+CurlHttpClient::CurlHttpClient(std::string caFile) : caFile_(std::move(caFile)) {
     globalInitOnce();
     multi_ = curl_multi_init();
 }
@@ -63,6 +64,10 @@ std::shared_ptr<rt::HttpRequest> CurlHttpClient::get(const std::string& url, dou
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    // A server whose certificate does not check out is no server of ours: never turned off.
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!caFile_.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, caFile_.c_str());
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(e, CURLOPT_USERAGENT, "kinoko-desktop/1.0");
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, appendBody);

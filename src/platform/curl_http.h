@@ -13,7 +13,9 @@ namespace platform {
 
 class CurlHttpClient : public rt::HttpClient, public rt::Pollable {
 public:
-    CurlHttpClient();
+    // caFile: the certificate authorities trusted for https (a PEM file); empty trusts the
+    // system's store. Peer and host name checks are on in both cases.
+    explicit CurlHttpClient(std::string caFile = {});
     ~CurlHttpClient() override;
     CurlHttpClient(const CurlHttpClient&) = delete;
     CurlHttpClient& operator=(const CurlHttpClient&) = delete;
@@ -35,6 +37,7 @@ private:
     void finishTransfer(Transfer& t, rt::HttpResponse response, std::vector<Due>& due);
 
     void* multi_;  // CURLM*
+    std::string caFile_;
     std::vector<std::unique_ptr<Transfer>> transfers_;
 };
 

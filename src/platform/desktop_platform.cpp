@@ -58,7 +58,7 @@ DesktopPlatform makeDesktopPlatform(const rt::Settings& settings, bool audio) {
         clock = p.realClock;
     }
     if (!p.settings->seed) p.settings->seed = seedFromTime();
-    p.http = std::make_shared<CurlHttpClient>();
+    p.http = std::make_shared<CurlHttpClient>(settings.caBundle);
     p.files = std::make_shared<rt::DiskFileSystem>(settings.dataDir, settings.assetDir);
     p.textLoader = std::make_shared<rt::FileTextLoader>(p.files);
     p.sound = makeDesktopSound(settings.assetDir + "/sounds", clock, audio && !settings.virtualTime);

@@ -122,6 +122,11 @@ std::string applySetting(Settings& s, std::string_view key, std::string_view val
         s.attributionKey = std::string(value);
         return {};
     }
+    if (key == "ca-bundle") {
+        if (value.empty()) return bad("a file of certificates");
+        s.caBundle = std::string(value);
+        return {};
+    }
     if (key == "data-dir" || key == "asset-dir") {
         if (value.empty()) return bad("a folder");
         (key == "data-dir" ? s.dataDir : s.assetDir) = std::string(value);
@@ -230,7 +235,7 @@ std::string applySettingsFile(Settings& s, const std::string& path) {
 CommandLine applyCommandLine(Settings& s, const std::vector<std::string>& args) {
     static const char* const kFlags[] = {"data-dir",    "asset-dir", "device",       "lang",    "seed",
                                          "fps",         "test",      "virtual-time", "host-ad", "host-push",
-                                         "host-switch", "host-web",  "settings", "attribution-key"};
+                                         "host-switch", "host-web",  "settings", "attribution-key", "ca-bundle"};
     CommandLine out;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];

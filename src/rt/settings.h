@@ -24,6 +24,9 @@ struct Settings {
     // The attribution service's key (a secret of the app: never logged); none keeps
     // attribution off.
     std::string attributionKey;
+    // A file of the certificate authorities trusted for https (PEM); none trusts the
+    // system's store. Certificate and host name checks stay on either way.
+    std::string caBundle;
 
     int appId = 154;
     std::string appPrefix = "tavi";
@@ -63,7 +66,8 @@ struct CommandLine {
 };
 
 // Reads the settings flags (--data-dir, --asset-dir, --device, --lang, --seed, --fps,
-// --test, --virtual-time, --host-ad, --host-push, --host-switch, --host-web, --settings),
+// --test, --virtual-time, --host-ad, --host-push, --host-switch, --host-web, --ca-bundle,
+// --attribution-key, --settings),
 // each as "--flag value" or "--flag=value" (--test and --virtual-time take no value, or
 // =1/=0/=true/=false). Other arguments are handed back in `rest`.
 CommandLine applyCommandLine(Settings& s, const std::vector<std::string>& args);

@@ -1,5 +1,6 @@
 // The shelf characters, the spawn level, the rank badges, the desk-rank digits, the
 // combo-bonus marks, the fever sparkles and the "!" marks.
+#include <algorithm>
 #include <array>
 
 #include "game/main_scene.h"
@@ -71,9 +72,14 @@ void MainScene::setCharaXY() {
                 const rt::Point p = shelfPosition(c, i);
                 chara[i]->setPosition(p.x, p.y);
             }
+    // A greeting is 210 wide over its speaker; the shelf's last places stand so near the right
+    // edge that it would run off the stage, so it slides in (the tail then leans to the speaker).
+    constexpr double bubbleHalfWidth = 105 + 4;
     for (int i = 1; i <= PAGE_CHARA_MAX; ++i)
-        if (charaFukidashi[i] && chara[i])
-            charaFukidashi[i]->setPosition(chara[i]->x(), chara[i]->y() - charaFukidashi[i]->height());
+        if (charaFukidashi[i] && chara[i]) {
+            const double x = std::clamp(chara[i]->x(), bubbleHalfWidth, Main::stageWidth - bubbleHalfWidth);
+            charaFukidashi[i]->setPosition(x, chara[i]->y() - charaFukidashi[i]->height());
+        }
     setKinokoSyutsugenButton();
 }
 

@@ -206,6 +206,21 @@ TEST_F(GameScreen, TheMarksBlinkTogetherOnOnePhase) {
     EXPECT_FALSE(mark->mouseEnabled());
 }
 
+TEST_F(GameScreen, EveryShelfGreetingStaysOnTheStage) {
+    prepareGame({{"pageNo", "12"}, {"pageNoMax", "12"}, {"kinokoMaxRank", "12"}});
+    enterGame();
+    MainScene& g = game();
+    for (int i = 1; i <= 5; ++i) {
+        auto& bubble = g.charaFukidashi[i];
+        ASSERT_TRUE(bubble && g.chara[i]->visible()) << i;
+        bubble->gotoAndStop(20);  // fully open
+        const rt::Rectangle box = bubble->getBounds(&runtime->stage());
+        EXPECT_GE(box.x, 0) << "greeting " << i;
+        EXPECT_LE(box.x + box.width, 640) << "greeting " << i;
+        EXPECT_GT(box.width, 150) << "greeting " << i << " is open";
+    }
+}
+
 TEST_F(GameScreen, TheShelfShowsTheSpawnWindowAndNewKindsWalkIn) {
     prepareGame({{"pageNo", "3"}, {"pageNoMax", "12"}, {"kinokoMaxRank", "12"}});
     enterGame();

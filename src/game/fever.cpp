@@ -206,7 +206,7 @@ void MainScene::loopFever() {
                 feverInterval = FEVER_INTERVAL_MAX;
                 // Added, not set: a bonus still owed from a fever whose result was never shown
                 // (a return during its closing) is kept.
-                feverBonus += (feverKinokoMergeNum + feverKinokoSyutsugenNum) * spec * 60 / 10;
+                feverBonus += (feverKinokoMergeNum + feverKinokoSyutsugenNum) * boardOutput * 60 / 10;
                 auto record = [](int32_t count, int32_t& best, int32_t& mark) {
                     if (best < count) {
                         best = count;

@@ -206,7 +206,7 @@ struct GameState {
 
     // ================================================================ money and output
     double money = 0;
-    double spec = 0;
+    double boardOutput = 0;
     double specHiScore = 0;
     double houchiMoney = game::UNSET;
     double orderHousyuu = 0;

@@ -22,20 +22,20 @@
 
 namespace idle {
 
-double bonusOf(double spec, int32_t s) {
+double bonusOf(double boardOutput, int32_t s) {
     constexpr double NINE_HOURS = 3600 * 9;
-    const double ga = (spec * GameState::GURAFU_K - spec) / NINE_HOURS;
+    const double ga = (boardOutput * GameState::GURAFU_K - boardOutput) / NINE_HOURS;
     double money = 0;
     if (s < 3600) {
-        money += spec * s;
+        money += boardOutput * s;
     } else if (s < 36000) {
         const double t = s - 3600;
-        money += spec * 3600;
-        money += (t * ga + spec + spec) * t / 2;
+        money += boardOutput * 3600;
+        money += (t * ga + boardOutput + boardOutput) * t / 2;
     } else {
-        money += spec * 3600;
-        money += (NINE_HOURS * ga + spec + spec) * NINE_HOURS / 2;
-        money += spec * (s - 36000) * GameState::GURAFU_K;
+        money += boardOutput * 3600;
+        money += (NINE_HOURS * ga + boardOutput + boardOutput) * NINE_HOURS / 2;
+        money += boardOutput * (s - 36000) * GameState::GURAFU_K;
     }
     return money;
 }
@@ -68,7 +68,7 @@ void MainScene::houchiBonus() {
         if (away->ms < CHUDAN_TIME_MIN) {
             main->pro->setChudanOK_money(1);
         } else {
-            houchiMoney = idle::bonusOf(spec, away->s);
+            houchiMoney = idle::bonusOf(boardOutput, away->s);
             if (houchiMoney > 0 && getRewardHouchiBonus == 0) {
                 main->pro->setChudanOK_money(0);
                 houchiBonusPopOpen();

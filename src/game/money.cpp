@@ -63,13 +63,13 @@ void MainScene::setSpec() {
     for (int i = 1; i <= MAP_Y_MAX; ++i)
         for (int j = 1; j <= MAP_X_MAX; ++j)
             if (kinoko[i][j] && kinoko[i][j]->rank > 0) sum += kinokoSpec(kinoko[i][j]->rank);
-    spec = std::min(sum, MONEY_MAX);
+    boardOutput = std::min(sum, MONEY_MAX);
     if (header) {
-        const bool longForm = showBigNumber(spec, header->spec1Text.get(), header->specPointText.get(),
+        const bool longForm = showBigNumber(boardOutput, header->spec1Text.get(), header->specPointText.get(),
                                             header->spec2Text.get(), header->spec3Text.get(), -39, -60);
         if (header->spec4Text) header->spec4Text->setX(longForm ? 42 : 2);
     }
-    if (specHiScore < spec) specHiScore = spec;
+    if (specHiScore < boardOutput) specHiScore = boardOutput;
 }
 
 void MainScene::kinokoIncome() {

@@ -273,7 +273,9 @@ void ZukanSyousaiPop::fill() {
         piece->changeBig();
         if (auto picture = piece->picture()) picture->gotoFrame(kinokoRank);
     }
-    popups::BigNumber output(*pop, "spec", SPEC1_X_ALONE);
+    popups::BigNumber output(panelChild<rt::TextField>("spec1Text"), panelChild<rt::TextField>("specPointText"),
+                             panelChild<rt::TextField>("spec2Text"), panelChild<rt::TextField>("spec3Text"),
+                             SPEC1_X_ALONE);
     output.show(popups::moneyTexts(popups::kinokoNumber(kinokoRank, 2)));
     if (auto whole = panelChild<rt::TextField>("spec1Text"))
         whole->setX(output.withUnit() ? SPEC1_X_UNIT : SPEC1_X_ALONE);

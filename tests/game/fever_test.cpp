@@ -26,7 +26,7 @@ TEST_F(Fever, LengthGrowsWithTheDeskRankUpToAMinute) {
 TEST_F(Fever, TheEndPaysSixSecondsOfOutputPerPieceAndMarksOnlyBeatenRecords) {
     struct Case {
         int merged, spawned;
-        double spec, owed;
+        double boardOutput, owed;
         int best, combo;
         double bonus;
         int mergeMark, bestAfter;
@@ -47,7 +47,7 @@ TEST_F(Fever, TheEndPaysSixSecondsOfOutputPerPieceAndMarksOnlyBeatenRecords) {
         g.feverComboNum = c.combo;
         g.feverKinokoMergeMax = c.best;
         g.feverKinokoMergeNew = 0;
-        g.spec = c.spec;
+        g.boardOutput = c.boardOutput;
         g.feverBonus = c.owed;
         g.loopFever();
         EXPECT_EQ(g.feverEvent, 6);
@@ -76,8 +76,8 @@ TEST_F(Fever, FromTheButtonToItsPaidResult) {
     // Pieces spawned at every half-second tick; the bonus is six seconds of the board's
     // output for each piece merged or spawned.
     EXPECT_GT(g.feverKinokoSyutsugenNum, 0);
-    EXPECT_GT(g.spec, 0);
-    EXPECT_DOUBLE_EQ(g.feverBonus, (g.feverKinokoMergeNum + g.feverKinokoSyutsugenNum) * g.spec * 60 / 10);
+    EXPECT_GT(g.boardOutput, 0);
+    EXPECT_DOUBLE_EQ(g.feverBonus, (g.feverKinokoMergeNum + g.feverKinokoSyutsugenNum) * g.boardOutput * 60 / 10);
     EXPECT_LE(stepUntil([&] { return g.feverResult != nullptr; }, 600), 600);
     const double bonus = g.feverBonus;
     EXPECT_EQ(g.feverEvent, 8);

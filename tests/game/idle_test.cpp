@@ -34,7 +34,7 @@ TEST_F(Idle, TheBonusFollowsItsCurveAndOnlyAMinuteAwayEarnsIt) {
         g.houchiJisseki = 0;
         g.getRewardHouchiBonus = 0;
         g.houchiMoney = 0;
-        g.spec = 10;
+        g.boardOutput = 10;
         main().pro->setChudanOK_money(0);
         main().pro->setTitleSceneToMainScene(1);
         stampAway("chudanTimeMoney", c.seconds * 1000);
@@ -56,7 +56,7 @@ TEST_F(Idle, TheBonusFollowsItsCurveAndOnlyAMinuteAwayEarnsIt) {
 
 TEST_F(Idle, ABonusThatComesToNothingSettlesTheAbsence) {
     MainScene& g = game();
-    g.spec = 0;
+    g.boardOutput = 0;
     main().pro->setChudanOK_money(0);
     stampAway("chudanTimeMoney", 7200 * 1000.0);
     g.houchiBonus();
@@ -66,7 +66,7 @@ TEST_F(Idle, ABonusThatComesToNothingSettlesTheAbsence) {
 
 TEST_F(Idle, AClockSetBackAnHourCountsAsNoTimeAway) {
     MainScene& g = game();
-    g.spec = 10;
+    g.boardOutput = 10;
     g.kirifuki = 5;
     g.kirifukiMax = 40;
     g.feverInterval = 1000;
@@ -136,7 +136,7 @@ TEST_F(Idle, TimeAwayShortensTheNextCustomersWait) {
 }
 
 TEST_F(Idle, TwoHoursAwayShowTheBonusBackFromTheTitleAndItsClosePaysOnce) {
-    game().spec = 3;
+    game().boardOutput = 3;
     main().pro->setChudanOK_money(1);
     suspend();
     away(2 * 3600 * 1000.0);
@@ -160,7 +160,7 @@ TEST_F(Idle, TwoHoursAwayShowTheBonusBackFromTheTitleAndItsClosePaysOnce) {
     ASSERT_TRUE(screen);
     addMarkers();
     MainScene& g = game();
-    g.spec = 3;
+    g.boardOutput = 3;
     g.money = 0;
     settle();
     EXPECT_LE(stepUntil([&] { return g.houchiBonusPop != nullptr; }, 100), 100);
@@ -189,7 +189,7 @@ TEST_F(Idle, TwoHoursAwayShowTheBonusBackFromTheTitleAndItsClosePaysOnce) {
 
 TEST_F(Idle, ARestartedBonusPopupStartsOver) {
     MainScene& g = game();
-    g.spec = 10;
+    g.boardOutput = 10;
     g.pageNoMax = 99;
     stampAway("chudanTimeMoney", 3600 * 1000.0);
     g.houchiBonus();

@@ -111,7 +111,7 @@ TEST_F(GameScreen, EveryPieceEarnsItsKindsOutputEachSecondOfPlay) {
     prepareList("kinokoRank", board({{1, 1, 1}, {2, 2, 2}, {5, 5, 7}}));
     enterGame();
     const double perSecond = 1 + 3 + 729;
-    EXPECT_EQ(game().spec, perSecond);
+    EXPECT_EQ(game().boardOutput, perSecond);
     const double before = game().money;
     seconds(1);
     EXPECT_EQ(game().money, before + perSecond);

@@ -1,45 +1,31 @@
 #include "screens/register_screens.h"
 
-#include <algorithm>
-#include <functional>
 #include <memory>
-#include <utility>
 
 #include "rt/library.h"
 #include "screens/opening_pieces.h"
 #include "screens/share_pop.h"
 #include "screens/story_popups.h"
 
-namespace {
-
-using Maker = std::function<std::shared_ptr<rt::MovieClip>()>;
-
-template <class T>
-std::pair<std::string, Maker> entry() {
-    return {T::CLASS_NAME, [] { return std::make_shared<T>(); }};
-}
-
-const std::vector<std::pair<std::string, Maker>>& entries() {
-    static const std::vector<std::pair<std::string, Maker>> list = {
-        entry<OpeningChara>(), entry<OpeningFukidashi>(), entry<OpeningButton>(), entry<TutorialPop>(),
-        entry<MenuPop>(),      entry<HelpPop>(),          entry<ReviewPop1>(),    entry<ReviewPop2>(),
-        entry<ReviewPop3>(),   entry<SharePop>(),         entry<LinePop>(),
-    };
-    return list;
-}
-
-}  // namespace
-
 void registerScreenClasses(rt::Library& library) {
-    for (const auto& [name, make] : entries()) library.registerClass(name, make);
+    library.registerClass<OpeningChara>(OpeningChara::CLASS_NAME);
+    library.registerClass<OpeningFukidashi>(OpeningFukidashi::CLASS_NAME);
+    library.registerClass<OpeningButton>(OpeningButton::CLASS_NAME);
+    library.registerClass<TutorialPop>(TutorialPop::CLASS_NAME);
+    library.registerClass<MenuPop>(MenuPop::CLASS_NAME);
+    library.registerClass<HelpPop>(HelpPop::CLASS_NAME);
+    library.registerClass<ReviewPop1>(ReviewPop1::CLASS_NAME);
+    library.registerClass<ReviewPop2>(ReviewPop2::CLASS_NAME);
+    library.registerClass<ReviewPop3>(ReviewPop3::CLASS_NAME);
+    library.registerClass<SharePop>(SharePop::CLASS_NAME);
+    library.registerClass<LinePop>(LinePop::CLASS_NAME);
 }
 
 const std::vector<std::string>& screenClassNames() {
     static const std::vector<std::string> names = [] {
-        std::vector<std::string> out;
-        for (const auto& e : entries()) out.push_back(e.first);
-        std::sort(out.begin(), out.end());
-        return out;
+        rt::Library probe;
+        registerScreenClasses(probe);
+        return probe.classNames();
     }();
     return names;
 }

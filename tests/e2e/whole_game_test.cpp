@@ -5,108 +5,15 @@
 // the save the last one left.
 //
 // The pictures stay in build/e2e/whole_game/ to be looked at.
-#include <gtest/gtest.h>
-#include <sqlite3.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <optional>
 #include <string>
 
-#include "process.h"
+#include "game_run.h"
 
 namespace {
 
-using namespace std::chrono_literals;
-namespace fs = std::filesystem;
-
-class WholeGame : public ::testing::Test {
+class WholeGame : public e2e::GameRun {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("kinoko-whole-game-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        shots = fs::path(KINOKO_BINARY_DIR) / "e2e" / "whole_game";
-        fs::remove_all(shots);
-        fs::create_directories(shots);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-
-    // One launch of the game: through the title onto the game screen, then `play`, then a
-    // picture named after the stage and the window's close. Fails the test unless the run
-    // ends well and leaves its picture.
-    void stage(const std::string& name, const std::string& play) {
-        const fs::path script = dir / (name + ".txt");
-        const fs::path shot = shots / (name + ".png");
-        {
-            std::ofstream out(script);
-            // The title's start button takes taps once its lettering has come in.
-            out << "wait 120\ntap startButton\nwait 100\n" << play << "\nscreenshot " << shot.string()
-                << "\nexit\n";
-        }
-        const e2e::RunResult r =
-            e2e::run({KINOKO_BINARY, "--headless", "--virtual-time", "--no-audio", "--seed", "7", "--data-dir",
-                      (dir / "data").string(), "--script", script.string()},
-                     {}, 120s, true);
-        ASSERT_EQ(r.code, 0) << "stage " << name << ":\n" << r.output << r.errors;
-        ASSERT_TRUE(fs::exists(shot)) << "stage " << name << " left no picture";
-    }
-
-    // What the save file holds for a key, read with plain SQL; nothing when the row is missing.
-    std::optional<std::string> saved(const std::string& key) {
-        sqlite3* db = nullptr;
-        std::optional<std::string> out;
-        const std::string file = (dir / "data" / "taviDB.db").string();
-        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-            sqlite3_stmt* st = nullptr;
-            if (sqlite3_prepare_v2(db, "SELECT value FROM etc_data_tavi WHERE key = ?1", -1, &st, nullptr) ==
-                SQLITE_OK) {
-                sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-                if (sqlite3_step(st) == SQLITE_ROW) {
-                    const unsigned char* t = sqlite3_column_text(st, 0);
-                    out = t ? reinterpret_cast<const char*>(t) : "";
-                }
-            }
-            sqlite3_finalize(st);
-        }
-        sqlite3_close(db);
-        return out;
-    }
-    int savedInt(const std::string& key) {
-        const auto v = saved(key);
-        return v ? std::stoi(*v) : -1;
-    }
-    double savedNumber(const std::string& key) {
-        const auto v = saved(key);
-        return v ? std::stod(*v) : -1;
-    }
-    // Every row of the save (key -> value).
-    std::map<std::string, std::string> everyRow() {
-        std::map<std::string, std::string> rows;
-        sqlite3* db = nullptr;
-        const std::string file = (dir / "data" / "taviDB.db").string();
-        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-            sqlite3_stmt* st = nullptr;
-            if (sqlite3_prepare_v2(db, "SELECT key, value FROM etc_data_tavi", -1, &st, nullptr) == SQLITE_OK) {
-                while (sqlite3_step(st) == SQLITE_ROW) {
-                    const unsigned char* k = sqlite3_column_text(st, 0);
-                    const unsigned char* v = sqlite3_column_text(st, 1);
-                    rows[k ? reinterpret_cast<const char*>(k) : ""] = v ? reinterpret_cast<const char*>(v) : "";
-                }
-            }
-            sqlite3_finalize(st);
-        }
-        sqlite3_close(db);
-        return rows;
-    }
-
-    fs::path dir, shots;
+    WholeGame() : GameRun("whole_game") {}
 };
 
 // The tutorial bits of tutorialEvent.

@@ -256,8 +256,7 @@ void MainScene::zukanSyousaiPopRow() {
             case ZukanSyousaiPop::SHARE:
             case ZukanSyousaiPop::TWITTER:
             case ZukanSyousaiPop::LINE:
-                popups::playSE("se_button");
-                openSharePop(false);
+                sharePopOpen(false);
                 break;
             default:
                 break;
@@ -271,8 +270,7 @@ void MainScene::jissekiPopRow() {
     popups::driveAs<JissekiPop>(jissekiPop, [this](JissekiPop& board) {
         switch (board.onButtonFlg) {
             case JissekiPop::SHARE:
-                popups::playSE("se_button");
-                openSharePop(false);
+                sharePopOpen(false);
                 break;
             case JissekiPop::CLOSE:
                 popups::closeWith(board, "se_closeButton");

@@ -370,9 +370,6 @@ public:
     bool kirifukiKaifukuPopWaterRunning();
     // Opens the no-video notice above the video popup that asked for it.
     void openDougaMissPop();
-    // Opens the share popup for the game screen: under the staging marker when a staging
-    // card asks (so it stands above the card), else under the popup marker.
-    void openSharePop(bool underStaging);
     // The staging interstitial after a card's OK (the fever result's form skips the fever test).
     void stagingInter(bool feverResultForm);
     // The idle-bonus popup's opening at the end of houchiBonus.
@@ -500,8 +497,10 @@ public:
     void setTutorialTaniMouseEnabled(bool flg);
     void setTutorialGomiMouseEnabled(bool flg);
     // popup_dispatch.cpp
-    // The share popup, from the menu, the unlock completion, the book's detail and the
-    // achievements board; over the staging marker from the new-kind and ending cards.
+    // The share popup with its button sound, from the menu, the unlock completion, the
+    // book's detail and the achievements board under the popup marker; from the new-kind
+    // and ending cards under the staging marker, so that it stands above the card. Nothing
+    // while one is open.
     void sharePopOpen(bool overStaging = false);
     void menuPopRow();
     void sharePopRow();

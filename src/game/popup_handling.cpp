@@ -16,7 +16,6 @@
 #include "popups/panel_parts.h"
 #include "popups/popup_host.h"
 #include "popups/staging_cards.h"
-#include "screens/share_pop.h"
 #include "services/analytics.h"
 #include "shell/main.h"
 #include "util/tutility.h"
@@ -35,16 +34,6 @@ bool unlockIsReported(int32_t level) {
 
 void MainScene::openDougaMissPop() {
     if (layerPopDummy) popups::openAs<DougaMissPop>(dougaMissPop, *this, *layerPopDummy);
-}
-
-void MainScene::openSharePop(bool underStaging) {
-    const auto& marker = underStaging ? layerEnsyutsuDummy : layerPopDummy;
-    if (sharePop || !marker) return;
-    auto share = popups::make<SharePop>(SharePop::CLASS_NAME);
-    if (!share) return;
-    sharePop = share;
-    popups::insertAtMarker(share, *marker);
-    share->_startMain(*this);
 }
 
 // ------------------------------------------------------------------ the kind chooser
@@ -206,8 +195,7 @@ void MainScene::kinokoKaihouKanryouPopRow() {
             case KinokoKaihouKanryouPop::SHARE:
             case KinokoKaihouKanryouPop::TWITTER:
             case KinokoKaihouKanryouPop::LINE:
-                popups::playSE("se_button");
-                openSharePop(false);
+                sharePopOpen(false);
                 break;
             default:
                 break;

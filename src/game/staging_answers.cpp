@@ -31,8 +31,7 @@ void MainScene::newKinokoEnsyutsuRow() {
     popups::driveAs<NewKinokoEnsyutsu>(newKinokoEnsyutsu, [this](NewKinokoEnsyutsu& card) {
         switch (card.onButtonFlg) {
             case NewKinokoEnsyutsu::SHARE:
-                popups::playSE("se_button");
-                openSharePop(true);
+                sharePopOpen(true);
                 card.rectanStop();
                 break;
             case NewKinokoEnsyutsu::OK:
@@ -77,8 +76,7 @@ void MainScene::endingEnsyutsuRow() {
     popups::driveAs<EndingEnsyutsu>(endingEnsyutsu, [this](EndingEnsyutsu& card) {
         switch (card.onButtonFlg) {
             case EndingEnsyutsu::SHARE:
-                popups::playSE("se_button");
-                openSharePop(true);
+                sharePopOpen(true);
                 break;
             case EndingEnsyutsu::OK:
                 popups::playSE("se_button");

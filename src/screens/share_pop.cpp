@@ -8,6 +8,10 @@
 #include "popups/staging_cards.h"
 #include "data/tables.h"
 #include "rt/bitmap.h"
+#include "rt/device.h"
+#include "rt/files.h"
+#include "rt/image_codec.h"
+#include "rt/runtime.h"
 #include "rt/text_field.h"
 #include "screens/story_popups.h"
 #include "screens/title_scene.h"
@@ -168,15 +172,45 @@ void SharePop::releaseNamedChildren() {
 
 namespace story {
 
+bool keepBesideSave(const std::string& text, const rt::BitmapData* picture) {
+    rt::Runtime* runtime = rt::Runtime::currentOrNull();
+    if (!runtime || !runtime->services().files || !runtime->services().imageCodec || !picture) return false;
+    rt::FileSystem& files = *runtime->services().files;
+    const std::string folder = files.storageDir();
+    const auto png = rt::resolveName(folder, SHARE_PICTURE_FILE);
+    const auto txt = rt::resolveName(folder, SHARE_TEXT_FILE);
+    if (!png || !txt) return false;
+    const std::vector<uint8_t> bytes = runtime->services().imageCodec->encodePng(*picture, true);
+    if (bytes.empty()) return false;
+    // Each through a temporary file, so that a failed write leaves the last share whole.
+    auto put = [&files](const std::string& path, std::string_view data) {
+        const std::string part = path + ".part";
+        if (files.writeFile(part, data) && files.renameFile(part, path)) return true;
+        files.removeFile(part);
+        return false;
+    };
+    return put(*png, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())) &&
+           put(*txt, text);
+}
+
 void answerShare(SharePop& popup) {
     switch (popup.onButtonFlg) {
         case SharePop::CODE_TWITTER:
         case SharePop::CODE_LINE:
-        case SharePop::CODE_SHARE:
+        case SharePop::CODE_SHARE: {
             popups::playSE("se_button");
-            if (Main* root = Main::getInstance(); root && root->myShare)
+            Main* root = Main::getInstance();
+            if (root && root->myShare && root->myShare->_isSupported) {
                 root->myShare->shareStrImage(popup.str, popup.photoBitmapData);
+                break;
+            }
+            // A desktop has no share sheet: the text and the picture are kept beside the save
+            // for the player to share by hand.
+            rt::Runtime* runtime = rt::Runtime::currentOrNull();
+            if (runtime && runtime->services().device && runtime->services().device->isDesktop())
+                keepBesideSave(popup.str, popup.photoBitmapData.get());
             break;
+        }
         case SharePop::CODE_CLOSE:
             popups::playSE("se_closeButton");
             popup.close();

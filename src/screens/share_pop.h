@@ -58,8 +58,16 @@ private:
 };
 
 namespace story {
+// What a desktop keeps of a share, in the storage folder beside the save.
+inline constexpr const char* SHARE_PICTURE_FILE = "share.png";
+inline constexpr const char* SHARE_TEXT_FILE = "share.txt";
+// Writes the text and the picture (PNG) there, each replacing the last; false when either
+// could not be written.
+bool keepBesideSave(const std::string& text, const rt::BitmapData* picture);
+
 // The owner's row for a share popup, the same on the title and the game screen: the share
 // buttons hand the text and the picture to the share sheet, the popup staying open; the
-// close button closes it.
+// close button closes it. Without a share sheet a desktop keeps the share beside the save;
+// any other system only plays the sound.
 void answerShare(SharePop& popup);
 }  // namespace story

@@ -68,6 +68,14 @@ void MainScene::feverCoolDownLook() {
     if (feverButton->hikari) feverButton->hikari->setVisible(false);
 }
 
+void MainScene::feverButtonLook() {
+    if (feverEvent != 0) return;
+    if (feverInterval > 0)
+        feverCoolDownLook();
+    else
+        feverReadyLook();
+}
+
 void MainScene::feverDougaLeave(bool disablePanel) {
     if (feverDougaButton && feverDougaButton->currentFrame() >= FEVER_DOUGA_SHOW_FROM &&
         feverDougaButton->currentFrame() <= FEVER_DOUGA_REST)

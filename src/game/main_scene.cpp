@@ -565,6 +565,7 @@ void MainScene::buildHud() {
     // 27. The fever video button sits just below the fever button, which waits for rank 3.
     if (feverButton && feverDougaButton)
         feverDougaButton->setPosition(feverButton->x(), feverButton->y() + 4);
+    feverButtonLook();
     if (feverButton && kinokoMaxRank < FEVER_KAIHOU_KINOKO_MAX_RANK) feverButton->setVisible(false);
     // 28. The order button and, while an order runs, its views.
     OrderButton* orderButton = footer ? footer->orderButton.get() : nullptr;

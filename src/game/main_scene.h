@@ -388,6 +388,10 @@ public:
     void feverReadyLook();
     void feverCoolDownLook();
     bool feverCoolDownShown() const;
+    // The look the fever's state asks for, where nothing has set one yet (the screen's build,
+    // the unlock): the cool-down while it counts, ready otherwise; a running fever keeps
+    // the button as it stands.
+    void feverButtonLook();
     // The fever video button leaves, and an open fever video popup not yet closing closes.
     void feverDougaLeave(bool disablePanel);
     // Frees the fever's own clips (sparkles, window key, mist, time left).

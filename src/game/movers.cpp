@@ -272,6 +272,7 @@ void MainScene::kinokoMergeLanding(int32_t g) {
         if (kinokoMaxRank == FEVER_KAIHOU_KINOKO_MAX_RANK && feverButton) {
             feverButton->setVisible(true);
             feverButton->gotoAndPlay(3);
+            feverButtonLook();
         }
         // A rank label's look follows the best rank made so far.
         for (int y = 1; y <= MAP_Y_MAX; ++y)

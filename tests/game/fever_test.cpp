@@ -2,7 +2,11 @@
 // fever from the button to its paid result.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
+
 #include "pieces/fever_effects.h"
+#include "pieces/hud_controls.h"
 #include "popups/fever_popups.h"
 #include "popups/panel_parts.h"
 #include "popups/popup_host.h"
@@ -117,6 +121,66 @@ TEST_F(Fever, APaidVideoStartsTheFeverAndItsFlagLetsGoWithThePopup) {
     EXPECT_LE(stepUntil([&] { return !g.feverDougaPop; }, 100), 100);
     step();
     EXPECT_EQ(g.getRewardFever, 0);
+}
+
+// The fever button shows one face at a time: the word while a fever is ready, the count
+// and its caption while the cool-down runs. Booted from saves, where no earlier look was
+// set, and through the second that ends the cool-down.
+class FeverButtonFace : public scenario::AppTest {
+protected:
+    std::shared_ptr<MainScene> boot(int32_t feverInterval) {
+        prepareSave({{"ini", Value(1)},
+                     {"loadOK", Value(1)},
+                     {"tutorialEvent", Value(255)},
+                     {"kinokoMaxRank", Value(6)},
+                     {"pageNoMax", Value(6)},
+                     {"feverInterval", Value(feverInterval)}});
+        start();
+        settle();
+        controller().toScene(sceneClass<MainScene>());
+        settle();
+        return std::dynamic_pointer_cast<MainScene>(controller().targetScene);
+    }
+    // What the button shows: "word", "count", both, or nothing.
+    static std::string face(const FeverButton& b) {
+        const bool word = b.fever && b.fever->visible() && b.hikari && b.hikari->visible();
+        const bool count = b.feverIntervalText && b.feverIntervalText->visible() && b.nokoriText &&
+                           b.nokoriText->visible();
+        const bool anyWord = (b.fever && b.fever->visible()) || (b.hikari && b.hikari->visible());
+        const bool anyCount = (b.feverIntervalText && b.feverIntervalText->visible()) ||
+                              (b.nokoriText && b.nokoriText->visible());
+        if (anyWord && anyCount) return "both";
+        if (word && !anyCount) return "word";
+        if (count && !anyWord) return "count";
+        return "part";
+    }
+};
+
+TEST_F(FeverButtonFace, EachStateShowsOnlyItsOwnFace) {
+    for (auto [interval, want, text] : {std::tuple{1200, "count", "20:00"}, {0, "word", ""}}) {
+        SCOPED_TRACE(interval);
+        auto g = boot(interval);
+        ASSERT_TRUE(g && g->feverButton);
+        EXPECT_EQ(face(*g->feverButton), want);
+        if (*text) {
+            EXPECT_EQ(g->feverButton->feverIntervalText->text(), text);
+        }
+        step(30);
+        EXPECT_EQ(face(*g->feverButton), want) << "a second later";
+        stop();
+    }
+}
+
+TEST_F(FeverButtonFace, TheLastSecondOfTheCoolDownTurnsTheCountIntoTheWord) {
+    auto g = boot(2);
+    ASSERT_TRUE(g && g->feverButton);
+    EXPECT_EQ(face(*g->feverButton), "count");
+    g->feverTimerStep();
+    EXPECT_EQ(face(*g->feverButton), "count");
+    g->feverTimerStep();
+    EXPECT_EQ(face(*g->feverButton), "word");
+    step(60);
+    EXPECT_EQ(face(*g->feverButton), "word") << "while its word bounces";
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 //                    [--analytics 0|1] [--attribution 0|1]
 //                    [--fail PREFIX=STATUS] [--delay PREFIX=MS] [--hang PREFIX]
 //
-// The default port is the one the game's default settings point at (8765). Every request
+// The default port is the one the game's default settings point at (8765); --port 0 takes
+// a free one, named in the first line printed. Every request
 // is logged to stdout (and to --log FILE). --fail answers requests whose path starts with
 // PREFIX with that status, --delay holds them back, --hang answers only after a minute;
 // each may be given several times, and the first matching one wins.
@@ -43,7 +44,7 @@ int main(int argc, char** argv) {
         auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
         std::string prefix, value;
         if (a == "--port") {
-            if (!readNumber(next(), port, 1, 65535)) return std::fprintf(stderr, "bad --port\n"), 2;
+            if (!readNumber(next(), port, 0, 65535)) return std::fprintf(stderr, "bad --port\n"), 2;
         } else if (a == "--log") {
             logPath = next();
         } else if (a == "--asset-dir") {
@@ -99,7 +100,10 @@ int main(int argc, char** argv) {
         server.stop();
     });
     stopper.detach();
-    if (!server.bind_to_port("127.0.0.1", port)) {
+    if (port == 0) {
+        port = server.bind_to_any_port("127.0.0.1");
+        if (port <= 0) return std::fprintf(stderr, "cannot listen on a free port of 127.0.0.1\n"), 1;
+    } else if (!server.bind_to_port("127.0.0.1", port)) {
         std::fprintf(stderr, "cannot listen on 127.0.0.1:%d\n", port);
         return 1;
     }

@@ -1,0 +1,62 @@
+#pragma once
+// The game's servers on the loopback for the end-to-end runs: tools/devserver started on a
+// free port of 127.0.0.1 (and stopped again), and the binary's arguments that point every
+// host of the game at it. Once stopped, nothing listens on its port, so the same arguments
+// then give a game whose servers are gone.
+//
+//   e2e::Devserver server;                 // up, or a failed test when it cannot start
+//   stage("...", play, server.gameArgs());
+//   server.stop();                         // down: connections to the port are refused
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace e2e {
+
+class Child;
+
+class Devserver {
+public:
+    // Whether this build has the server (it needs cpp-httplib); a test skips without it.
+    static bool available();
+
+    // Starts the server; `extraArgs` go to it (--fail, --delay, --hang, --block-list...).
+    // started() tells whether it came up; why() what went wrong.
+    explicit Devserver(std::vector<std::string> extraArgs = {});
+    ~Devserver();
+    Devserver(const Devserver&) = delete;
+    Devserver& operator=(const Devserver&) = delete;
+
+    bool started() const { return port_ > 0; }
+    const std::string& why() const { return why_; }
+    bool running() const { return child_ != nullptr; }
+    int port() const { return port_; }
+    // "http://127.0.0.1:PORT"
+    std::string base() const;
+    // The game's flags naming this server for every host (adverts, push, switches, web).
+    std::vector<std::string> gameArgs() const;
+
+    // Stops the server and waits for it to end; its port stays known and nothing answers
+    // there afterwards. Does nothing when it is not running.
+    void stop();
+
+    // The request lines logged so far ("HH:MM:SS GET /path?query STATUS").
+    std::vector<std::string> requests() const;
+    // Whether some request's path starts with `prefix` ("/ad/", "/api_v1/get_reword_ver2.php").
+    bool asked(const std::string& prefix) const;
+    // Waits (real time) until a request's path starts with `prefix`; false after `limit`.
+    bool waitFor(const std::string& prefix, std::chrono::milliseconds limit) const;
+
+private:
+    std::unique_ptr<Child> child_;
+    std::thread reader_;
+    mutable std::mutex mutex_;
+    std::vector<std::string> lines_;
+    int port_ = 0;
+    std::string why_;
+};
+
+}  // namespace e2e

@@ -148,4 +148,10 @@ std::size_t CurlHttpClient::activeCount() const {
     }));
 }
 
+void CurlHttpClient::waitForActivity(double maxMs) {
+    if (activeCount() == 0 || maxMs <= 0) return;
+    int ready = 0;
+    curl_multi_wait(static_cast<CURLM*>(multi_), nullptr, 0, static_cast<int>(maxMs), &ready);
+}
+
 }  // namespace platform

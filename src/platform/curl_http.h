@@ -26,6 +26,9 @@ public:
 
     // Transfers started and not yet ended or cancelled.
     std::size_t activeCount() const;
+    // Waits until a transfer has something to do, at most maxMs; returns at once when none
+    // is under way. The next poll() then moves them on.
+    void waitForActivity(double maxMs);
 
 private:
     struct Transfer;

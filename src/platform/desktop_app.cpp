@@ -285,6 +285,12 @@ int DesktopApp::run() {
         if (exitRequested_) break;
         tickOnce();
         pumpEvents(options_.settings.virtualTime ? 0 : runtime_->msUntilNextTick());
+        // On virtual time the clock runs as fast as the frames do, but never ahead of the
+        // network: while a request is out, a frame waits for it up to a frame's real
+        // length. A server's quick reply is then never "late" for the game's own time
+        // limits, and one that does not answer costs the run its real time.
+        if (options_.settings.virtualTime && platform_ && platform_->http)
+            platform_->http->waitForActivity(1000.0 / options_.settings.fps);
     }
     finish();
     return exitCode_;

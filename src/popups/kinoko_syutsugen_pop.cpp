@@ -52,6 +52,10 @@ void KinokoSyutsugenPop::linkChildren(pieces::ChildLinker& link) {
     link(rankStar, "pop.rankStar");
     link(specWaku, "pop.specWaku");
     link(priceWaku, "pop.priceWaku");
+    link(specLabel, "pop.specLabel");
+    link(specCoin, "pop.specCoin");
+    link(priceLabel, "pop.priceLabel");
+    link(priceCoin, "pop.priceCoin");
     link(rankMaxMC, "pop.rankMaxMC");
 }
 
@@ -169,12 +173,10 @@ void KinokoSyutsugenPop::drawNext() {
     const bool all = next > MainScene::KINOKO_MAX;
     popups::show(rankMaxMC, all);
     for (const auto& part : {std::static_pointer_cast<rt::DisplayObject>(newChara),
-                             std::static_pointer_cast<rt::DisplayObject>(newKinoko),
-                             std::static_pointer_cast<rt::DisplayObject>(rankStar),
+                             std::static_pointer_cast<rt::DisplayObject>(newKinoko), rankStar,
                              std::static_pointer_cast<rt::DisplayObject>(newKinokoRankText),
-                             std::static_pointer_cast<rt::DisplayObject>(newKinokoNameText),
-                             std::static_pointer_cast<rt::DisplayObject>(specWaku),
-                             std::static_pointer_cast<rt::DisplayObject>(priceWaku),
+                             std::static_pointer_cast<rt::DisplayObject>(newKinokoNameText), specWaku,
+                             specLabel, specCoin, priceWaku, priceLabel, priceCoin,
                              std::static_pointer_cast<rt::DisplayObject>(newKinokoSpec4Text),
                              std::static_pointer_cast<rt::DisplayObject>(okButton)})
         popups::show(part, !all);

@@ -85,7 +85,9 @@ private:
     std::shared_ptr<Kinoko> newKinoko;
     std::shared_ptr<rt::TextField> newKinokoRankText, newKinokoNameText, newKinokoSpec4Text,
         kinokoRankMaxText;
-    std::shared_ptr<rt::MovieClip> rankStar, specWaku, priceWaku, rankMaxMC;
+    // The star and the two frames are drawn shapes, not clips; each frame has its label and coin.
+    std::shared_ptr<rt::DisplayObject> rankStar, specWaku, priceWaku, specLabel, specCoin, priceLabel, priceCoin;
+    std::shared_ptr<rt::MovieClip> rankMaxMC;
     popups::BigNumber spec_, price_;
     double newCharaX_ = 0;
 };

@@ -175,3 +175,33 @@ TEST_F(Progress, TheFeverResultsInterstitialSkipsTheFeverTest) {
 }
 
 }  // namespace
+
+namespace {
+
+// Once every kind is bought, the next-kind panel gives way to the all-bought clip: the star,
+// both frames with their labels and coins, and the OK go; one kind short, they all stand.
+TEST_F(Progress, TheNextKindPanelGivesWayOnceEveryKindIsBought) {
+    for (const int bought : {98, 99}) {
+        MainScene& g = game();
+        g.pageNoMax = bought;
+        g.pageNo = bought;
+        g.kinokoMaxRank = 99;
+        std::shared_ptr<rt::MovieClip> field;
+        auto chooser = popups::openAs<KinokoSyutsugenPop>(field, g, *g.layerPopDummy);
+        ASSERT_TRUE(chooser);
+        step(20);
+        auto pop = chooser->getChildByNameAs<rt::DisplayObjectContainer>("pop");
+        ASSERT_TRUE(pop);
+        const bool all = bought == 99;
+        for (const char* part : {"rankStar", "specWaku", "specLabel", "specCoin", "priceWaku", "priceLabel",
+                                 "priceCoin", "okButton"}) {
+            auto child = pop->getChildByName(part);
+            ASSERT_TRUE(child) << part;
+            EXPECT_EQ(child->visible(), !all) << part << " with " << bought << " kinds bought";
+        }
+        EXPECT_EQ(pop->getChildByName("rankMaxMC")->visible(), all) << bought << " kinds bought";
+        chooser->parent()->removeChild(*chooser);
+    }
+}
+
+}  // namespace

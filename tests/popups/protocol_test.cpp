@@ -10,6 +10,7 @@
 #include "popups/kinoko_syutsugen_pop.h"
 #include "popups/notices.h"
 #include "popups/staging_cards.h"
+#include "pieces/clip_contract.h"
 #include "popups_fixture.h"
 #include "util/tutility.h"
 
@@ -133,6 +134,14 @@ TEST_P(Protocol, RunsFromMakingToFreeing) {
 
     // Freed, the kind opens again.
     EXPECT_TRUE(openRow(row, field, *owner, *marker));
+}
+
+// Every child a popup reaches by name is in its art, of the kind the class takes it as: a
+// child of another kind binds to nothing, and whatever the popup does to it is lost.
+TEST_P(Protocol, FindsEveryNamedChildOfItsKind) {
+    auto made = make<Popup>(GetParam().name);
+    ASSERT_TRUE(made);
+    ASSERT_NO_FATAL_FAILURE(clip_contract::expectNamedChildrenOfTheirKind(*made));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPopup, Protocol, ::testing::ValuesIn(rows()),

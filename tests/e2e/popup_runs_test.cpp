@@ -177,6 +177,37 @@ TEST_F(PopupRuns, TheSprayerWindowRubbedForDroplets) {
     EXPECT_GE(savedInt("suitekiKaisyuuJisseki"), 10) << "each droplet that arrived counts";
 }
 
+// The quick recovery from the window: with tickets it spends one, the wait is over at once
+// and the one jar fills the sprayer, no video counted; without a ticket it offers a video,
+// which the desktop cannot play: the no-video notice opens and the wait goes on.
+TEST_F(PopupRuns, TheQuickRecoveryTakesATicketOrTellsThereIsNoVideo) {
+    ASSERT_NO_FATAL_FAILURE(stage("00_new_game", "wait 2"));
+    const int full = savedInt("kirifuki");
+    ASSERT_NO_FATAL_FAILURE(setSaved({{"tutorialEvent", "255"},
+                                      {"kinokoMaxRank", "10"},
+                                      {"kirifuki", "0"},
+                                      {"kirifukiKaifukuTime", "0"},
+                                      {"kirifukiTicket", "3"},
+                                      {"kinokoRank", board({})}}));
+    ASSERT_NO_FATAL_FAILURE(backNow());
+    keepSave();
+
+    const std::string quick = "tap footer.kirifukiFukidashi\nwait 120\ntap art.dougaButton\nwait 30\n";
+    ASSERT_NO_FATAL_FAILURE(stage("02_ticket_spent", quick + picture("01_quick_recovery_with_tickets") +
+                                                         "tap pop.dougaButton\nwait 160"));
+    EXPECT_EQ(savedInt("kirifukiTicket"), 2);
+    EXPECT_EQ(savedInt("kirifuki"), full);
+    EXPECT_EQ(savedInt("dougaJisseki"), 0) << "a ticket is not a video";
+
+    ASSERT_NO_FATAL_FAILURE(restoreSave());
+    ASSERT_NO_FATAL_FAILURE(setSaved({{"kirifukiTicket", "0"}}));
+    ASSERT_NO_FATAL_FAILURE(stage("04_no_video", quick + picture("03_quick_recovery_by_video") +
+                                                     "tap pop.dougaButton\nwait 30"));
+    EXPECT_EQ(savedInt("kirifuki"), 0) << "nothing granted without a video";
+    EXPECT_EQ(savedInt("dougaJisseki"), 0);
+    EXPECT_LT(savedInt("kirifukiKaifukuTime"), 900) << "the wait goes on";
+}
+
 // The book of a player who has made kinds 1 to 11: two pages, paged on and back, an entry
 // opened on the second page, and the book's badge gone once it has been opened.
 TEST_F(PopupRuns, ThePictureBookOpenedAndPaged) {

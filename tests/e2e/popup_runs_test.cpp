@@ -245,6 +245,35 @@ TEST_F(PopupRuns, TwoHoursAwayBringTheIdleBonusAndTakingItPays) {
     EXPECT_LT(savedNumber("money") - taken, perSecond * 30) << "the bonus is paid once";
 }
 
+// The clock was set back an hour since the player left: the departure lies in the future.
+// That counts as no time away: no idle bonus, no money taken, the sprayer's wait and the
+// fever's cool-down neither run back nor jump.
+TEST_F(PopupRuns, AClockSetBackAnHourCountsAsNoTimeAway) {
+    const std::map<int, int> cells = fullMiddle();
+    ASSERT_NO_FATAL_FAILURE(newPlayer({{"kinokoRank", board(cells)},
+                                       {"kirifuki", "0"},
+                                       {"kirifukiKaifukuTime", "600"},
+                                       {"feverInterval", "1000"}}));
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now).count() + 3600 * 1000;
+    ASSERT_NO_FATAL_FAILURE(setSaved({{"chudanTimeMoney", std::to_string(ms)},
+                                      {"chudanTimeOther", std::to_string(ms)},
+                                      {"lastAppData", std::to_string(ms / 1000)}}));
+    const double before = savedNumber("money");
+    const double perSecond = output(cells);
+
+    ASSERT_NO_FATAL_FAILURE(stage("01_clock_set_back", "wait 24"));
+    const double gain = savedNumber("money") - before;
+    EXPECT_GE(gain, 0) << "no money taken";
+    EXPECT_LT(gain, perSecond * 30) << "no idle bonus: only the seconds played pay";
+    const int refill = savedInt("kirifukiKaifukuTime");
+    EXPECT_GE(refill, 600);
+    EXPECT_LT(refill, 630) << "the sprayer's wait moved only by the seconds played";
+    const int coolDown = savedInt("feverInterval");
+    EXPECT_LE(coolDown, 1000);
+    EXPECT_GT(coolDown, 970) << "the cool-down moved only by the seconds played";
+}
+
 // A save one kind short of the last: kind 99 made, 98 bought, money for the last price
 // (3.41169e72). The chooser buys it, the done popup's OK plays the ending card, and the save
 // keeps the 99th kind and the achievement for every kind bought.

@@ -178,10 +178,19 @@ TEST_F(StoryPictures, TheLaterTutorials) {
     waitOpen(screen()->orderKaihouPop);
     picture("later_04_order_notice");
 
-    // The trash snail's page, once the board is stuck.
+    // The trash snail's page, once the board is full, nothing on it can merge and no
+    // mushroom can be given back.
     restart();
-    toGame(savedGame(3, MainScene::TUTORIAL_END & ~MainScene::TUTORIAL_GOMI));
-    screen()->tutorialGomi = 1;
+    toGame([&](MySqlLite& so) {
+        savedGame(3, MainScene::TUTORIAL_END & ~MainScene::TUTORIAL_GOMI)(so);
+        auto board = std::make_shared<IntVector>(26, 0);
+        for (int i = 1; i <= 24; ++i) (*board)[i] = i + 1;
+        so.data.set("kinokoRank", Value(board));
+        so.data.set("kinokoMaxRank", Value(int32_t{25}));
+        so.data.set("bookRank", Value(int32_t{MainScene::MAP_MAX_BOOK_RANK}));
+    });
+    // The last free cell filled by the sprayer.
+    tap(*screen()->footer->kirifukiButton);
     pagePicture(5, "later_05_page5_snail");
 }
 

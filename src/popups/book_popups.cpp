@@ -1,5 +1,6 @@
 #include "popups/book_popups.h"
 
+#include <algorithm>
 #include <string>
 
 #include "data/tables.h"
@@ -276,11 +277,9 @@ void ZukanSyousaiPop::fill() {
     popups::BigNumber output(panelChild<rt::TextField>("spec1Text"), panelChild<rt::TextField>("specPointText"),
                              panelChild<rt::TextField>("spec2Text"), panelChild<rt::TextField>("spec3Text"),
                              SPEC1_X_ALONE);
-    output.show(popups::moneyTexts(popups::kinokoNumber(kinokoRank, 2)));
-    if (auto whole = panelChild<rt::TextField>("spec1Text"))
-        whole->setX(output.withUnit() ? SPEC1_X_UNIT : SPEC1_X_ALONE);
+    output.at(SPEC1_X_UNIT, SPEC1_X_ALONE).show(popups::moneyTexts(popups::kinokoNumber(kinokoRank, 2)));
     if (auto label = panelChild<rt::TextField>("spec4Text"))
-        label->setX(output.withUnit() ? SPEC4_X_UNIT : SPEC4_X_ALONE);
+        label->setX(std::max(output.withUnit() ? SPEC4_X_UNIT : SPEC4_X_ALONE, output.end() + LABEL_GAP));
     popups::setText(panelChild<rt::TextField>("setsumeiText"),
                     Sutility::kaigyo_henkan(popups::kinokoData(kinokoRank, 4)));
     for (const char* name : {"closeButton", "chara"})

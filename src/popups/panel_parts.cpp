@@ -31,16 +31,38 @@ BigNumber BigNumber::shifted(const rt::DisplayObjectContainer& panel, const std:
     return n;
 }
 
+BigNumber& BigNumber::at(double xWithUnit, double xAlone) {
+    xWith_ = xWithUnit;
+    xAlone_ = xAlone;
+    return *this;
+}
+
 void BigNumber::show(const std::array<std::string, 3>& texts) {
     withUnit_ = !texts[2].empty();
     setText(whole, texts[0]);
     setText(decimals, texts[1]);
     setText(unit, texts[2]);
-    if (whole) whole->setX(withUnit_ ? xWith_ : xAlone_);
+    layOut();
     popups::show(point, withUnit_);
     popups::show(decimals, withUnit_);
     popups::show(unit, withUnit_);
     popups::show(whole, true);
+}
+
+void BigNumber::layOut() {
+    // Each box just holds its text; the next field's gutter overlaps the last one's, so the
+    // glyphs stand as close as in one word.
+    auto fit = [](rt::TextField& field, double x) {
+        field.setBoxSize(field.textWidth() + 2 * rt::TextField::kGutter, field.boxHeight());
+        field.setX(x);
+        return x + field.boxWidth() - rt::TextField::kGutter;
+    };
+    if (!whole) return;
+    double x = fit(*whole, withUnit_ ? xWith_ : xAlone_);
+    if (withUnit_)
+        for (const auto& field : {point, decimals, unit})
+            if (field) x = fit(*field, x);
+    end_ = x;
 }
 
 void BigNumber::showAlone(const std::string& text) {

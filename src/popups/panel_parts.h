@@ -2,7 +2,9 @@
 // What the popups' panels show the same way:
 //   - big numbers: a money-like value in four text fields (the whole part, the point, three
 //     decimals, the unit letter); below 1000 the unit is empty, the point, decimals and unit
-//     hide and the whole part moves over to stand alone;
+//     hide and the whole part moves over to stand alone. The fields are laid out as one
+//     row from the whole part's left edge, each box fitted to its text, so no digit is cut
+//     by its box whatever the number's length;
 //   - characters: a holder shows the character of a mushroom rank standing at its "new"
 //     pose; a kind not yet unlocked shows as a flat brown silhouette.
 #include <array>
@@ -30,6 +32,8 @@ public:
 
     // As above, the whole part standing alone `dx` from its placed x.
     static BigNumber shifted(const rt::DisplayObjectContainer& panel, const std::string& prefix, double dx);
+    // The whole part's left edge with the unit and alone, in place of the placed ones.
+    BigNumber& at(double xWithUnit, double xAlone);
 
     // Shows the three texts of a value, as the game screen's big-number text gives them.
     void show(const std::array<std::string, 3>& texts);
@@ -38,12 +42,19 @@ public:
     void setVisible(bool visible);
     // Whether the last value had a unit (the point and decimals show).
     bool withUnit() const { return withUnit_; }
+    // Where the row's last glyph box ends (its right gutter not counted): a label that
+    // follows the number stands no nearer.
+    double end() const { return end_; }
 
     std::shared_ptr<rt::TextField> whole, point, decimals, unit;
 
 private:
+    // The fields shown, left to right, each right after the one before.
+    void layOut();
+
     double xWith_ = 0, xAlone_ = 0;
     bool withUnit_ = false;
+    double end_ = 0;
 };
 
 // The big-number texts of a value.

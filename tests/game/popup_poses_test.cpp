@@ -1,0 +1,213 @@
+// Every popup and card of the game screen, opened the way the game opens it (its buttons,
+// its steps, its own fields and layer markers), played into its open pose and drawn as the
+// binary draws it. The pictures go to build/screenshots/popups/, one each and a contact
+// sheet (popups.png), for a look. The amounts of the idle bonus are checked on the way:
+// each digit box holds its text whole, the boxes stand one after the other without
+// overlapping, and the row stays inside its panel.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "popups/book_popups.h"
+#include "popups/fever_popups.h"
+#include "popups/houchi_bonus_pop.h"
+#include "popups/kinoko_syutsugen_pop.h"
+#include "popups/kirifuki_kaifuku_pop.h"
+#include "popups/notices.h"
+#include "popups/panel_parts.h"
+#include "popups/popup_host.h"
+#include "popups/staging_cards.h"
+#include "progress_fixture.h"
+#include "render/render.h"
+#include "rt/bitmap.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using progress_test::ProgressGame;
+
+class PopupPoses : public ProgressGame {
+protected:
+    PopupPoses() {
+        configure = [](rt::VirtualPlatform& p) { render::installRenderServices(p.services, rt::defaultAssetDir()); };
+        fs::create_directories(shots);
+    }
+
+    // A fresh game screen over the same save, for the next popup.
+    void reboot() {
+        restart();
+        settle();
+        controller().toScene(sceneClass<MainScene>());
+        settle();
+        screen = std::dynamic_pointer_cast<MainScene>(controller().targetScene);
+        ASSERT_TRUE(screen);
+        addMarkers();
+    }
+
+    // The stage now, written as <name>.png and kept for the sheet.
+    void shoot(const std::string& name) {
+        const rt::BitmapData& frame = renderer.renderStage(stage());
+        ASSERT_TRUE(render::writePng((shots / (name + ".png")).string(), frame));
+        pictures.push_back({name, frame.clone()});
+    }
+
+    // The pictures side by side at a quarter of their area, four a row.
+    void writeSheet() {
+        constexpr int columns = 4, w = 320, h = 560;
+        const int rows = (static_cast<int>(pictures.size()) + columns - 1) / columns;
+        rt::BitmapData sheet(columns * w, rows * h, false, 0xFF404040);
+        for (std::size_t i = 0; i < pictures.size(); ++i) {
+            rt::Bitmap view(pictures[i].second, true);
+            const rt::Matrix m{0.5, 0, 0, 0.5, double(i % columns) * w, double(i / columns) * h};
+            sheet.draw(view, &m);
+        }
+        EXPECT_TRUE(render::writePng((shots / "popups.png").string(), sheet));
+    }
+
+    render::StageRenderer renderer{render::sharedTextLayout()};
+    fs::path shots = fs::path(KINOKO_BINARY_DIR) / "screenshots" / "popups";
+    std::vector<std::pair<std::string, std::shared_ptr<rt::BitmapData>>> pictures;
+};
+
+// The fields of a big number that show, left to right.
+std::vector<rt::TextField*> shown(const popups::BigNumber& n) {
+    std::vector<rt::TextField*> out;
+    for (const auto& f : {n.whole, n.point, n.decimals, n.unit})
+        if (f && f->visible()) out.push_back(f.get());
+    return out;
+}
+
+// Every digit of the number inside its box, the boxes in a row, the row inside `box`.
+void expectInPlace(const std::string& what, const std::vector<rt::TextField*>& fields, const rt::DisplayObject& box,
+                   rt::Stage& stage) {
+    SCOPED_TRACE(what);
+    ASSERT_FALSE(fields.empty());
+    const rt::Rectangle outer = box.getBounds(&stage);
+    double lastRight = -1e9;
+    for (rt::TextField* f : fields) {
+        SCOPED_TRACE(f->name() + " \"" + f->text() + "\"");
+        EXPECT_LE(f->textWidth() + 2 * rt::TextField::kGutter, f->boxWidth() + 0.01) << "cut by its box";
+        const rt::Rectangle r = f->getBounds(&stage);
+        // The glyphs start after the last field's glyphs end (gutters may overlap).
+        EXPECT_GE(r.x + rt::TextField::kGutter, lastRight - 0.01) << "over the field before";
+        lastRight = r.x + r.width - rt::TextField::kGutter;
+        EXPECT_GE(r.x, outer.x);
+        EXPECT_LE(r.x + r.width, outer.x + outer.width);
+    }
+}
+
+TEST_F(PopupPoses, EveryPopupAndCardInItsOpenPose) {
+    // A board some way into the game: six kinds unlocked, the seventh merged.
+    auto prepare = [this](MainScene& g) {
+        g.kinokoMaxRank = 7;
+        g.pageNoMax = 6;
+        g.money = 1234567;
+        g.kirifukiTicket = 3;
+        g.feverInterval = 3000;
+    };
+    struct Shot {
+        std::string name;
+        std::function<void(MainScene&)> open;
+        int frames;
+    };
+    const std::vector<Shot> list = {
+        {"DougaMissPop", [](MainScene& g) { g.openDougaMissPop(); }, 20},
+        {"FeverKaihouPop",
+         [](MainScene& g) { popups::openAs<FeverKaihouPop>(g.feverKaihouPop, g, *g.layerPopDummy); }, 20},
+        {"TicketGomiPop",
+         [](MainScene& g) { popups::openAs<TicketGomiPop>(g.ticketGomiPop, g, *g.layerPopDummy); }, 20},
+        {"KinokoSyutsugenPop", [](MainScene& g) { g.onButtonFlg = 13; }, 24},
+        {"KinokoKaihouKakuninPop",
+         [](MainScene& g) {
+             g.money = 1e9;
+             popups::openAs<KinokoKaihouKakuninPop>(g.kinokoKaihouKakuninPop, g, *g.layerPopDummy);
+         },
+         20},
+        {"KinokoKaihouKanryouPop",
+         [](MainScene& g) {
+             popups::openAs<KinokoKaihouKanryouPop>(g.kinokoKaihouKanryouPop, g, *g.layerPopDummy, 7);
+         },
+         100},
+        {"KirifukiKaifukuPop",
+         [](MainScene& g) {
+             g.kirifuki = 0;
+             popups::openAs<KirifukiKaifukuPop>(g.kirifukiKaifukuPop, g, *g.layerPopDummy);
+         },
+         40},
+        {"KirifukiKaifukuDougaPop",
+         [](MainScene& g) {
+             popups::openAs<KirifukiKaifukuDougaPop>(g.kirifukiKaifukuDougaPop, g, *g.layerPopDummy);
+         },
+         20},
+        {"FeverDougaPop", [](MainScene& g) { g.onButtonFlg = 16; }, 20},
+        {"FeverResult",
+         [](MainScene& g) {
+             g.feverKinokoMergeNum = 42;
+             g.feverKinokoSyutsugenNum = 118;
+             g.feverComboNum = 7;
+             g.feverKinokoMergeNew = 1;
+             g.feverBonus = 987654321;
+             popups::openAs<FeverResult>(g.feverResult, g, *g.layerEnsyutsuDummy);
+         },
+         100},
+        {"NewKinokoEnsyutsu",
+         [](MainScene& g) {
+             g.kinokoMaxRank = 12;
+             g.newKinokoEvent = 2;
+         },
+         95},
+        {"BookRankUpEnsyutsu", [](MainScene& g) { g.bookRankUpStart(); }, 165},
+        {"EndingEnsyutsu",
+         [](MainScene& g) { popups::openAs<EndingEnsyutsu>(g.endingEnsyutsu, g, *g.layerEnsyutsuDummy); }, 120},
+        {"JissekiPop", [](MainScene& g) { g.onButtonFlg = 12; }, 20},
+        {"ZukanPop", [](MainScene& g) { g.onButtonFlg = 14; }, 22},
+        {"ZukanSyousaiPop",
+         [](MainScene& g) { popups::openAs<ZukanSyousaiPop>(g.zukanSyousaiPop, g, *g.layerPopDummy, 5); }, 20},
+    };
+    for (const Shot& s : list) {
+        SCOPED_TRACE(s.name);
+        reboot();
+        prepare(game());
+        s.open(game());
+        step(s.frames);
+        shoot(s.name);
+    }
+
+    // The idle bonus for a small amount, six digits, and big-number units up to the cap.
+    for (auto [name, amount] : {std::pair{"HouchiBonusPop_small", 345.0},
+                                {"HouchiBonusPop_6digits", 123456.0},
+                                {"HouchiBonusPop_units", 987654321987.0},
+                                {"HouchiBonusPop_max", MainScene::MONEY_MAX}}) {
+        SCOPED_TRACE(name);
+        reboot();
+        prepare(game());
+        game().money = 10;
+        game().houchiMoney = amount;
+        game().houchiBonusPopOpen();
+        step(60);
+        shoot(name);
+        auto pop = popups::as<HouchiBonusPop>(game().houchiBonusPop);
+        ASSERT_TRUE(pop && pop->pop);
+        auto panel = pop->pop;
+        auto waku = panel->getChildByNameAs<rt::MovieClip>("waku");
+        auto jouhou = panel->getChildByNameAs<rt::MovieClip>("jouhouWaku");
+        auto hint = panel->getChildByNameAs<rt::MovieClip>("kaihouWaku");
+        ASSERT_TRUE(waku && jouhou && hint);
+        auto fukidashi = hint->getChildByNameAs<rt::MovieClip>("fukidashi");
+        ASSERT_TRUE(fukidashi);
+        // Each box is the art's first layer: the amount's frame and the hint's bubble; the
+        // doubled amount stands on the panel itself.
+        expectInPlace("bonus", shown(popups::BigNumber(*waku, "houchiBonus", 0)), *waku->getChildAt(0), stage());
+        expectInPlace("doubled", shown(popups::BigNumber(*jouhou, "houchiBonusDouga", 0)), *panel->getChildAt(0),
+                      stage());
+        if (hint->visible())
+            expectInPlace("price", shown(popups::BigNumber(*fukidashi, "newKinokoPrice", 0)),
+                          *fukidashi->getChildAt(0), stage());
+    }
+    writeSheet();
+}
+
+}  // namespace

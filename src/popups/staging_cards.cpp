@@ -31,6 +31,26 @@ std::shared_ptr<Ad> rectangleSlot() {
     return root ? root->ad_rectan_540 : nullptr;
 }
 
+// The rectangle advert over a card's holder: the holder shows, the slot reloads when its
+// reload is due and, once an advert page has passed the check in this run, is laid over the
+// holder's placeholder `ad` (540 by 450). True when the slot was started.
+bool startRectangle(const std::shared_ptr<rt::DisplayObject>& holder) {
+    popups::show(holder, true);
+    auto slot = rectangleSlot();
+    if (!slot) return false;
+    slot->_reload_sec_over();
+    if (!popups::sinsaCheck()) return false;
+    const auto* box = holder && holder->asContainer() ? holder->asContainer()->getChildByName("ad").get() : nullptr;
+    if (!box) return false;
+    slot->_start(box);
+    return slot->StartFlg == 1;
+}
+
+void stopRectangle(const std::shared_ptr<rt::DisplayObject>& holder) {
+    if (auto slot = rectangleSlot()) slot->_stop();
+    popups::show(holder, false);
+}
+
 const char* mainMusic(MainScene* scene) {
     return scene && scene->feverEvent > 0 ? "bgm_main3" : "bgm_main1";
 }
@@ -160,15 +180,19 @@ std::shared_ptr<rt::DisplayObject> NewKinokoEnsyutsu::closedPanel() const {
 
 void NewKinokoEnsyutsu::rectanStart() {
     auto m = summary();
-    if (m) popups::show(m->rectan540, true);
-    auto slot = rectangleSlot();
-    if (!slot) return;
-    if (popups::sinsaCheck()) slot->_start();
+    rectanOn_ = startRectangle(m ? m->rectan540 : nullptr) || rectanOn_;
 }
 
 void NewKinokoEnsyutsu::rectanStop() {
-    if (auto slot = rectangleSlot()) slot->_stop();
-    if (auto m = summary()) popups::show(m->rectan540, false);
+    auto m = summary();
+    stopRectangle(m ? m->rectan540 : nullptr);
+    rectanOn_ = false;
+}
+
+void NewKinokoEnsyutsu::releaseNamedChildren() {
+    // A card torn down with its advert up (the screen left under it) takes the advert along.
+    if (rectanOn_) rectanStop();
+    Popup::releaseNamedChildren();
 }
 
 // ------------------------------------------------------------------ the desk rank-up
@@ -314,13 +338,17 @@ void BookRankUpEnsyutsu::close() {
 }
 
 void BookRankUpEnsyutsu::rectanStart() {
-    popups::show(getChildByName("rectan540"), true);
-    if (auto slot = rectangleSlot(); slot && popups::sinsaCheck()) slot->_start();
+    rectanOn_ = startRectangle(getChildByName("rectan540")) || rectanOn_;
 }
 
 void BookRankUpEnsyutsu::rectanStop() {
-    if (auto slot = rectangleSlot()) slot->_stop();
-    popups::show(getChildByName("rectan540"), false);
+    stopRectangle(getChildByName("rectan540"));
+    rectanOn_ = false;
+}
+
+void BookRankUpEnsyutsu::releaseNamedChildren() {
+    if (rectanOn_) rectanStop();
+    Popup::releaseNamedChildren();
 }
 
 // ------------------------------------------------------------------ the ending

@@ -44,9 +44,11 @@ protected:
     void wireButtons() override;
     void fill() override;
     void step() override;
+    void releaseNamedChildren() override;
 
 private:
     void showRankAndOutput();
+    bool rectanOn_ = false;  // the card has the rectangle advert started
 };
 
 class BookRankUpEnsyutsu : public Popup {
@@ -71,6 +73,10 @@ protected:
     void wireButtons() override;
     void fill() override;
     void step() override;
+    void releaseNamedChildren() override;
+
+private:
+    bool rectanOn_ = false;
 };
 
 class EndingEnsyutsu : public Popup {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/ad_manager.h"
 #include "popups/book_popups.h"
 #include "popups/fever_popups.h"
 #include "popups/houchi_bonus_pop.h"
@@ -23,6 +24,7 @@
 #include "progress_fixture.h"
 #include "render/render.h"
 #include "rt/bitmap.h"
+#include "shell/main.h"
 
 namespace {
 
@@ -174,6 +176,18 @@ TEST_F(PopupPoses, EveryPopupAndCardInItsOpenPose) {
         s.open(game());
         step(s.frames);
         shoot(s.name);
+    }
+
+    // The two advert cards in their advert layout, an advert page having passed the check.
+    for (const Shot& s : list) {
+        if (s.name != "NewKinokoEnsyutsu" && s.name != "BookRankUpEnsyutsu") continue;
+        SCOPED_TRACE(s.name);
+        reboot();
+        main().adManager->checkOKFlg = 1;
+        prepare(game());
+        s.open(game());
+        step(s.frames);
+        shoot(s.name + "_advert");
     }
 
     // The idle bonus for a small amount, six digits, and big-number units up to the cap.

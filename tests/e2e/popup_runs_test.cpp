@@ -298,7 +298,7 @@ TEST_F(PopupRuns, AClockSetBackAnHourCountsAsNoTimeAway) {
 
 // A save one kind short of the last: kind 99 made, 98 bought, money for the last price
 // (3.41169e72). The chooser buys it, the done popup's OK plays the ending card, and the save
-// keeps the 99th kind and the achievement for every kind bought.
+// keeps the 99th kind and the goal for every kind bought, which the goals board then shows.
 TEST_F(PopupRuns, TheLastKindBoughtPlaysTheEnding) {
     ASSERT_NO_FATAL_FAILURE(
         newPlayer({{"kinokoMaxRank", "99"}, {"pageNoMax", "98"}, {"pageNo", "98"}, {"money", "4e72"}}));
@@ -314,7 +314,15 @@ TEST_F(PopupRuns, TheLastKindBoughtPlaysTheEnding) {
     EXPECT_EQ(savedInt("kinokoKaihouJisseki"), 1);
     const std::vector<int> goals = listOf(saved("jissekiFlg").value_or(""));
     ASSERT_GT(goals.size(), 23u);
-    EXPECT_EQ(goals[23], 1) << "the goal for every kind bought is reached";
+    EXPECT_EQ(goals[23], 1) << "the goal for every kind bought is reached, not yet seen";
+
+    // The goals board shows it; a tap on its mark has it seen.
+    ASSERT_NO_FATAL_FAILURE(backNow());
+    ASSERT_NO_FATAL_FAILURE(run("07_goal_seen", "tap footer.mokuhyouButton\nwait 40\ntap jissekiMC23\nwait 20\n" +
+                                                    picture("06_goals_board") + "tap pop.closeButton\nwait 30"));
+    const std::vector<int> seen = listOf(saved("jissekiFlg").value_or(""));
+    ASSERT_GT(seen.size(), 23u);
+    EXPECT_EQ(seen[23], 2);
 }
 
 }  // namespace

@@ -41,6 +41,8 @@ void GameRun::rawStage(const std::string& name, const std::string& script, const
     }
     std::vector<std::string> argv{KINOKO_BINARY, "--headless", "--virtual-time", "--no-audio", "--seed", "7",
                                   "--data-dir",  (dir / "data").string(), "--script", file.string()};
+    const std::vector<std::string> quiet = quietServerArgs();
+    argv.insert(argv.end(), quiet.begin(), quiet.end());
     argv.insert(argv.end(), extraArgs.begin(), extraArgs.end());
     const RunResult r = run(argv, {}, limit, true);
     lastOutput_ = r.output + r.errors;

@@ -42,6 +42,8 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     e2e::RunResult kinoko(std::vector<std::string> args, bool captureStderr = false) {
+        const std::vector<std::string> quiet = e2e::quietServerArgs();
+        args.insert(args.begin(), quiet.begin(), quiet.end());
         args.insert(args.begin(), {KINOKO_BINARY, "--headless", "--data-dir", (dir / "data").string()});
         return e2e::run(args, {{"DISPLAY", ""}, {"SDL_AUDIODRIVER", "dummy"}}, 30s, captureStderr);
     }

@@ -42,10 +42,11 @@ protected:
 
 TEST_F(TitleWindow, ARealClickOnStartOpensTheGameScreen) {
     const fs::path shot = dir / "end.png";
-    game = std::make_unique<e2e::Child>(
-        std::vector<std::string>{KINOKO_BINARY, "--print-events", "--no-audio", "--data-dir",
-                                 (dir / "data").string(), "--screenshot", shot.string()},
-        env);
+    std::vector<std::string> argv{KINOKO_BINARY, "--print-events", "--no-audio", "--data-dir",
+                                  (dir / "data").string(), "--screenshot", shot.string()};
+    const std::vector<std::string> quiet = e2e::quietServerArgs();
+    argv.insert(argv.end(), quiet.begin(), quiet.end());
+    game = std::make_unique<e2e::Child>(argv, env);
     int windowW = 0, windowH = 0, frameW = 0, frameH = 0;
     auto line = game->readLine(30s);
     ASSERT_TRUE(line && std::sscanf(line->c_str(), "window %d %d frame %d %d", &windowW, &windowH, &frameW,

@@ -30,10 +30,11 @@ protected:
 
     // Starts the game in a window and waits for its first frame on screen.
     Frame startGame(const std::string& device) {
-        game = std::make_unique<e2e::Child>(
-            std::vector<std::string>{KINOKO_BINARY, "--print-events", "--no-audio", "--device", device,
-                                     "--data-dir", dir.string()},
-            env);
+        std::vector<std::string> argv{KINOKO_BINARY, "--print-events", "--no-audio", "--device", device,
+                                      "--data-dir", dir.string()};
+        const std::vector<std::string> quiet = e2e::quietServerArgs();
+        argv.insert(argv.end(), quiet.begin(), quiet.end());
+        game = std::make_unique<e2e::Child>(argv, env);
         Frame f;
         auto line = game->readLine(20s);
         if (!line || std::sscanf(line->c_str(), "window %d %d frame %d %d", &f.windowW, &f.windowH, &f.frameW,

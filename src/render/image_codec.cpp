@@ -1,7 +1,11 @@
+#include <fcntl.h>
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <turbojpeg.h>
 
 #include <bit>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -23,22 +27,69 @@ constexpr png_uint_32 kMaxSide = 16384;
 constexpr uint64_t kMaxPixels = 64ull * 1024 * 1024;
 constexpr std::uintmax_t kMaxFileBytes = 256ull * 1024 * 1024;
 
-bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        if (!out.flush()) {
-            out.close();
-            std::error_code ignored;
-            std::filesystem::remove(temp, ignored);
-            return false;
-        }
+// Writes every byte to an open descriptor; false on any error (a full device included).
+bool writeAll(int fd, const std::vector<uint8_t>& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += std::size_t(n);
     }
+    return true;
+}
+
+// Opens without waiting (a pipe with no reader fails at once instead of hanging), then
+// writes in the ordinary blocking way.
+int openForWriting(const std::string& path, int flags) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | flags, 0644);
+    if (fd < 0) return -1;
+    const int fl = ::fcntl(fd, F_GETFL);
+    if (fl < 0 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) < 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool writeInto(const std::string& path, const std::vector<uint8_t>& bytes) {
+    const int fd = openForWriting(path, 0);
+    if (fd < 0) return false;
+    const bool ok = writeAll(fd, bytes);
+    return ::close(fd) == 0 && ok;
+}
+
+// A regular file (or a missing one) is replaced whole through a temporary file beside it, so
+// a reader never sees half a picture. Anything else already there (a pipe, a device, a link)
+// is written into as it stands, never replaced by a file; a folder is refused.
+bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::error_code ec;
+    const auto target = std::filesystem::symlink_status(path, ec);
+    if (ec && target.type() != std::filesystem::file_type::not_found) return false;
+    if (target.type() == std::filesystem::file_type::directory) return false;
+    if (target.type() != std::filesystem::file_type::not_found &&
+        target.type() != std::filesystem::file_type::regular)
+        return writeInto(path, bytes);
+
+    const std::string temp = path + ".tmp";
+    const int fd = openForWriting(temp, O_CREAT | O_TRUNC | O_NOFOLLOW);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        // Something not ours sits at the temporary name: leave it be.
+        ::close(fd);
+        return false;
+    }
+    const bool written = writeAll(fd, bytes);
+    if (::close(fd) != 0 || !written) {
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
     std::filesystem::rename(temp, path, ec);
-    if (ec) std::filesystem::remove(temp, ec);
+    if (ec) {
+        std::error_code ignored;
+        std::filesystem::remove(temp, ignored);
+    }
     return !ec;
 }
 

@@ -253,9 +253,12 @@ TEST_F(BoardRules, ANeighbourLandsOnTheNinthStepAndALandingGivesOneSetOfEffects)
     while (picture->currentFrame == 3 && frames < 20) {
         step();
         ++frames;
-        if (frames == 1) ASSERT_TRUE(screen->kinokoMergeFlg[1]);
-        if (picture->currentFrame == 3)
+        if (frames == 1) {
+            ASSERT_TRUE(screen->kinokoMergeFlg[1]);
+        }
+        if (picture->currentFrame == 3) {
             EXPECT_EQ(screen->kinokoMergeEvent[3][4] % 100, 3) << "frame " << frames;
+        }
     }
     EXPECT_EQ(frames, 9);
     EXPECT_EQ(picture->currentFrame, 4);

@@ -64,9 +64,10 @@ protected:
                 ASSERT_TRUE(s == 1 || s == 2 || s == 3 || s == 4 || s == 11 || s == 12 || s == 13 ||
                             s == 19 || s == 99)
                     << "frame " << frame << " state " << v;
-                if (rank(y, x) == 0)
+                if (rank(y, x) == 0) {
                     ASSERT_TRUE(s == 3 || s == 4) << "frame " << frame << ": an empty cell " << y << "," << x
                                                   << " stands in state " << v;
+                }
             }
         }
         ASSERT_TRUE(in(screen->kinokoTemp->rank));

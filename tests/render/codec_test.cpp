@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <turbojpeg.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -76,6 +79,48 @@ TEST(Png, WrittenFileLoadsBack) {
     EXPECT_EQ(back->pixels(), original->pixels());
     EXPECT_FALSE(render::writePng((dir / "no" / "such" / "folder.png").string(), *original));
     std::filesystem::remove_all(dir);
+}
+
+TEST(Png, WritingOntoWhatIsNotAFileNeverReplacesIt) {
+    auto dir = tempDir("png_special");
+    auto original = sample(true);
+    const std::vector<uint8_t> expected = render::encodePng(*original);
+    namespace fs = std::filesystem;
+
+    // A pipe with a reader gets the picture itself and stays a pipe.
+    const std::string pipe = (dir / "pipe.png").string();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_TRUE(render::writePng(pipe, *original));
+    std::vector<uint8_t> got;
+    uint8_t buf[4096];
+    for (ssize_t n; (n = read(reader, buf, sizeof buf)) > 0;) got.insert(got.end(), buf, buf + n);
+    close(reader);
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_EQ(got, expected);
+
+    // With no reader the write fails at once (no hang) and the pipe is left as it was.
+    EXPECT_FALSE(render::writePng(pipe, *original));
+    EXPECT_TRUE(fs::is_fifo(pipe));
+
+    // A folder is refused; a link to a picture writes the picture and stays a link.
+    const fs::path folder = dir / "folder.png";
+    fs::create_directory(folder);
+    EXPECT_FALSE(render::writePng(folder.string(), *original));
+    EXPECT_TRUE(fs::is_directory(folder));
+    const fs::path real = dir / "real.png", link = dir / "link.png";
+    std::ofstream(real) << "old";
+    fs::create_symlink(real, link);
+    EXPECT_TRUE(render::writePng(link.string(), *original));
+    EXPECT_TRUE(fs::is_symlink(link));
+    auto back = render::loadPng(real.string());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->pixels(), original->pixels());
+
+    for (const char* name : {"pipe.png", "folder.png", "link.png"})
+        EXPECT_FALSE(fs::exists(symlink_status(dir / (std::string(name) + ".tmp")))) << name;
+    fs::remove_all(dir);
 }
 
 TEST(Jpeg, DecodesToThePictureSize) {

@@ -155,6 +155,7 @@ void MainScene::houchiOther() {
             auto& piece = kinoko[y][x];
             if (map[y][x] > 0 && piece && piece->rank == 0 && kinokoMergeEvent[y][x] == 0) {
                 piece->rank = kinokoSyutsugenPer(Tutility::getRandom(1, 100));
+                boardLedger.spawned += 1;
                 if (auto picture = piece->picture()) picture->gotoFrame(piece->rank);
                 piece->gotoAndPlay(20);
                 piece->setVisible(true);

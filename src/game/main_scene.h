@@ -350,9 +350,11 @@ public:
     std::shared_ptr<rt::DisplayObject> touchPad;  // the screen's touch surface under its art
     // Which group's fill has counted a stacked piece (taken only if the step holds).
     game::IntGrid kinokoMergeGhostMark{};
-    // Pieces that came onto the board and left it, for checks of long play.
+    // Pieces that came onto the board and left it, for checks of long play: `left` went whole
+    // (to the snail or the basket, or cleared for the merge tutorial), `returned` came back
+    // from the snail.
     struct BoardLedger {
-        int64_t spawned = 0, yielded = 0, absorbed = 0, ghostsCleared = 0;
+        int64_t spawned = 0, yielded = 0, absorbed = 0, ghostsCleared = 0, left = 0, returned = 0;
     } boardLedger;
 
     // ============================================================ popups, fever, idle (popups helper)

@@ -30,6 +30,7 @@ bool MainScene::kinokoOriginBusy() const {
 }
 
 void MainScene::kinokoLeaveBoard(Kinoko& piece) {
+    if (piece.rank > 0) boardLedger.left += 1;
     Tutility::_stopAllClips(piece);
     if (auto ene = piece.kinokoEne()) ene->gotoAndStop(2);
     piece.rank = 0;

@@ -224,6 +224,7 @@ void MainScene::loopGomiCancel() {
                 gomiFukidashiUpdate(true);
             } else {
                 takePiece(*cellPiece, *kinokoGomi2);
+                if (cellPiece->rank > 0) boardLedger.returned += 1;
                 cellPiece->setVisible(true);
                 setRankHyouji(*cellPiece);
                 gomiUseJisseki = std::max(0, gomiUseJisseki - 1);

@@ -160,6 +160,7 @@ void MainScene::tutorialMergeStep() {
             for (int i = 1; i <= MAP_Y_MAX; ++i)
                 for (int j = 1; j <= MAP_X_MAX; ++j)
                     if (auto& piece = kinoko[i][j]) {
+                        if (piece->rank > 0) boardLedger.left += 1;
                         piece->rank = 0;
                         piece->setVisible(false);
                     }
@@ -187,6 +188,7 @@ void MainScene::tutorialMergeStep() {
                     auto& piece = kinoko[c[0]][c[1]];
                     if (!piece || piece->rank > 0) continue;
                     piece->rank = 1;
+                    boardLedger.spawned += 1;
                     if (auto picture = piece->picture()) picture->gotoFrame(1);
                     piece->setVisible(true);
                     piece->gotoAndPlay(20);

@@ -11,8 +11,11 @@
 //   - every restart finds a save database that opens and passes the integrity check (its
 //     backup too), with every saved row as it was and the first-run flag `ini` at 1;
 //   - on the game screen: money is a number and never negative, every piece's rank and the
-//     saved ranks stay in 0..99 (the best rank in 1..99, the desk rank in 1..24), and every
-//     popup on the stage is still held by the screen that opened it (none orphaned);
+//     saved ranks stay in 0..99 (the best rank in 1..99, the desk rank in 1..24), every
+//     popup on the stage is still held by the screen that opened it (none orphaned), a cell
+//     in a merge state belongs to a running group (an empty one only while its piece is in
+//     flight), and the count of pieces changes only by spawns, merges and yields, the snail
+//     and the order basket;
 //   - no exception escapes the app.
 // On the game screen the player also plays: drags pieces onto cells, the snail and anywhere,
 // taps pieces and the screen's named controls, holds the sprayer. The phone's clock is now
@@ -133,6 +136,7 @@ private:
     void dragBetween(rt::Point from, rt::Point to, const std::string& what);
     void clockBack();
     void checkGame(MainScene& screen);
+    void checkBoard(MainScene& screen);
     void checkPopups(const rt::DisplayObjectContainer& box);
     void suspendAndResume();
     void strayEvent();
@@ -166,6 +170,9 @@ private:
     int restarts_ = 0, returns_ = 0, suspensions_ = 0, exits_ = 0, taps_ = 0, gameTicks_ = 0, moves_ = 0,
         clockBacks_ = 0;
     std::string table_;
+    // The pieces on the screen being watched, and its ledger's sum, when the watch began.
+    std::weak_ptr<rt::DisplayObject> ledgerScreen_;
+    int64_t piecesAtStart_ = 0, ledgerAtStart_ = 0;
 };
 
 void Soak::note(std::string what) {
@@ -229,6 +236,10 @@ void Soak::checkTick() {
         return;
     }
     if (auto* screen = dynamic_cast<MainScene*>(c.targetScene.get())) {
+        if (ledgerScreen_.lock() != c.targetScene) {
+            ledgerScreen_ = c.targetScene;
+            ledgerAtStart_ = -1;  // counted once the board stands
+        }
         checkGame(*screen);
         if (failure_) return;
     }
@@ -272,13 +283,73 @@ void Soak::checkGame(MainScene& screen) {
         return;
     for (int i = 1; i <= GameState::MAP_Y_MAX; ++i)
         for (int j = 1; j <= GameState::MAP_X_MAX; ++j)
-            if (screen.kinoko[i][j] && outOfRange("the rank of kinoko_" + std::to_string((i - 1) * 5 + j),
-                                                  screen.kinoko[i][j]->rank, 0, GameState::KINOKO_MAX))
+            if ((screen.kinoko[i][j] && outOfRange("the rank of kinoko_" + std::to_string((i - 1) * 5 + j),
+                                                   screen.kinoko[i][j]->rank, 0, GameState::KINOKO_MAX)) ||
+                (screen.kinokoMergeTemp[i][j] &&
+                 outOfRange("the stacked rank on cell " + std::to_string((i - 1) * 5 + j),
+                            screen.kinokoMergeTemp[i][j]->rank, 0, GameState::KINOKO_MAX)))
                 return;
     for (std::size_t k = 1; k < screen.kinokoRank.size(); ++k)
         if (outOfRange("the saved rank kinokoRank[" + std::to_string(k) + "]", screen.kinokoRank[k], 0,
                        GameState::KINOKO_MAX))
             return;
+    checkBoard(screen);
+}
+
+// The pieces on the board (one about to fly into a merge already counts as gone) and the
+// ones stacked under them.
+int64_t piecesOf(const MainScene& s) {
+    int64_t n = 0;
+    for (int i = 1; i <= GameState::MAP_Y_MAX; ++i) {
+        for (int j = 1; j <= GameState::MAP_X_MAX; ++j) {
+            if (s.kinoko[i][j] && s.kinoko[i][j]->rank > 0 && game::mergeStateOf(s.kinokoMergeEvent[i][j]) != 2)
+                ++n;
+            if (s.kinokoMergeTemp[i][j] && s.kinokoMergeTemp[i][j]->rank > 0) ++n;
+        }
+    }
+    return n;
+}
+
+int64_t ledgerOf(const MainScene& s) {
+    const auto& l = s.boardLedger;
+    return l.spawned + l.yielded + l.returned - l.absorbed - l.ghostsCleared - l.left;
+}
+
+void Soak::checkBoard(MainScene& screen) {
+    for (int i = 1; i <= GameState::MAP_Y_MAX; ++i)
+        for (int j = 1; j <= GameState::MAP_X_MAX; ++j)
+            if (!screen.kinoko[i][j] || !screen.kinokoMergeTemp[i][j]) return;  // still being built
+    for (int i = 1; i <= GameState::MAP_Y_MAX; ++i) {
+        for (int j = 1; j <= GameState::MAP_X_MAX; ++j) {
+            const int32_t v = screen.kinokoMergeEvent[i][j];
+            if (v == 0) continue;
+            const int32_t g = game::mergeGroupOf(v), state = game::mergeStateOf(v);
+            const std::string cell = "cell " + std::to_string(i) + "," + std::to_string(j);
+            if (g < 1 || g > 5 || !screen.kinokoMergeFlg[g]) {
+                violated(cell + " stands in merge state " + std::to_string(v) + " of no running group");
+                return;
+            }
+            if (screen.kinoko[i][j]->rank == 0 && state != 3 && state != 4) {
+                violated(cell + " is empty in merge state " + std::to_string(v));
+                return;
+            }
+        }
+    }
+    const int64_t pieces = piecesOf(screen), ledger = ledgerOf(screen);
+    if (ledgerAtStart_ < 0) {
+        piecesAtStart_ = pieces;
+        ledgerAtStart_ = ledger;
+        return;
+    }
+    if (pieces - piecesAtStart_ != ledger - ledgerAtStart_) {
+        const auto& l = screen.boardLedger;
+        violated("the board holds " + std::to_string(pieces) + " pieces, " +
+                 std::to_string(pieces - piecesAtStart_) + " since the screen began, but the ledger says " +
+                 std::to_string(ledger - ledgerAtStart_) + " (spawned " + std::to_string(l.spawned) + ", yielded " +
+                 std::to_string(l.yielded) + ", returned " + std::to_string(l.returned) + ", absorbed " +
+                 std::to_string(l.absorbed) + ", stacks cleared " + std::to_string(l.ghostsCleared) + ", left " +
+                 std::to_string(l.left) + ")");
+    }
 }
 
 void Soak::checkPopups(const rt::DisplayObjectContainer& box) {

@@ -4,13 +4,13 @@
 // pieces changes only by merges, spawns and yields.
 //
 // The normal test run plays a short stretch; KINOKO_BOARD_SOAK_FRAMES sets a longer one
-// (the sanitizer build plays 100000 frames).
+// and KINOKO_BOARD_SOAK_SEED another seed.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 
-#include "board_fixture.h"
+#include "game/board_fixture.h"
 #include "rt/random.h"
 
 using namespace board_test;
@@ -20,6 +20,11 @@ namespace {
 int soakFrames() {
     if (const char* v = std::getenv("KINOKO_BOARD_SOAK_FRAMES")) return std::max(1, std::atoi(v));
     return 6000;
+}
+
+uint64_t soakSeed() {
+    if (const char* v = std::getenv("KINOKO_BOARD_SOAK_SEED"); v && *v) return std::strtoull(v, nullptr, 0);
+    return 20261229;
 }
 
 // Five triples of kinds the spawns never make, dropped on in the middle (row * 10 + column).
@@ -47,8 +52,8 @@ protected:
     }
     int64_t ledger() {
         const auto& l = screen->boardLedger;
-        // The snail eats too (when a piece is dropped on it).
-        return l.spawned + l.yielded - l.absorbed - l.ghostsCleared - screen->gomiUseJisseki;
+        // The snail eats too (when a piece is dropped on it) and gives pieces back.
+        return l.spawned + l.yielded + l.returned - l.absorbed - l.ghostsCleared - l.left;
     }
     void check(int frame) {
         auto in = [](int32_t r) { return r >= 0 && r <= 99; };
@@ -86,7 +91,10 @@ TEST_F(BoardSoak, RandomPlayKeepsTheBoardWhole) {
                    {"pageNo", Value(3)},
                    {"pageNoMax", Value(3)},
                    {"kinokoMaxRank", Value(40)}});
-    rt::SeededRandom dice(20261229);
+    const uint64_t seed = soakSeed();
+    SCOPED_TRACE("board soak seed " + std::to_string(seed) + " (replay with KINOKO_BOARD_SOAK_SEED=" +
+                 std::to_string(seed) + ")");
+    rt::SeededRandom dice(seed);
     auto roll = [&dice](int n) { return static_cast<int>(dice.next() * n); };
     start0 = pieces();
     ledger0 = ledger();

@@ -5,13 +5,13 @@
 #   bash scripts/soak.sh 1000000 11 12 13   # a million ticks of each soak on each seed
 #
 # With seeds, every soak of every seed runs as a process of its own, KINOKO_SOAK_JOBS at a
-# time (default: half the cores); the board soak plays a tenth of the ticks in frames. Each
+# time (default: half the cores); the board soak plays a tenth of the ticks in frames (6000 at least). Each
 # run's output goes to <build>/soak-logs/; a failure names its log, its seed and its tick.
 # The instrumented build lives in build-asan (KINOKO_SANITIZE_BUILD_DIR).
 set -euo pipefail
 KINOKO_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 SANITIZE_BUILD="${KINOKO_SANITIZE_BUILD_DIR:-$KINOKO_ROOT/build-asan}"
-TICKS="${1:-12000}"
+TICKS="${1:-20000}"
 [ $# -gt 0 ] && shift
 case "$TICKS" in '' | *[!0-9]*) echo "soak.sh: ticks must be a number, not '$TICKS'" >&2; exit 2 ;; esac
 
@@ -27,7 +27,7 @@ export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$KINOKO_ROOT/fuzz/lsan.supp}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
 export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
 export KINOKO_SOAK_TICKS="$TICKS"
-export KINOKO_BOARD_SOAK_FRAMES="$(( TICKS / 10 > 0 ? TICKS / 10 : 1 ))"
+export KINOKO_BOARD_SOAK_FRAMES="$(( TICKS / 10 > 6000 ? TICKS / 10 : 6000 ))"
 
 if [ $# -eq 0 ]; then
   echo "kinoko: the soaks under the sanitizers, $TICKS ticks"

@@ -716,6 +716,12 @@ void Soak::turn() {
         play(*screen);
         return;
     }
+    // The player mostly wants to play: on the title the start button is often the next touch.
+    if (controller().targetClass == sceneClass<TitleScene>() && chance(0.5)) {
+        note("start");
+        tap(320, 858);
+        return;
+    }
     const int r = uniform(0, 999);
     if (r < 420) {
         auto [x, y] = somewhereToTouch();

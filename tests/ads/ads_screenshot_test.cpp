@@ -3,6 +3,7 @@
 // overlay with its advert, and a rewarded video's panel, each with a pixel probe.
 #include <filesystem>
 
+#include "ads/ad.h"
 #include "ads/ad_manager.h"
 #include "ads/video_rewards_plus.h"
 #include "common/scenario.h"
@@ -109,6 +110,33 @@ TEST_F(AdsOnScreen, TheWallTheOverlayAndTheVideoPanel) {
     standIns.currentPanel()->pressClose();
     EXPECT_TRUE(paid);
     EXPECT_EQ(main().chudanFlg, 0);
+}
+
+TEST_F(AdsOnScreen, TheNewKindCardShowsTheRectangleAdvertInItsPlaceholder) {
+    server.route("/ad/",
+                 {200,
+                  "<html><head><title>きのこ広告</title></head><body style=\"background-color:#dff3ff\">"
+                  "<h1>きのこの森の おみせやさん</h1><p>かわいいきのこが 100しゅるい以上！</p></body></html>",
+                  "text/html; charset=utf-8"});
+    onGameScreen();
+    auto* game = dynamic_cast<MainScene*>(controller().targetScene.get());
+    ASSERT_TRUE(game);
+    game->kinokoMaxRank = 12;
+    game->newKinokoEvent = 2;
+    Ad& slot = *main().ad_rectan_540;
+    ASSERT_TRUE(pump(
+        [&] {
+            return game->newKinokoEnsyutsu && game->newKinokoEnsyutsu->currentFrame() == 17 && slot.compFlg == 1;
+        },
+        true));
+    runtime->step(60);
+    EXPECT_EQ(slot.adW, 540);
+    EXPECT_EQ(slot.adH, 450);
+    // The page's colour fills the placeholder's box, well inside it (the frame shows the
+    // stage 151 pixels down).
+    const rt::BitmapData& frame = shot("new_kind_card.png");
+    EXPECT_EQ(frame.getPixel(slot.adX + 20, slot.adY + 151 + 430), 0xDFF3FFu);
+    EXPECT_EQ(frame.getPixel(slot.adX + 520, slot.adY + 151 + 430), 0xDFF3FFu);
 }
 
 }  // namespace

@@ -137,6 +137,29 @@ TEST_F(PopupRuns, AFeverFromItsButtonRunsToItsResultCardAndPays) {
     EXPECT_EQ(savedNumber("feverBonus"), 0);
 }
 
+// A fever left for 299 s goes on when the game comes back; one left for 300 s is lost and
+// its cool-down starts, already 300 s short (less than 15 minutes: no title between).
+TEST_F(PopupRuns, AFeverLeftFor299SecondsGoesOnAndFor300IsLost) {
+    ASSERT_NO_FATAL_FAILURE(newPlayer({{"kinokoRank", board({{7, 3}, {8, 4}, {12, 5}})}}));
+    keepSave();
+    constexpr int coolDown = 3599;
+    for (const int away : {299, 300}) {
+        SCOPED_TRACE(away);
+        ASSERT_NO_FATAL_FAILURE(restoreSave());
+        const std::string name = "0" + std::to_string(away - 298) + "_away_" + std::to_string(away) + "_s";
+        ASSERT_NO_FATAL_FAILURE(run(name, "tap feverButton\nwait 200\nsuspend\naway " + std::to_string(away * 1000) +
+                                              "\nresume\nwait 100"));
+        if (away < 300) {
+            EXPECT_GT(savedInt("feverTime"), 0) << "the fever goes on";
+            EXPECT_EQ(savedInt("feverInterval"), 0);
+        } else {
+            EXPECT_EQ(savedInt("feverTime"), 0) << "the fever is lost";
+            EXPECT_LE(savedInt("feverInterval"), coolDown - away);
+            EXPECT_GT(savedInt("feverInterval"), coolDown - away - 10) << "only the seconds played since";
+        }
+    }
+}
+
 // Two pieces of kind 10 and a third dragged onto them during the fever make kind 11, a new
 // best: its card comes first and holds everything, the merge is counted once the card is
 // closed, the fever runs on, and the result card counts the three merged with their mark.

@@ -144,6 +144,9 @@ void MainScene::kinokoCatch() {
     kinokoTemp->rank = origin->rank;
     if (auto picture = kinokoTemp->picture()) picture->gotoFrame(kinokoTemp->rank);
     kinokoTemp->setVisible(true);
+    // While carried the piece goes over everything it may pass: the basket, the order's
+    // panel, the header and the footer. Popups and cards still come over it.
+    insertBelow(kinokoTemp, layerOrderBoxDummy);
     origin->setVisible(false);
     kinokoTempPlace();
     catchX_kioku = catchX;
@@ -202,7 +205,10 @@ void MainScene::boardTouchPad() {
 
 void MainScene::loopButtonDown() {
     boardTouchPad();
-    if (onButtonDownFlg > 0 && catchFlg == 1 && kinokoTemp) {
+    // The finger's last position reaches the screen after the frame that drew the held piece
+    // and its marks. In the frame of a release the piece stays where it was drawn, so the drop
+    // lands on the cell whose target mark the player saw.
+    if (onButtonDownFlg > 0 && catchFlg == 1 && kinokoTemp && onButtonUpFlg == 0) {
         kinokoTempPlace();
         if (kinokoMoveOK == 0 &&
             (std::abs(catchX_kioku - catchX) >= 10 || std::abs(catchY_kioku - catchY) >= 10))

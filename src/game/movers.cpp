@@ -37,15 +37,21 @@ void startFlight(Flight f, const rt::DisplayObject& obj, double endX, double end
     f.mid = {(f.start.x + f.end.x) / 2, (f.start.y + f.end.y) / 2};
 }
 
-// Places the object for the distance left; true once less than one unit is left.
+// Places the object for the distance left; true once less than one unit is left, and then
+// the object stands on its end point: a walk's last step would otherwise stop it up to a
+// step short, and an eased flight a fraction of a unit short.
 bool stepFlight(Flight f, rt::DisplayObject& obj) {
     if (f.dis < 0) f.dis = 0;
-    if (f.dis > 0) {
+    if (f.dis < 1) {
+        obj.setPosition(f.end.x, f.end.y);
+        return true;
+    }
+    {
         const double t = f.disMax > 0 ? f.dis / f.disMax : 0;
         const double a = t * t, b = 2 * t * (1 - t), c = (1 - t) * (1 - t);
         obj.setPosition(a * f.start.x + b * f.mid.x + c * f.end.x, a * f.start.y + b * f.mid.y + c * f.end.y);
     }
-    return f.dis < 1;
+    return false;
 }
 
 bool shareStep(Flight f, rt::DisplayObject& obj, double keep) {

@@ -1,92 +1,125 @@
-// Where a tap and a drag land, measured over a grid of points on the real board.
+// Where a tap and a drag land, measured over grids of points on the real board with the
+// player's own input: presses, moves and releases through the runtime.
 #include <gtest/gtest.h>
 
 #include "board_fixture.h"
 #include "pieces/board_marks.h"
+#include "pieces/kinoko.h"
 
 using namespace board_test;
 
 class DropBoxes : public BoardTest {
 protected:
-    // The cell a held piece finds when the finger is at a stage point (the release's test).
-    int hoveredAt(rt::Point finger) {
-        const rt::Point local = screen->globalToLocal(finger);
-        screen->catchX = local.x;
-        screen->catchY = local.y;
-        screen->kinokoTempPlace();
-        return screen->kinokoHoverCell();
+    // A press and a release before the same frame (a tap), then that frame.
+    void quickTap(rt::Point p) {
+        runtime->pointerDown(p.x, p.y);
+        runtime->pointerUp(p.x, p.y);
+        step();
+    }
+    // The held piece's box over another box, by the screen's own test.
+    bool collision(const rt::DisplayObject& box) {
+        return screen->kinokoTemp && screen->kinokoTemp->dummyMC &&
+               screen->collision(*screen->kinokoTemp->dummyMC, box);
+    }
+    // The cell with the only piece of this rank, 0 for none.
+    int cellOfRank(int32_t r) {
+        const Board b = ranks();
+        for (int i = 0; i < 25; ++i)
+            if (b[i] == r) return i + 1;
+        return 0;
+    }
+    // The cell whose target mark shows, other than the held piece's own, 0 for none.
+    int markedCell() {
+        for (int r = 1; r <= 5; ++r)
+            for (int c = 1; c <= 5; ++c)
+                if (screen->cellMark2[r][c]->visible() && !(r == screen->catchPlaceY && c == screen->catchPlaceX))
+                    return (r - 1) * 5 + c;
+        return 0;
     }
 };
 
-// A press and release on a piece find the piece's own cell (the merge in place) for as many
-// points of its touch box as the held piece's box allows: it is 98 wide while the rows lie
-// 64 apart, so the top of a piece's box always reaches the row above first.
+// A tap on a piece (a point of its touch box where it, and no piece drawn over it, takes the
+// press) finds the piece's own cell, which is where a tap merges. The held piece's box is 98
+// wide, rows lie 64 apart and the search takes rows from the top while nearer rows draw over
+// farther ones, so a box's rectangle cannot follow the pieces' outlines everywhere: what
+// geometry allows is measured and held here. No tap ever reaches the snail.
 TEST_F(DropBoxes, ATapFindsItsOwnCellOverMostOfThePiece) {
+    // Neighbours differ, so no tap merges and the board stays as it is.
     Board b{};
-    b.fill(1);
-    startBoard(b, {{"bookRank", Value(14)}});
-    int own = 0, above = 0, total = 0;
+    for (int i = 0; i < 25; ++i) b[i] = 1 + (i / 5 + i % 5) % 2;
+    startBoard(b, {{"bookRank", Value(14)}, {"kinokoMaxRank", Value(5)}, {"pageNoMax", Value(5)}});
+    ASSERT_TRUE(screen->gomi && screen->gomi->getChildByName("dummy2"));
+    const auto& snailBox = *screen->gomi->getChildByName("dummy2");
+    int own = 0, taken = 0, total = 0, above = 0, snail = 0;
     for (int row = 1; row <= 5; ++row) {
         for (int column = 1; column <= 5; ++column) {
+            const int key = (row - 1) * 5 + column;
             const rt::Point c = pieceCentre(row, column);
             for (double dx = -45; dx <= 45; dx += 5) {
                 for (double dy = -40; dy <= 40; dy += 5) {
-                    const int found = hoveredAt({c.x + dx, c.y + dy});
                     ++total;
-                    if (found == (row - 1) * 5 + column) ++own;
+                    screen->catchPlaceX = screen->catchPlaceY = 0;
+                    quickTap({c.x + dx, c.y + dy});
+                    // The held piece stays where the release looked for its cell.
+                    if (collision(snailBox)) ++snail;
+                    if (game::flatIndex(screen->catchPlaceY, screen->catchPlaceX) != key) continue;
+                    ++taken;
+                    const int found = screen->kinokoHoverCell();
+                    if (found == key) ++own;
                     if (found > 0 && (found - 1) / 5 + 1 < row) ++above;
                 }
             }
         }
     }
-    const double share = static_cast<double>(own) / total;
+    const double share = static_cast<double>(own) / taken;
     RecordProperty("ownCellShare", std::to_string(share));
-    EXPECT_GE(share, 0.8) << own << " of " << total;
-    EXPECT_LE(static_cast<double>(above) / total, 0.15) << "taps going to the row above";
+    RecordProperty("takenShare", std::to_string(static_cast<double>(taken) / total));
+    EXPECT_GE(share, 0.82) << own << " of " << taken << " taps";
+    EXPECT_LE(static_cast<double>(above) / taken, 0.15) << "taps going to the row above";
+    EXPECT_EQ(snail, 0) << "taps whose held piece lies over the snail's box";
+    EXPECT_EQ(ranks(), b) << "a tap fed, moved or merged a piece";
     // Near the middle of the piece every tap finds it.
     for (int row = 1; row <= 5; ++row)
         for (int column = 1; column <= 5; ++column)
             for (auto [dx, dy] :
                  {std::pair{0.0, 0.0}, {15.0, 0.0}, {-15.0, 0.0}, {0.0, 15.0}, {0.0, -15.0}}) {
                 const rt::Point c = pieceCentre(row, column);
-                EXPECT_EQ(hoveredAt({c.x + dx, c.y + dy}), (row - 1) * 5 + column) << row << "," << column;
+                quickTap({c.x + dx, c.y + dy});
+                EXPECT_EQ(screen->kinokoHoverCell(), (row - 1) * 5 + column) << row << "," << column;
             }
 }
 
-// A drag drops on the cell whose target mark shows under the held piece at the release.
+// A drag drops on the cell whose target mark the player saw under the held piece in the
+// last frame before letting go; with no mark the piece stays where it was.
 TEST_F(DropBoxes, ADragDropsWhereItsTargetMarkShows) {
     Board b{};
     b[0] = 7;
-    startBoard(b, {{"bookRank", Value(14)}});
-    int checked = 0;
-    for (double x = 60; x <= 600; x += 37) {
-        for (double y = 380; y <= 820; y += 29) {
-            if (!screen->kinokoTemp) return;
-            const rt::Point from = pieceCentre(1, 1);
-            latchDrag(1, 1, screen->globalToLocal({x, y}), 4);
-            // The marks of the last drag step before the release.
-            int marked = 0;
-            for (int r = 1; r <= 5; ++r)
-                for (int c = 1; c <= 5; ++c)
-                    if (screen->cellMark2[r][c]->visible() && !(r == 1 && c == 1)) marked = (r - 1) * 5 + c;
-            const int hovered = screen->kinokoHoverCell();
-            step();
-            const Board after = ranks();
-            int landed = 1;
-            for (int i = 0; i < 25; ++i)
-                if (after[i] == 7) landed = i + 1;
-            if (marked) {
-                EXPECT_EQ(landed, marked) << "released at " << x << "," << y;
-                ++checked;
+    startBoard(b, {{"bookRank", Value(14)}, {"kinokoMaxRank", Value(7)}});
+    int marked = 0, underMark = 0, unmarked = 0, stayed = 0;
+    for (double x = 40; x <= 600; x += 25) {
+        for (double y = 360; y <= 840; y += 24) {
+            const int from = cellOfRank(7);
+            ASSERT_GT(from, 0) << "the piece was lost before " << x << "," << y;
+            const rt::Point a = pieceCentre((from - 1) / 5 + 1, (from - 1) % 5 + 1);
+            press(a.x, a.y);
+            for (int i = 1; i <= 4; ++i) move(a.x + (x - a.x) * i / 4, a.y + (y - a.y) * i / 4);
+            const int mark = markedCell();
+            release(x, y);
+            const int landed = cellOfRank(7);
+            if (mark) {
+                ++marked;
+                if (landed == mark) ++underMark;
+                EXPECT_EQ(landed, mark) << "released at " << x << "," << y;
             } else {
-                EXPECT_EQ(landed, hovered ? hovered : 1) << "released at " << x << "," << y;
+                ++unmarked;
+                if (landed == from) ++stayed;
+                EXPECT_EQ(landed, from) << "released at " << x << "," << y;
             }
-            // Put the piece back on cell 1 for the next drag.
-            for (int r = 1; r <= 5; ++r)
-                for (int c = 1; c <= 5; ++c) piece(r, c).rank = 0;
-            piece(1, 1).rank = 7;
-            (void)from;
         }
     }
-    EXPECT_GT(checked, 50);
+    RecordProperty("underMarkShare", std::to_string(static_cast<double>(underMark) / marked));
+    EXPECT_GT(marked, 50);
+    EXPECT_GT(unmarked, 20);
+    EXPECT_EQ(underMark, marked);
+    EXPECT_EQ(stayed, unmarked);
 }

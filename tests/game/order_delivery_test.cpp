@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/order_rules.h"
+#include "game/screen_parts.h"
 #include "order_fixture.h"
 #include "pieces/kinoko.h"
 #include "popups/order_views.h"
@@ -71,6 +72,32 @@ TEST_F(Delivery, WantedPiecesGoIntoTheBasketAndTheLastCompletesTheOrder) {
     EXPECT_FALSE(s.orderSyousaiWaku);
     // The basket closes a second after and leaves.
     EXPECT_LE(stepUntil([&] { return !s.orderBox; }), 24 + 30);
+}
+
+// A carried piece is drawn over the open basket and the order's panel, and the basket still
+// keeps the finger on the screen: the piece stays held over it and the drop delivers.
+TEST_F(Delivery, ACarriedPieceShowsOverTheBasket) {
+    MainScene& s = withOrder();
+    const rt::Point a = centreOf("kinoko_2");  // rank 2, wanted
+    App::press(a.x, a.y);
+    for (int i = 1; i <= 6; ++i) App::move(a.x + (BASKET_X - a.x) * i / 6, a.y + (BASKET_Y - a.y) * i / 6);
+    step(20);
+    ASSERT_EQ(s.catchFlg, 1) << "the finger resting over the basket let the piece go";
+    ASSERT_TRUE(s.kinokoTemp->visible());
+    ASSERT_EQ(box().currentFrame(), OrderBox::OPEN_POSE);
+    auto* layer = s.kinokoTemp->parent();
+    ASSERT_TRUE(layer);
+    for (rt::DisplayObject* art : std::initializer_list<rt::DisplayObject*>{s.orderBox.get(), s.orderSyousaiWaku.get()}) {
+        ASSERT_EQ(art->parent(), layer);
+        EXPECT_GT(layer->getChildIndex(*s.kinokoTemp), layer->getChildIndex(*art));
+    }
+    EXPECT_GT(layer->getChildIndex(*s.kinokoTemp), layer->getChildIndex(*s.footer));
+    App::release(BASKET_X, BASKET_Y);
+    EXPECT_EQ(s.orderKinoko1Num, 1);
+    EXPECT_FALSE(s.kinokoTemp->visible());
+    // The next pick-up is carried over the basket again.
+    dragPiece(1, 5, BASKET_X, BASKET_Y);
+    EXPECT_EQ(s.orderKinoko1Num, 2);
 }
 
 TEST_F(Delivery, TheBestRankIsNeverDelivered) {

@@ -76,11 +76,11 @@ TEST_F(OrderGame, AScriptedSessionFillsAnOrderFeedsTheSnailAndMeetsAVisitor) {
     EXPECT_EQ(s.gomiUseJisseki, 0);
     EXPECT_EQ(s.kinokoGomi1->rank, 0);
 
-    // The friend has walked in (within a step of its place) and stays.
+    // The friend has walked in to its place and stays.
     EXPECT_EQ(s.orderCharaEvent, 4);
     EXPECT_EQ(s.orderChara->orderCharaNo, 1);
-    EXPECT_NEAR(s.orderChara->x(), MainScene::ORDER_CHARA_MOKUHYOU_X, MainScene::CHARA_MOVE);
-    EXPECT_NEAR(s.orderChara->y(), MainScene::ORDER_CHARA_MOKUHYOU_Y, MainScene::CHARA_MOVE);
+    EXPECT_EQ(s.orderChara->x(), MainScene::ORDER_CHARA_MOKUHYOU_X);
+    EXPECT_EQ(s.orderChara->y(), MainScene::ORDER_CHARA_MOKUHYOU_Y);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // timed apart and reported as shares of the 41.7 ms frame at 24 frames a second.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -173,6 +174,7 @@ void frames(benchmark::State& state, bool busy) {
         renderer.renderFrame(stage, 640, 1120);
     }
     double logic = 0, render = 0, redrawn = 0;
+    const uint64_t rasterised = renderer.rasterizations();
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         screen.runtime->step(1);
@@ -189,6 +191,8 @@ void frames(benchmark::State& state, bool busy) {
     state.counters["frame_ratio"] = (logic + render) / n / kFrameSeconds;
     state.counters["redrawn_share"] = redrawn / n;
     state.counters["effects"] = double(screen.effects.size());
+    state.counters["rasterised_per_frame"] =
+        double(renderer.rasterizations() - rasterised) / std::max(1.0, n);
 }
 
 void BM_BusiestFrame(benchmark::State& state) {

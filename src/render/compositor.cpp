@@ -1,6 +1,7 @@
 #include "render/compositor.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -17,11 +18,27 @@ namespace {
 
 // Cached pictures are dropped after this many frames unused (two seconds of play).
 constexpr uint64_t kKeepPasses = 48;
+// Placed drawings, and drawings seen once, are kept longer: an effect whose parts loop at
+// their own pace comes back to the same picture only after several of its rounds.
+constexpr uint64_t kPlacedKeepPasses = 192;
+// The placed drawings are looked over every this many frames.
+constexpr uint64_t kSweepEvery = 8;
 // A content raster larger than this (pixels) keeps only the part that can be seen (the
 // screen-sized blocker rectangles behind popups, drawn far past the stage).
 constexpr double kMaxRasterPixels = 4.0 * 1024 * 1024;
 constexpr double kMaxRasterSide = 8192;  // Cairo's surfaces stop at 32767
 constexpr int kVisibleStep = 256;
+// Shared vector pictures no object shows are dropped sooner past this many bytes.
+constexpr std::size_t kPictureBudget = std::size_t(64) << 20;
+// Placed drawings are not kept past this many bytes (a looping effect's frames fit).
+constexpr std::size_t kPlacedBudget = std::size_t(96) << 20;
+// The spare pixels kept around where a placed drawing can reach (sampling and
+// anti-aliasing reach half a pixel past the picture's edge).
+constexpr int kPlacedMargin = 2;
+
+std::size_t bytesOf(cairo_surface_t* s) {
+    return std::size_t(cairo_image_surface_get_stride(s)) * std::size_t(cairo_image_surface_get_height(s));
+}
 
 cairo_matrix_t toCairo(const rt::Matrix& m) {
     cairo_matrix_t c;
@@ -199,6 +216,28 @@ void Compositor::endPass() {
             ++it;
         }
     }
+    // A shared picture lives while an object holds it, and a while after: an effect that
+    // plays again soon finds its pictures still there.
+    const bool over = pictureBytes_ > kPictureBudget;
+    for (auto it = pictures_.begin(); it != pictures_.end();) {
+        if (it->second.use_count() == 1 && (over || it->second->lastUse + kKeepPasses < pass_)) {
+            pictureBytes_ -= bytesOf(it->second->surface.get());
+            it = pictures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (pass_ % kSweepEvery == 0) {
+        for (auto it = placed_.begin(); it != placed_.end();) {
+            if (it->second.lastUse + kPlacedKeepPasses < pass_ || it->second.source.expired()) {
+                placedBytes_ -= it->second.bytes;
+                it = placed_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        std::erase_if(sighted_, [&](const auto& kv) { return kv.second + kPlacedKeepPasses < pass_; });
+    }
     for (auto it = tinted_.begin(); it != tinted_.end();) {
         auto& list = it->second;
         std::erase_if(list,
@@ -335,38 +374,44 @@ void Compositor::drawBitmap(cairo_t* cr, const rt::Bitmap& bitmap, const rt::Mat
     if (!data || data->disposed() || data->width() < 1 || data->height() < 1) return;
     ColorSplit cs = split(ct);
     if (!cs.pixels.isIdentity()) {
-        paint(cr, tinted(data, cs.pixels), m, 0, 0, 1, cs.alpha);
+        const std::shared_ptr<Picture>& t = tinted(data, cs.pixels);
+        paint(cr, t->surface.get(), m, 0, 0, 1, cs.alpha, t);
         return;
     }
     // A bitmap drawn into itself is read from a copy.
-    SurfacePtr surface = data->pixels().data() == targetPixels_ ? copySurface(*data) : wrapBitmap(*data);
-    paint(cr, surface.get(), m, 0, 0, 1, cs.alpha);
+    if (data->pixels().data() == targetPixels_) {
+        paint(cr, copySurface(*data).get(), m, 0, 0, 1, cs.alpha);
+        return;
+    }
+    paint(cr, wrapBitmap(*data).get(), m, 0, 0, 1, cs.alpha, data, data->version());
 }
 
-cairo_surface_t* Compositor::tinted(const std::shared_ptr<rt::BitmapData>& data,
-                                    const rt::ColorTransform& color) {
+const std::shared_ptr<Compositor::Picture>& Compositor::tinted(const std::shared_ptr<rt::BitmapData>& data,
+                                                               const rt::ColorTransform& color) {
     std::vector<Tinted>& list = tinted_[data.get()];
     // Entries of an earlier bitmap that lived at the same address go.
     std::erase_if(list, [&](const Tinted& t) { return t.source.lock() != data; });
     for (Tinted& t : list) {
         if (t.color != color) continue;
         if (t.version != data->version()) {
-            t.surface = tintedCopy(wrapBitmap(*data).get(), color);
+            t.picture = std::make_shared<Picture>();
+            t.picture->surface = tintedCopy(wrapBitmap(*data).get(), color);
             t.version = data->version();
             ++rasterizations_;
         }
         t.lastUse = pass_;
-        return t.surface.get();
+        return t.picture;
     }
     Tinted t;
     t.source = data;
     t.version = data->version();
     t.color = color;
-    t.surface = tintedCopy(wrapBitmap(*data).get(), color);
+    t.picture = std::make_shared<Picture>();
+    t.picture->surface = tintedCopy(wrapBitmap(*data).get(), color);
     t.lastUse = pass_;
     ++rasterizations_;
     list.push_back(std::move(t));
-    return list.back().surface.get();
+    return list.back().picture;
 }
 
 void Compositor::drawRaster(cairo_t* cr, const rt::DisplayObject& obj, const rt::Graphics* graphics,
@@ -398,46 +443,75 @@ void Compositor::drawRaster(cairo_t* cr, const rt::DisplayObject& obj, const rt:
     const int x0 = int(bx0), y0 = int(by0), x1 = int(bx1), y1 = int(by1);
 
     Raster& r = rasters_[&obj];
-    const bool fresh = r.surface && r.owner.lock().get() == &obj && r.version == obj.contentVersion() &&
-                       r.scale == scale && r.x0 == x0 && r.y0 == y0 && r.x1 == x1 && r.y1 == y1;
+    const bool same = r.owner.lock().get() == &obj;
+    const bool fresh = r.picture && same && r.version == obj.contentVersion() && r.scale == scale &&
+                       r.x0 == x0 && r.y0 == y0 && r.x1 == x1 && r.y1 == y1;
     if (!fresh) {
+        if (!same) r.signedVersion = 0;
         r.owner = obj.weak_from_this();
         r.version = obj.contentVersion();
         r.scale = scale;
         r.x0 = x0, r.y0 = y0, r.x1 = x1, r.y1 = y1;
-        r.surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, x1 - x0, y1 - y0));
-        paintRaster(graphics, text, r.surface.get(), x0, y0, scale);
+        r.picture.reset();
         r.tinted.reset();
-        ++rasterizations_;
+        std::string key;
+        if (graphics) {
+            if (r.signedVersion != r.version) {
+                r.signature = graphicsSignature(*graphics);
+                r.signedVersion = r.version;
+            }
+            key = r.signature;
+            for (double v : {scale, bx0, by0, bx1, by1})
+                key.append(reinterpret_cast<const char*>(&v), sizeof v);
+            if (auto it = pictures_.find(key); it != pictures_.end()) r.picture = it->second;
+        }
+        if (!r.picture) {
+            r.picture = std::make_shared<Picture>();
+            r.picture->surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, x1 - x0, y1 - y0));
+            paintRaster(graphics, text, r.picture->surface.get(), x0, y0, scale);
+            ++rasterizations_;
+            if (graphics) {
+                pictureBytes_ += bytesOf(r.picture->surface.get());
+                pictures_.emplace(std::move(key), r.picture);
+            }
+        }
     }
-    cairo_surface_t* shown = r.surface.get();
+    r.picture->lastUse = pass_;
+    const std::shared_ptr<Picture>* shown = &r.picture;
     if (!cs.pixels.isIdentity()) {
         // Kept beside the plain picture: a colour that comes and goes (a press) or changes
         // (a blink) is tinted again without drawing the content again.
         if (!r.tinted || r.tint != cs.pixels) {
-            r.tinted = tintedCopy(r.surface.get(), cs.pixels);
+            r.tinted = std::make_shared<Picture>();
+            r.tinted->surface = tintedCopy(r.picture->surface.get(), cs.pixels);
             r.tint = cs.pixels;
             ++rasterizations_;
         }
-        shown = r.tinted.get();
+        shown = &r.tinted;
     }
     r.lastUse = pass_;
-    paint(cr, shown, m, x0, y0, scale, cs.alpha);
+    paint(cr, (*shown)->surface.get(), m, x0, y0, scale, cs.alpha, *shown);
 }
 
 void Compositor::paint(cairo_t* cr, cairo_surface_t* surface, const rt::Matrix& m, int x0, int y0,
-                       double scale, double alpha) {
-    if (!cut_ || masked_ > 0 || drawingMask_ > 0 || m.b != 0 || m.c != 0 || m.a != scale || m.d != scale) {
+                       double scale, double alpha, const std::shared_ptr<const void>& source,
+                       uint64_t version) {
+    const bool plain = depth_ == 0 && masked_ == 0 && drawingMask_ == 0;
+    const double dx = m.tx + x0, dy = m.ty + y0;
+    const bool copy = m.b == 0 && m.c == 0 && m.a == scale && m.d == scale && std::floor(dx) == dx &&
+                      std::floor(dy) == dy && std::fabs(dx) <= 1e9 && std::fabs(dy) <= 1e9;
+    if (plain && !copy && reusePlacements_ && source) {
+        if (const Placed* p = placed(cr, surface, m, x0, y0, scale, alpha, source, version)) {
+            paint(cr, p->pixels.get(), rt::Matrix::translation(p->x, p->y), 0, 0, 1, 1);
+            return;
+        }
+    }
+    if (!cut_ || !plain || !copy) {
         paintSurface(cr, surface, m, x0, y0, scale, alpha);
         return;
     }
     // Unscaled and upright: on whole pixels it is a plain copy, the same pixels however
     // it is clipped, so only its dirty part is drawn.
-    const double dx = m.tx + x0, dy = m.ty + y0;
-    if (std::floor(dx) != dx || std::floor(dy) != dy || std::fabs(dx) > 1e9 || std::fabs(dy) > 1e9) {
-        paintSurface(cr, surface, m, x0, y0, scale, alpha);
-        return;
-    }
     const PixelRect area{int(dx), int(dy), int(dx) + cairo_image_surface_get_width(surface),
                          int(dy) + cairo_image_surface_get_height(surface)};
     bool any = false;
@@ -454,6 +528,114 @@ void Compositor::paint(cairo_t* cr, cairo_surface_t* surface, const rt::Matrix& 
     cairo_clip(cr);
     paintSurface(cr, surface, m, x0, y0, scale, alpha);
     cairo_restore(cr);
+}
+
+bool Compositor::PlacedKey::operator==(const PlacedKey& o) const {
+    auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
+    return source == o.source && version == o.version && bits(a) == bits(o.a) && bits(b) == bits(o.b) &&
+           bits(c) == bits(o.c) && bits(d) == bits(o.d) && bits(tx) == bits(o.tx) && bits(ty) == bits(o.ty) &&
+           bits(alpha) == bits(o.alpha) && bits(scale) == bits(o.scale) && x0 == o.x0 && y0 == o.y0 &&
+           width == o.width && height == o.height;
+}
+
+std::size_t Compositor::PlacedHash::operator()(const PlacedKey& k) const {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](uint64_t v) { h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); };
+    mix(reinterpret_cast<uintptr_t>(k.source));
+    mix(k.version);
+    for (double v : {k.a, k.b, k.c, k.d, k.tx, k.ty, k.alpha, k.scale}) mix(std::bit_cast<uint64_t>(v));
+    mix(uint64_t(uint32_t(k.x0)) << 32 | uint32_t(k.y0));
+    mix(uint64_t(uint32_t(k.width)) << 32 | uint32_t(k.height));
+    return std::size_t(h);
+}
+
+const Compositor::Placed* Compositor::placed(cairo_t* cr, cairo_surface_t* surface, const rt::Matrix& m,
+                                             int x0, int y0, double scale, double alpha,
+                                             const std::shared_ptr<const void>& source, uint64_t version) {
+    cairo_surface_t* target = cairo_get_target(cr);
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32 ||
+        cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        return nullptr;
+    }
+    double offsetX = 0, offsetY = 0;
+    cairo_surface_get_device_offset(target, &offsetX, &offsetY);
+    if (offsetX != 0 || offsetY != 0) return nullptr;
+    const int width = cairo_image_surface_get_width(target), height = cairo_image_surface_get_height(target);
+    const PlacedKey key{source.get(), version, m.a,   m.b, m.c, m.d,   m.tx,
+                        m.ty,         alpha,   scale, x0,  y0,  width, height};
+    if (auto it = placed_.find(key); it != placed_.end()) {
+        if (it->second.source.lock() == source) {
+            it->second.lastUse = pass_;
+            return &it->second;
+        }
+        placedBytes_ -= it->second.bytes;  // of an earlier picture at the same address
+        placed_.erase(it);
+    }
+    // A drawing seen once is not kept: most never come again (a piece dragged about).
+    if (auto [it, added] = sighted_.try_emplace(key, pass_); added || it->second == pass_) {
+        it->second = pass_;
+        return nullptr;
+    } else {
+        sighted_.erase(it);
+    }
+
+    // Where it can land on the frame.
+    const double w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    const rt::Rectangle reach = m.transformRect({x0 / scale, y0 / scale, w / scale, h / scale});
+    if (!std::isfinite(reach.x + reach.y + reach.width + reach.height)) return nullptr;
+    const double rx0 = std::max(0.0, std::floor(reach.x) - kPlacedMargin);
+    const double ry0 = std::max(0.0, std::floor(reach.y) - kPlacedMargin);
+    const double rx1 = std::min(double(width), std::ceil(reach.right()) + kPlacedMargin);
+    const double ry1 = std::min(double(height), std::ceil(reach.bottom()) + kPlacedMargin);
+    if (!(rx1 > rx0) || !(ry1 > ry0)) return nullptr;
+    const PixelRect area{int(rx0), int(ry0), int(rx1), int(ry1)};
+    const std::size_t bytes = std::size_t(area.x1 - area.x0) * std::size_t(area.y1 - area.y0) * 4;
+    if (placedBytes_ + bytes > kPlacedBudget) return nullptr;
+
+    // Drawn on a clear frame of the same size, exactly as it would be drawn on the frame.
+    if (!clearFrame_ || cairo_image_surface_get_width(clearFrame_.get()) != width ||
+        cairo_image_surface_get_height(clearFrame_.get()) != height) {
+        clearFrame_.reset();
+        clearPixels_.assign(std::size_t(width) * std::size_t(height), 0);
+        clearFrame_.reset(
+            cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(clearPixels_.data()),
+                                                CAIRO_FORMAT_ARGB32, width, height, width * 4));
+    }
+    const std::size_t rowPixels = std::size_t(area.x1 - area.x0);
+    auto at = [&](int x, int y) {
+        return clearPixels_.data() + std::size_t(y) * std::size_t(width) + std::size_t(x);
+    };
+    cairo_surface_flush(clearFrame_.get());
+    for (int y = area.y0; y < area.y1; ++y) std::fill_n(at(area.x0, y), rowPixels, 0u);
+    cairo_surface_mark_dirty_rectangle(clearFrame_.get(), area.x0, area.y0, area.x1 - area.x0,
+                                       area.y1 - area.y0);
+    {
+        ContextPtr context(cairo_create(clearFrame_.get()));
+        paintSurface(context.get(), surface, m, x0, y0, scale, alpha);
+    }
+    cairo_surface_flush(clearFrame_.get());
+    // The margin stays clear unless the drawing reached further than reckoned: then it
+    // is not kept.
+    for (int x = area.x0; x < area.x1; ++x) {
+        if ((area.y0 > 0 && *at(x, area.y0) != 0) || (area.y1 < height && *at(x, area.y1 - 1) != 0))
+            return nullptr;
+    }
+    for (int y = area.y0; y < area.y1; ++y) {
+        if ((area.x0 > 0 && *at(area.x0, y) != 0) || (area.x1 < width && *at(area.x1 - 1, y) != 0))
+            return nullptr;
+    }
+    SurfacePtr pixels = copySurface(at(area.x0, area.y0), area.x1 - area.x0, area.y1 - area.y0, width * 4);
+    if (cairo_surface_status(pixels.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+    Placed& p = placed_[key];
+    p.source = source;
+    p.pixels = std::move(pixels);
+    p.x = area.x0;
+    p.y = area.y0;
+    p.bytes = bytes;
+    p.lastUse = pass_;
+    placedBytes_ += bytes;
+    return &p;
 }
 
 void Compositor::paintRaster(const rt::Graphics* graphics, const rt::TextField* field,

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -71,27 +72,64 @@ public:
         cull_ = damage;
         cut_ = cut;
     }
+    // Reusing placed drawings: while on, a scaled or turned picture drawn at the same place,
+    // size and alpha as in a recent frame onto a frame of the same size is copied from
+    // what it drew then (see Placed). Off: everything is drawn from its source.
+    void setReusePlacements(bool on) { reusePlacements_ = on; }
     // Ends a frame: cached pictures unused for a while, or of objects gone, are dropped.
     void endPass();
 
     uint64_t rasterizations() const { return rasterizations_; }
 
 private:
+    // A drawing rasterised at one scale. Vector drawings with the same commands share one
+    // (the copies of an effect that play at once, the steps of a tween that comes round
+    // again); text keeps its own.
+    struct Picture {
+        SurfacePtr surface;
+        uint64_t lastUse = 0;
+    };
     struct Raster {
         std::weak_ptr<const rt::EventDispatcher> owner;
         uint64_t version = 0;
         double scale = 1;
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // raster pixels covered by the surface
-        SurfacePtr surface;                  // the content as drawn
-        rt::ColorTransform tint;             // the colour of `tinted`
-        SurfacePtr tinted;                   // the content through a colour transform
+        std::shared_ptr<Picture> picture;    // the content as drawn
+        std::string signature;               // of the vector drawing at `signedVersion`
+        uint64_t signedVersion = 0;
+        rt::ColorTransform tint;          // the colour of `tinted`
+        std::shared_ptr<Picture> tinted;  // the content through a colour transform
         uint64_t lastUse = 0;
     };
     struct Tinted {
         std::weak_ptr<const rt::BitmapData> source;
         uint64_t version = 0;
         rt::ColorTransform color;
-        SurfacePtr surface;
+        std::shared_ptr<Picture> picture;
+        uint64_t lastUse = 0;
+    };
+    // A picture drawn through a transform that is not a plain copy (scaled, turned, at a
+    // fraction of a pixel), as it came out on a clear frame. Cairo's sampling of a
+    // transformed picture depends on the whole of the frame's geometry, so it is drawn on
+    // a clear frame of the same size with the same calls the frame would make, and the
+    // part it covers is kept; laid over the frame on whole pixels it gives the pixels of
+    // drawing the picture there directly (a drawing over clear pixels keeps its own
+    // colours, and laying those over the frame blends them the same way).
+    struct PlacedKey {
+        const void* source = nullptr;
+        uint64_t version = 0;
+        double a = 0, b = 0, c = 0, d = 0, tx = 0, ty = 0, alpha = 0, scale = 0;
+        int x0 = 0, y0 = 0, width = 0, height = 0;
+        bool operator==(const PlacedKey& o) const;
+    };
+    struct PlacedHash {
+        std::size_t operator()(const PlacedKey& k) const;
+    };
+    struct Placed {
+        std::weak_ptr<const void> source;
+        SurfacePtr pixels;
+        int x = 0, y = 0;  // frame pixel of pixels' (0, 0)
+        std::size_t bytes = 0;
         uint64_t lastUse = 0;
     };
 
@@ -104,16 +142,33 @@ private:
     void drawBitmap(cairo_t* cr, const rt::Bitmap& bitmap, const rt::Matrix& m, const rt::ColorTransform& ct);
     void drawRaster(cairo_t* cr, const rt::DisplayObject& obj, const rt::Graphics* graphics,
                     const rt::TextField* text, const rt::Matrix& m, const rt::ColorTransform& ct);
+    // `source` owns the surface's pixels (and `version` tells them apart) when they may be
+    // reused from an earlier frame; null: the surface is drawn, never kept.
     void paint(cairo_t* cr, cairo_surface_t* surface, const rt::Matrix& m, int x0, int y0, double scale,
-               double alpha);
+               double alpha, const std::shared_ptr<const void>& source = nullptr, uint64_t version = 0);
+    // The placed drawing of the surface, made when this is the second time it is drawn
+    // there lately; null: draw it directly.
+    const Placed* placed(cairo_t* cr, cairo_surface_t* surface, const rt::Matrix& m, int x0, int y0,
+                         double scale, double alpha, const std::shared_ptr<const void>& source,
+                         uint64_t version);
     void paintRaster(const rt::Graphics* graphics, const rt::TextField* text, cairo_surface_t* surface,
                      int x0, int y0, double scale);
     bool clipToMaskPath(cairo_t* cr, const rt::DisplayObject& mask, const rt::Matrix& maskM);
-    cairo_surface_t* tinted(const std::shared_ptr<rt::BitmapData>& data, const rt::ColorTransform& color);
+    const std::shared_ptr<Picture>& tinted(const std::shared_ptr<rt::BitmapData>& data,
+                                           const rt::ColorTransform& color);
     PangoTextLayout& text();
 
     std::shared_ptr<PangoTextLayout> text_;
     std::unordered_map<const rt::DisplayObject*, Raster> rasters_;
+    // Vector pictures by signature, scale and covered pixels.
+    std::unordered_map<std::string, std::shared_ptr<Picture>> pictures_;
+    std::size_t pictureBytes_ = 0;
+    bool reusePlacements_ = false;
+    std::unordered_map<PlacedKey, Placed, PlacedHash> placed_;
+    std::unordered_map<PlacedKey, uint64_t, PlacedHash> sighted_;  // drawn once, in that pass
+    std::size_t placedBytes_ = 0;
+    std::vector<uint32_t> clearPixels_;  // the clear frame placed drawings are made on
+    SurfacePtr clearFrame_;
     std::unordered_map<const rt::BitmapData*, std::vector<Tinted>> tinted_;
     uint64_t pass_ = 1;
     uint64_t rasterizations_ = 0;

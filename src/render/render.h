@@ -16,10 +16,12 @@
 //   render::writePng(path, frame);
 //
 // Vector shapes and text are rasterised once and kept until they change (or are drawn at a
-// clearly different scale); colour transforms (silhouettes, the press darkening) are baked
-// into cached copies, so they cost a frame no more than a plain bitmap. A frame is drawn
-// over the last one, again only where something changed (see damage.h); it is pixel for
-// pixel the frame a full redraw gives. The same stage always gives the same pixels.
+// clearly different scale; copies of one drawing share their pictures); colour transforms
+// (silhouettes, the press darkening) are baked into cached copies, so they cost a frame no
+// more than a plain bitmap. A scaled or turned picture drawn where it was drawn lately is
+// laid down from what it drew then. A frame is drawn over the last one, again only where
+// something changed (see damage.h); it is pixel for pixel the frame a full redraw straight
+// from the sources gives. The same stage always gives the same pixels.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -125,7 +127,8 @@ public:
     // copies) since the renderer was made: what the caches could not serve.
     uint64_t rasterizations() const;
 
-    // Off: every frame is drawn whole (the reference the patched frames are held to).
+    // Off: every frame is drawn whole, every picture straight from its source (the
+    // reference the patched frames are held to).
     void setIncremental(bool on) { incremental_ = on; }
     // The share of the last frame's pixels that were drawn again (0 when it was left as
     // it was, 1 when drawn whole).

@@ -72,6 +72,7 @@ const rt::BitmapData& StageRenderer::compose(const rt::Stage& stage, Output& out
     out.margin = marginColor_;
     out.background = backgroundColor_;
 
+    compositor_->setReusePlacements(incremental_);
     const rt::Matrix toFrame = rt::Matrix::translation(stageX, stageY) * rt::Matrix::scaling(scale, scale);
     DamageTracker& damage = *out.damage;
     damage.track(stage, toFrame, width, height, whole);

@@ -292,4 +292,78 @@ bool appendSingleFillPath(cairo_t* cr, const rt::Graphics& graphics) {
     return true;
 }
 
+namespace {
+
+struct Writer {
+    std::string& out;
+    template <class T>
+    void raw(const T& v) {
+        const auto* p = reinterpret_cast<const char*>(&v);
+        out.append(p, sizeof v);
+    }
+    void put(double v) { raw(v); }  // bit for bit: a NaN thickness matches itself
+    void put(uint32_t v) { raw(v); }
+    void put(bool v) { out.push_back(v ? 1 : 0); }
+    template <class... T>
+    void all(const T&... v) {
+        (put(v), ...);
+    }
+    void list(const std::vector<double>& v) {
+        raw(v.size());
+        for (double d : v) put(d);
+    }
+    void list(const std::vector<uint32_t>& v) {
+        raw(v.size());
+        for (uint32_t c : v) put(c);
+    }
+};
+
+}  // namespace
+
+std::string graphicsSignature(const rt::Graphics& graphics) {
+    std::string out;
+    out.reserve(graphics.commands().size() * 40);
+    Writer w{out};
+    for (const rt::GraphicsCommand& command : graphics.commands()) {
+        out.push_back(char(command.index()));
+        std::visit(
+            [&](const auto& c) {
+                using T = std::decay_t<decltype(c)>;
+                namespace gfx = rt::gfx;
+                if constexpr (std::is_same_v<T, gfx::BeginFill>) {
+                    w.all(c.color, c.alpha);
+                } else if constexpr (std::is_same_v<T, gfx::BeginGradientFill>) {
+                    w.put(bool(c.style));
+                    if (!c.style) return;
+                    const rt::GradientStyle& g = *c.style;
+                    w.put(uint32_t(g.type));
+                    w.list(g.colors);
+                    w.list(g.alphas);
+                    w.list(g.ratios);
+                    w.all(g.matrix.a, g.matrix.b, g.matrix.c, g.matrix.d, g.matrix.tx, g.matrix.ty,
+                          g.focalPointRatio);
+                } else if constexpr (std::is_same_v<T, gfx::EndFill>) {
+                } else if constexpr (std::is_same_v<T, gfx::LineStyle>) {
+                    w.all(c.thickness, c.color, c.alpha, c.noLine);
+                } else if constexpr (std::is_same_v<T, gfx::MoveTo> || std::is_same_v<T, gfx::LineTo>) {
+                    w.all(c.x, c.y);
+                } else if constexpr (std::is_same_v<T, gfx::CurveTo>) {
+                    w.all(c.cx, c.cy, c.x, c.y);
+                } else if constexpr (std::is_same_v<T, gfx::CubicCurveTo>) {
+                    w.all(c.c1x, c.c1y, c.c2x, c.c2y, c.x, c.y);
+                } else if constexpr (std::is_same_v<T, gfx::Rect> || std::is_same_v<T, gfx::Ellipse>) {
+                    w.all(c.x, c.y, c.width, c.height);
+                } else if constexpr (std::is_same_v<T, gfx::RoundRect>) {
+                    w.all(c.x, c.y, c.width, c.height, c.ellipseWidth, c.ellipseHeight);
+                } else if constexpr (std::is_same_v<T, gfx::Circle>) {
+                    w.all(c.x, c.y, c.radius);
+                } else {
+                    static_assert(sizeof(T) == 0, "every drawing command is written out");
+                }
+            },
+            command);
+    }
+    return out;
+}
+
 }  // namespace render

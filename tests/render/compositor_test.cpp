@@ -341,6 +341,45 @@ TEST_F(RenderTest, ShapesAreRasterisedOnlyWhenTheyChange) {
     EXPECT_EQ(renderer.rasterizations(), first + 3) << "a much larger size is drawn sharp";
 }
 
+TEST_F(RenderTest, CopiesOfOneDrawingShareAPictureUntilOneChanges) {
+    // The copies of an effect that play at once draw the same shapes.
+    std::vector<std::shared_ptr<rt::Shape>> copies;
+    for (int i = 0; i < 6; ++i) {
+        auto s = add(std::make_shared<rt::Shape>());
+        s->graphics().beginFill(0xFF0000);
+        s->graphics().drawCircle(20, 20, 20);
+        s->setPosition(10 + i * 100, 10);
+        copies.push_back(s);
+    }
+    frame();
+    const uint64_t first = renderer.rasterizations();
+    EXPECT_EQ(first, 1u);
+
+    // One copy is drawn anew: the others keep the picture they showed.
+    copies[2]->graphics().clear();
+    copies[2]->graphics().beginFill(0x0000FF);
+    copies[2]->graphics().drawRect(0, 0, 40, 40);
+    EXPECT_TRUE(colourNear(probe(212, 12), kBlue));
+    EXPECT_TRUE(colourNear(probe(112, 12), kWhite)) << "the circle's clear corner";
+    EXPECT_TRUE(colourNear(probe(130, 30), kRed));
+    EXPECT_EQ(renderer.rasterizations(), first + 1);
+
+    // Drawn back the way the others are, it finds their picture again.
+    copies[2]->graphics().clear();
+    copies[2]->graphics().beginFill(0xFF0000);
+    copies[2]->graphics().drawCircle(20, 20, 20);
+    EXPECT_TRUE(colourNear(probe(230, 30), kRed));
+    EXPECT_TRUE(colourNear(probe(212, 12), kWhite));
+    EXPECT_EQ(renderer.rasterizations(), first + 1);
+
+    // The same commands with one number changed are another drawing.
+    copies[4]->graphics().clear();
+    copies[4]->graphics().beginFill(0xFF0000);
+    copies[4]->graphics().drawCircle(20, 20, 10);
+    EXPECT_TRUE(colourNear(probe(410 + 5, 10 + 20), kWhite));
+    EXPECT_TRUE(colourNear(probe(410 + 20, 10 + 20), kRed));
+}
+
 TEST_F(RenderTest, TintedBitmapsShareOneCopy) {
     auto data = solid(30, 30, kRed);
     rt::ColorTransform flat;

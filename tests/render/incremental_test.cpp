@@ -396,6 +396,73 @@ TEST_F(EffectFrames, EveryEffectClipPlaysAlike) {
     EXPECT_GT(shown, 60);
 }
 
+// ---- The busiest board: every cell filled, merges and a fever looping, a popup open ----
+
+TEST_F(EffectFrames, TheBusiestBoardPlaysAlikeRoundAfterRound) {
+    rt::Library library;
+    library.setBitmapSource(render::packagedBitmaps());
+    library.loadFolder(std::string(KINOKO_SOURCE_DIR) + "/assets/clips/");
+    auto back = std::make_shared<rt::Shape>();
+    back->graphics().beginGradientFill(rt::GradientType::linear, {0xBFE6FF, 0x9CCB74}, {1, 1}, {0, 255},
+                                       rt::GradientStyle::createGradientBox(640, 1120, M_PI / 2));
+    back->graphics().drawRect(0, 0, 640, 1120);
+    add(back);
+    auto board = add(std::make_shared<rt::Sprite>());
+    board->setPosition(320, 560);
+    int started = 0;
+    // Effects start again from the top as new merges come, each at its own point.
+    auto loop = [&](rt::DisplayObjectContainer& parent, const std::string& name, double x, double y) {
+        auto clip = library.create(name);
+        ASSERT_TRUE(clip) << name;
+        clip->setPosition(x, y);
+        parent.addChild(clip);
+        rt::MovieClip* raw = clip.get();
+        clip->addFrameScript(clip->totalFrames(), [raw] { raw->gotoAndPlay(1); });
+        clip->gotoAndPlay(1 + started++ * 7 % clip->totalFrames());
+    };
+    for (int row = 0; row < 5; ++row) {
+        for (int col = 0; col < 5; ++col) {
+            const double x = (col - row) * 54.0, y = (col + row - 4) * 38.0;
+            auto cell = library.create("Cell");
+            ASSERT_TRUE(cell);
+            cell->setPosition(x, y);
+            board->addChild(cell);
+            auto piece = std::make_shared<rt::Bitmap>(
+                library.bitmap("kinoko_" + std::to_string(1 + row * 15 + col)), true);
+            piece->setScale(0.55);
+            piece->setPosition(x - piece->width() / 2, y - 30 - piece->height() / 2);
+            board->addChild(piece);
+            if ((row + col) % 2 == 0) loop(*board, "FxTwinklePink", x + 14, y - 58);
+        }
+    }
+    for (int i = 0; i < 5; ++i) loop(*board, "KinokoMergeMC", (i - 2) * 54.0, (i - 2) * 38.0);
+    for (int i = 0; i < 12; ++i)
+        loop(*board, "FeverEf", 290 * std::cos(i * M_PI / 6), 210 * std::sin(i * M_PI / 6));
+    auto mist = library.create("Kiri");
+    ASSERT_TRUE(mist);
+    mist->setPosition(320, 560);
+    add(mist);
+    mist->gotoAndStop(43);
+    auto popup = add(std::make_shared<rt::Sprite>());
+    popup->setPosition(70, 300);
+    popup->graphics().beginFill(0x000000, 0.35);
+    popup->graphics().drawRect(-70, -300, 640, 1120);
+    popup->graphics().beginFill(0xFFF8E8);
+    popup->graphics().lineStyle(6, 0x8A5A2B);
+    popup->graphics().drawRoundRect(0, 0, 500, 420, 48);
+    auto title = std::make_shared<rt::TextField>();
+    title->setText("フィーバー！");
+    title->setPosition(130, 30);
+    popup->addChild(title);
+
+    Pair pair;
+    for (int frame = 0; frame < 110; ++frame) {  // the merges' rounds come again and again
+        runtime.step(1);
+        ASSERT_TRUE(pair.compare(stage)) << "frame " << frame;
+        if (frame == 70) board->setX(board->x() + 0.5);  // the whole board moves half a pixel
+    }
+}
+
 // ---- The title, from the start-up curtain through its animations ----
 
 class TitleFrames : public boot::GameBoot {};

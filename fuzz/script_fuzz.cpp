@@ -127,6 +127,7 @@ struct Recorder : platform::ScriptHost {
     void exit() override { ++others; }
     // Every name is on the stage, at one place.
     std::optional<rt::Point> locate(const std::string&) override { return kNamed; }
+    std::optional<rt::Point> locateShown(const std::string&) override { return kNamed; }
     void fail(const std::string&) override { ++failures; }
     static constexpr rt::Point kNamed{7, 9};
     long failures = 0;

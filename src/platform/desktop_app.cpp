@@ -342,6 +342,10 @@ std::optional<rt::Point> DesktopApp::locate(const std::string& path) {
     return rt::namePathCentre(runtime_->stage(), path);
 }
 
+std::optional<rt::Point> DesktopApp::locateShown(const std::string& path) {
+    return rt::shownNamePathCentre(runtime_->stage(), path);
+}
+
 void DesktopApp::fail(const std::string& message) {
     std::fprintf(stderr, "kinoko: script: %s\n", message.c_str());
     exitCode_ = 1;

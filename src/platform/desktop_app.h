@@ -98,6 +98,7 @@ private:
     void screenshot(const std::string& path) override;
     void exit() override;
     std::optional<rt::Point> locate(const std::string& path) override;
+    std::optional<rt::Point> locateShown(const std::string& path) override;
     void fail(const std::string& message) override;
 
     AppOptions options_;

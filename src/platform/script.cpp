@@ -36,7 +36,7 @@ struct Shape {
 const std::map<std::string, Shape>& shapes() {
     using K = ScriptCommand::Kind;
     static const std::map<std::string, Shape> m = {
-        {"wait", {K::wait, 1, 1}},       {"tap", {K::tap, 1, 2}},
+        {"wait", {K::wait, 1, 1}},       {"tap", {K::tap, 1, 2}},         {"tapif", {K::tapIf, 1, 2}},
         {"press", {K::press, 1, 2}},     {"move", {K::move, 1, 2}},
         {"release", {K::release, 1, 2}}, {"drag", {K::drag, 2, 5}},
         {"suspend", {K::suspend, 0, 0}}, {"resume", {K::resume, 0, 0}},
@@ -48,7 +48,7 @@ const std::map<std::string, Shape>& shapes() {
 
 bool takesPlaces(ScriptCommand::Kind k) {
     using K = ScriptCommand::Kind;
-    return k == K::tap || k == K::press || k == K::move || k == K::release || k == K::drag;
+    return k == K::tap || k == K::tapIf || k == K::press || k == K::move || k == K::release || k == K::drag;
 }
 
 }  // namespace
@@ -101,6 +101,7 @@ ParsedScript parseScript(const std::string& text, const std::string& baseDir) {
                 return true;
             };
             if (!readPlace(c.a, c.b, c.target)) return fail(wrongCount);
+            if (c.kind == ScriptCommand::Kind::tapIf && c.target.empty()) return fail("tapif takes a name");
             if (c.kind == ScriptCommand::Kind::drag && !readPlace(c.c, c.d, c.target2))
                 return fail(wrongCount);
             if (!badNumber.empty()) return fail("not a number: " + rt::printablePrefix(badNumber));
@@ -186,6 +187,21 @@ void ScriptRunner::beforeFrame(ScriptHost& host) {
                 next();
                 return;
             }
+            case K::tapIf:
+                if (phase_ == 0) {
+                    auto p = host.locateShown(c.target);
+                    if (!p) {
+                        next();
+                        continue;
+                    }
+                    from_ = *p;
+                    host.pointerDown(from_.x, from_.y);
+                    phase_ = 1;
+                } else {
+                    host.pointerUp(from_.x, from_.y);
+                    next();
+                }
+                return;
             case K::tap:
                 if (phase_ == 0) {
                     auto p = place(host, c, false);

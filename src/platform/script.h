@@ -5,6 +5,8 @@
 //   # a comment; blank lines are skipped; numbers may have a fraction
 //   wait N                  let N frames run
 //   tap AT                  press at a place, release there on the next frame
+//   tapif NAME              tap the named object when a player can see it (it and every
+//                           parent shown); when not, go on at once without a frame
 //   press AT                press (one frame)
 //   move AT                 move the pointer (one frame)
 //   release AT              release (one frame)
@@ -45,7 +47,7 @@
 namespace platform {
 
 struct ScriptCommand {
-    enum class Kind { wait, tap, press, move, release, drag, suspend, resume, away, screenshot, exit };
+    enum class Kind { wait, tap, tapIf, press, move, release, drag, suspend, resume, away, screenshot, exit };
     Kind kind = Kind::wait;
     double a = 0, b = 0, c = 0, d = 0;  // points, or the number of frames/milliseconds in a
     int frames = 0;                     // wait and drag
@@ -77,6 +79,8 @@ public:
     virtual void exit() = 0;
     // The centre on the stage of the object a name path names; nothing when it is not there.
     virtual std::optional<rt::Point> locate(const std::string& path) = 0;
+    // The same over the objects shown on the stage (rt::findShownByNamePath).
+    virtual std::optional<rt::Point> locateShown(const std::string& path) = 0;
     // The script cannot go on ("line 4: no \"cell_30\" on the stage"); the run ends in failure.
     virtual void fail(const std::string& message) = 0;
 };

@@ -34,9 +34,14 @@ DisplayObject* followChildren(DisplayObject& first, const std::vector<std::strin
     return at;
 }
 
-}  // namespace
+// Shown: its visibility and that of every parent up to `root` are on.
+bool shownUnder(const DisplayObject& o, const DisplayObjectContainer& root) {
+    for (const DisplayObject* at = &o; at && at != &root; at = at->parent())
+        if (!at->visible()) return false;
+    return true;
+}
 
-DisplayObject* findByNamePath(DisplayObjectContainer& root, std::string_view path) {
+DisplayObject* findFirst(DisplayObjectContainer& root, std::string_view path, bool shownOnly) {
     const std::vector<std::string> names = splitPath(path);
     if (names.empty()) return nullptr;
     // Pre-order over the tree, children in index order.
@@ -46,7 +51,8 @@ DisplayObject* findByNamePath(DisplayObjectContainer& root, std::string_view pat
         DisplayObject* o = todo.back();
         todo.pop_back();
         if (o->name() == names.front()) {
-            if (DisplayObject* found = followChildren(*o, names)) return found;
+            DisplayObject* found = followChildren(*o, names);
+            if (found && (!shownOnly || shownUnder(*found, root))) return found;
         }
         if (auto* c = o->asContainer()) {
             for (auto it = c->children().rbegin(); it != c->children().rend(); ++it)
@@ -54,6 +60,16 @@ DisplayObject* findByNamePath(DisplayObjectContainer& root, std::string_view pat
         }
     }
     return nullptr;
+}
+
+}  // namespace
+
+DisplayObject* findByNamePath(DisplayObjectContainer& root, std::string_view path) {
+    return findFirst(root, path, false);
+}
+
+DisplayObject* findShownByNamePath(DisplayObjectContainer& root, std::string_view path) {
+    return findFirst(root, path, true);
 }
 
 std::optional<Point> stageCentre(const DisplayObject& object) {
@@ -65,6 +81,12 @@ std::optional<Point> stageCentre(const DisplayObject& object) {
 
 std::optional<Point> namePathCentre(DisplayObjectContainer& root, std::string_view path) {
     DisplayObject* o = findByNamePath(root, path);
+    if (!o) return std::nullopt;
+    return stageCentre(*o);
+}
+
+std::optional<Point> shownNamePathCentre(DisplayObjectContainer& root, std::string_view path) {
+    DisplayObject* o = findShownByNamePath(root, path);
     if (!o) return std::nullopt;
     return stageCentre(*o);
 }

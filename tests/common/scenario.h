@@ -396,6 +396,9 @@ private:
         std::optional<rt::Point> locate(const std::string& path) override {
             return rt::namePathCentre(app.stage(), path);
         }
+        std::optional<rt::Point> locateShown(const std::string& path) override {
+            return rt::shownNamePathCentre(app.stage(), path);
+        }
         void fail(const std::string& message) override {
             if (error.empty()) error = message;
         }

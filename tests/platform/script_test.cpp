@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,8 +34,13 @@ public:
         if (it == places.end()) return std::nullopt;
         return it->second;
     }
+    // Only the places not listed as hidden are shown.
+    std::optional<rt::Point> locateShown(const std::string& path) override {
+        return hidden.count(path) ? std::nullopt : locate(path);
+    }
     void fail(const std::string& message) override { note("fail " + message); }
     std::map<std::string, rt::Point> places;
+    std::set<std::string> hidden;
 
 private:
     static std::string num(double v) {
@@ -45,12 +51,13 @@ private:
 };
 
 std::vector<std::string> runScript(const std::string& text, int maxFrames = 100,
-                                   std::map<std::string, rt::Point> places = {}) {
+                                   std::map<std::string, rt::Point> places = {}, std::set<std::string> hidden = {}) {
     auto parsed = platform::parseScript(text, "/shots");
     EXPECT_EQ(parsed.error, "");
     platform::ScriptRunner runner(parsed.commands);
     Recorder host;
     host.places = std::move(places);
+    host.hidden = std::move(hidden);
     while (!runner.finished() && !host.exited && host.frame < maxFrames) {
         runner.beforeFrame(host);
         ++host.frame;  // the game's frame runs here
@@ -101,6 +108,14 @@ TEST(Script, ANameNotOnTheStageEndsTheRunWithItsLine) {
               (std::vector<std::string>{"1 fail line 2: no \"nobody\" on the stage"}));
 }
 
+TEST(Script, ATapIfTapsWhatIsShownAndPassesOverTheRestAtOnce) {
+    // A card's OK that is up, one still hidden and one gone: only the first is tapped, and
+    // the others take no frame and fail nothing.
+    EXPECT_EQ(runScript("tapif matome.okButton\ntapif ok.okButton\ntapif pop.okButton\ntap 1 1\n", 100,
+                        {{"matome.okButton", {320, 830}}, {"ok.okButton", {5, 6}}}, {"ok.okButton"}),
+              (std::vector<std::string>{"0 down 320 830", "1 up 320 830", "2 down 1 1", "3 up 1 1"}));
+}
+
 TEST(Script, CommentsAndBlankLinesAreSkipped) {
     EXPECT_EQ(runScript("# demo\n\n   \ntap 1.5 2.25  # a comment\n"),
               (std::vector<std::string>{"0 down 1.5 2.25", "1 up 1.5 2.25"}));
@@ -117,6 +132,8 @@ TEST(Script, BadLinesAreRefusedWithTheirNumber) {
         {"tap x 2\n", "line 1: wrong number of values for tap"},
         {"tap 1 x\n", "line 1: not a number: x"},
         {"drag a\n", "line 1: wrong number of values for drag"},
+        {"tapif 1 2\n", "line 1: tapif takes a name"},
+        {"tapif a b\n", "line 1: wrong number of values for tapif"},
         {"drag a b c\n", "line 1: drag takes a whole number of frames from 1"},
         {"drag a 1 2 3 4\n", "line 1: wrong number of values for drag"},
         {"drag 1 2 inf 3\n", "line 1: not a number: inf"},

@@ -57,6 +57,38 @@ TEST_F(NamePath, TheFirstNameIsFoundDepthFirstInDisplayOrder) {
     }
 }
 
+TEST_F(NamePath, TheShownSearchPassesOverWhatAPlayerCannotSee) {
+    // stage: [card#1 (hidden): [ok], panel: [card#2: [ok (hidden)]], card#3: [ok]]
+    auto hiddenCard = box("card", 0, 0, 10, 10);
+    auto okOfHidden = box("ok", 0, 0, 10, 10);
+    hiddenCard->addChild(okOfHidden);
+    hiddenCard->setVisible(false);
+    stage.addChild(hiddenCard);
+    auto panel = box("panel", 0, 0, 10, 10);
+    auto shownCard = box("card", 0, 0, 10, 10);
+    auto hiddenOk = box("ok", 0, 0, 10, 10);
+    hiddenOk->setVisible(false);
+    shownCard->addChild(hiddenOk);
+    panel->addChild(shownCard);
+    stage.addChild(panel);
+    auto lastCard = box("card", 50, 60, 10, 10);
+    auto ok = box("ok", 10, 20, 20, 40);
+    lastCard->addChild(ok);
+    stage.addChild(lastCard);
+
+    EXPECT_EQ(rt::findByNamePath(stage, "card.ok"), okOfHidden.get()) << "the plain search takes hidden ones";
+    EXPECT_EQ(rt::findShownByNamePath(stage, "card.ok"), ok.get())
+        << "a hidden parent and a hidden object itself are both passed over";
+    const auto at = rt::shownNamePathCentre(stage, "card.ok");
+    ASSERT_TRUE(at);
+    EXPECT_DOUBLE_EQ(at->x, 70);
+    EXPECT_DOUBLE_EQ(at->y, 100);
+    panel->setVisible(false);
+    lastCard->setVisible(false);
+    EXPECT_EQ(rt::findShownByNamePath(stage, "card.ok"), nullptr);
+    EXPECT_FALSE(rt::shownNamePathCentre(stage, "card"));
+}
+
 TEST_F(NamePath, TheCentreIsOfTheBoundsOnTheStage) {
     auto footer = box("footer", 100, 200, 10, 10);
     footer->setScaleX(2);

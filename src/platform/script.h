@@ -5,8 +5,9 @@
 //   # a comment; blank lines are skipped; numbers may have a fraction
 //   wait N                  let N frames run
 //   tap AT                  press at a place, release there on the next frame
-//   tapif NAME              tap the named object when a player can see it (it and every
-//                           parent shown); when not, go on at once without a frame
+//   tapif NAME              tap the named object a player sees (it and every parent shown;
+//                           of several, the one drawn on top); when none is shown, go on at
+//                           once without a frame
 //   press AT                press (one frame)
 //   move AT                 move the pointer (one frame)
 //   release AT              release (one frame)

@@ -41,35 +41,39 @@ bool shownUnder(const DisplayObject& o, const DisplayObjectContainer& root) {
     return true;
 }
 
-DisplayObject* findFirst(DisplayObjectContainer& root, std::string_view path, bool shownOnly) {
+// The first object the path names in pre-order, or with `shownOnly` the last shown one: the
+// one drawn on top of the others (pre-order is drawing order).
+DisplayObject* find(DisplayObjectContainer& root, std::string_view path, bool shownOnly) {
     const std::vector<std::string> names = splitPath(path);
     if (names.empty()) return nullptr;
     // Pre-order over the tree, children in index order.
     std::vector<DisplayObject*> todo;
+    DisplayObject* top = nullptr;
     for (auto it = root.children().rbegin(); it != root.children().rend(); ++it) todo.push_back(it->get());
     while (!todo.empty()) {
         DisplayObject* o = todo.back();
         todo.pop_back();
         if (o->name() == names.front()) {
             DisplayObject* found = followChildren(*o, names);
-            if (found && (!shownOnly || shownUnder(*found, root))) return found;
+            if (found && !shownOnly) return found;
+            if (found && shownUnder(*found, root)) top = found;
         }
         if (auto* c = o->asContainer()) {
             for (auto it = c->children().rbegin(); it != c->children().rend(); ++it)
                 todo.push_back(it->get());
         }
     }
-    return nullptr;
+    return top;
 }
 
 }  // namespace
 
 DisplayObject* findByNamePath(DisplayObjectContainer& root, std::string_view path) {
-    return findFirst(root, path, false);
+    return find(root, path, false);
 }
 
 DisplayObject* findShownByNamePath(DisplayObjectContainer& root, std::string_view path) {
-    return findFirst(root, path, true);
+    return find(root, path, true);
 }
 
 std::optional<Point> stageCentre(const DisplayObject& object) {

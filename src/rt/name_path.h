@@ -28,8 +28,9 @@ std::optional<Point> stageCentre(const DisplayObject& object);
 // The centre on the stage of the object the path names, or nothing.
 std::optional<Point> namePathCentre(DisplayObjectContainer& root, std::string_view path);
 
-// The same rule over the objects a player can see: the first object the path names whose
-// own and every parent's visibility is on, up to `root`; or null / nothing.
+// What a player sees and taps of the objects the path names: of those whose own and every
+// parent's visibility is on (up to `root`), the one drawn on top, which is the last in the
+// depth-first order above (a popup opened over another wins); or null / nothing.
 DisplayObject* findShownByNamePath(DisplayObjectContainer& root, std::string_view path);
 std::optional<Point> shownNamePathCentre(DisplayObjectContainer& root, std::string_view path);
 

@@ -58,7 +58,7 @@ TEST_F(NamePath, TheFirstNameIsFoundDepthFirstInDisplayOrder) {
 }
 
 TEST_F(NamePath, TheShownSearchPassesOverWhatAPlayerCannotSee) {
-    // stage: [card#1 (hidden): [ok], panel: [card#2: [ok (hidden)]], card#3: [ok]]
+    // stage: [card#1 (hidden): [ok], panel: [card#2: [ok (hidden)]], under: [card: [ok]], card#3: [ok]]
     auto hiddenCard = box("card", 0, 0, 10, 10);
     auto okOfHidden = box("ok", 0, 0, 10, 10);
     hiddenCard->addChild(okOfHidden);
@@ -71,6 +71,11 @@ TEST_F(NamePath, TheShownSearchPassesOverWhatAPlayerCannotSee) {
     shownCard->addChild(hiddenOk);
     panel->addChild(shownCard);
     stage.addChild(panel);
+    auto under = box("under", 0, 0, 10, 10);
+    auto underCard = box("card", 0, 0, 10, 10);
+    underCard->addChild(box("ok", 0, 0, 10, 10));
+    under->addChild(underCard);
+    stage.addChild(under);
     auto lastCard = box("card", 50, 60, 10, 10);
     auto ok = box("ok", 10, 20, 20, 40);
     lastCard->addChild(ok);
@@ -78,13 +83,15 @@ TEST_F(NamePath, TheShownSearchPassesOverWhatAPlayerCannotSee) {
 
     EXPECT_EQ(rt::findByNamePath(stage, "card.ok"), okOfHidden.get()) << "the plain search takes hidden ones";
     EXPECT_EQ(rt::findShownByNamePath(stage, "card.ok"), ok.get())
-        << "a hidden parent and a hidden object itself are both passed over";
+        << "hidden ones passed over, and of the shown the one drawn on top";
     const auto at = rt::shownNamePathCentre(stage, "card.ok");
     ASSERT_TRUE(at);
     EXPECT_DOUBLE_EQ(at->x, 70);
     EXPECT_DOUBLE_EQ(at->y, 100);
-    panel->setVisible(false);
     lastCard->setVisible(false);
+    EXPECT_EQ(rt::findShownByNamePath(stage, "card.ok"), underCard->getChildByName("ok").get());
+    under->setVisible(false);
+    panel->setVisible(false);
     EXPECT_EQ(rt::findShownByNamePath(stage, "card.ok"), nullptr);
     EXPECT_FALSE(rt::shownNamePathCentre(stage, "card"));
 }

@@ -44,11 +44,11 @@ bool MainScene::kinokoProtected(int32_t r) const {
     return top <= 1;
 }
 
-void MainScene::gomiLook(const char* label, double x, double rotation) {
+void MainScene::gomiLook(const char* label, bool eating) {
     if (gomi && gomi->currentLabel() != label) gomi->gotoAndStop(label);
     if (kinokoGomi1) {
-        kinokoGomi1->setX(x);
-        kinokoGomi1->setRotation(rotation);
+        kinokoGomi1->setX(eating ? gomiShellX - 6 : gomiShellX);
+        kinokoGomi1->setRotation(eating ? -10 : 0);
     }
 }
 
@@ -167,7 +167,7 @@ void MainScene::kinokoCatch() {
                 if (map[j][i] > 0 && kinokoRankAt(i, j) == r) kinokoHintShow(*kinoko[j][i]);
         kinokoHintShow(*kinokoTemp);
     }
-    if (kinokoProtected(r) || gomiFukidashiTicketReady()) gomiLook("sleep", 86, 0);
+    if (kinokoProtected(r) || gomiFukidashiTicketReady()) gomiLook("sleep");
     orderBoxCatch();
 }
 
@@ -215,7 +215,7 @@ void MainScene::loopButtonDown() {
             kinokoMoveOK = 1;
         const int32_t r = kinokoTemp->rank;
         const bool kirifukiDone = (tutorialEvent & TUTORIAL_KIRIFUKI) != 0;
-        if (kinokoProtected(r) || gomiFukidashiTicketReady() || !kirifukiDone) gomiLook("sleep", 86, 0);
+        if (kinokoProtected(r) || gomiFukidashiTicketReady() || !kirifukiDone) gomiLook("sleep");
         const int32_t hover = kinokoHoverCell();
         const int32_t hx = hover ? game::keyColumn(hover) : 0, hy = hover ? game::keyRow(hover) : 0;
         for (auto& row : cellMark2)
@@ -226,9 +226,9 @@ void MainScene::loopButtonDown() {
         if (moveStep && cellMark2[hy][hx]) cellMark2[hy][hx]->setVisible(true);
         if (!moveStep && r < kinokoMaxRank && !gomiFukidashiTicketReady() && kirifukiDone && gomi) {
             if (gomi->dummy2 && kinokoTemp->dummyMC && collision(*kinokoTemp->dummyMC, *gomi->dummy2))
-                gomiLook("eat", 80, -10);
+                gomiLook("eat", true);
             else
-                gomiLook("stay", 86, 0);
+                gomiLook("stay");
         }
         if (!moveStep) orderBoxHover();
         if (moveStep || (hover != 0 && hx == catchPlaceX && hy == catchPlaceY))
@@ -291,7 +291,7 @@ void MainScene::loopButtonUp() {
             // The snail and the order basket take a piece dropped on them by their own rules;
             // here the piece goes back to its cell.
             origin.setVisible(true);
-            gomiLook("stay", 86, 0);
+            gomiLook("stay");
             if (!gomiEat()) orderBoxDelivery();
         }
         kinokoTemp->setVisible(false);
@@ -349,7 +349,7 @@ void MainScene::kinokoChange(Kinoko& currentKinoko, Kinoko& targetKinoko, int32_
         if (kinokoIsCell(kinokoChangePlaceX, kinokoChangePlaceY))
             kinokoChangeEvent[kinokoChangePlaceY][kinokoChangePlaceX] = 1;
     }
-    gomiLook("stay", 86, 0);
+    gomiLook("stay");
 }
 
 void MainScene::loopCellMarkBlink() {

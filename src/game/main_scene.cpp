@@ -95,6 +95,7 @@ void MainScene::build() {
     if (kinokoGomi1) {
         kinokoGomi1->changeBig();
         kinokoGomi1->setVisible(false);
+        gomiShellX = kinokoGomi1->x();
     }
     if (kinokoGomi2) {
         kinokoGomi2->change();

@@ -324,7 +324,11 @@ public:
     int32_t kinokoBonusAki(int32_t g) const;
     void kinokoBonusPlace(int32_t x, int32_t y, int32_t g, bool newPiece, bool stack);
     bool kinokoProtected(int32_t rank) const;
-    void gomiLook(const char* label, double x, double rotation);
+    // The snail stands on `label`; the piece in its shell sits at rest, or leans into the
+    // bite while the snail eats (6 units left, -10 degrees).
+    void gomiLook(const char* label, bool eating = false);
+    // Where the shell's piece rests: the x the layout gives it, kept at the build.
+    double gomiShellX = 0;
     bool gomiFukidashiTicketReady() const;
     void kinokoTempPlace();
     int32_t kinokoHoverCell();  // the flat index of the hovered cell, 0 for none

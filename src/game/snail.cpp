@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr double SHELL_X = 86, SHELL_X_EATING = 80, SHELL_ROTATION_EATING = -10;
-
 void playSE(Main* main, const char* name) {
     if (main && main->soundMaster) main->soundMaster->playSE(name);
 }
@@ -55,7 +53,7 @@ bool MainScene::gomiEat() {
                      kinokoHeldOverBox(*gomi->dummy2);
     if (!fed) {
         if (origin && origin->rank > 0) origin->setVisible(true);
-        gomiLook("stay", SHELL_X, 0);
+        gomiLook("stay");
         return false;
     }
     playSE(main, "se_gomi");
@@ -64,8 +62,8 @@ bool MainScene::gomiEat() {
     if (kinokoGomi1) {
         takePiece(*kinokoGomi1, *origin);
         kinokoGomi1->setVisible(false);
-        kinokoGomi1->setX(SHELL_X_EATING);
-        kinokoGomi1->setRotation(SHELL_ROTATION_EATING);
+        kinokoGomi1->setX(gomiShellX - 6);
+        kinokoGomi1->setRotation(-10);
     }
     kinokoLeaveBoard(*origin);
     gomiUseJisseki = jissekiAdd(gomiUseJisseki);
@@ -89,7 +87,7 @@ void MainScene::loopGomi() {
     if (kinokoGomi1 && kinokoGomi1->rank > 0) {
         kinokoGomi1->setVisible(true);
         kinokoGomi1->gotoAndPlay(20);
-        kinokoGomi1->setX(SHELL_X);
+        kinokoGomi1->setX(gomiShellX);
         kinokoGomi1->setRotation(0);
     }
     gomiEvent = 0;
@@ -141,7 +139,7 @@ void MainScene::gomiFukidashiAction() {
     // With the tickets full the 40 pieces would be spent for nothing: the ticket waits.
     if (kirifukiTicket >= KIRIFUKI_TICKET_MAX) return;
     playSE(main, "se_button");
-    gomiLook("stay", SHELL_X, 0);
+    gomiLook("stay");
     gomiDrop();
     if (kinokoGomi1) emptyPiece(*kinokoGomi1);
     kirifukiTicket = std::min(kirifukiTicket + 1, KIRIFUKI_TICKET_MAX);
@@ -185,7 +183,7 @@ void MainScene::loopGomiCancel() {
             }
             playSE(main, "se_button");
             if (gomiCancelButton) gomiCancelButton->setVisible(false);
-            gomiLook("stay", SHELL_X, 0);
+            gomiLook("stay");
             gomiCancelJisseki = jissekiAdd(gomiCancelJisseki);
             jissekiUpdate(4, gomiCancelJisseki);
             takePiece(*kinokoGomi2, *kinokoGomi1);

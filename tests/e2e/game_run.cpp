@@ -22,7 +22,7 @@ void GameRun::SetUp() {
 
 void GameRun::TearDown() {
     std::error_code ec;
-    if (!std::getenv("KEEP_E2E")) fs::remove_all(dir, ec);
+    fs::remove_all(dir, ec);
 }
 
 void GameRun::stage(const std::string& name, const std::string& play, const std::vector<std::string>& extraArgs,

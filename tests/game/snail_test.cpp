@@ -8,6 +8,7 @@
 #include "pieces/kinoko_gomi_ochiru.h"
 #include "pieces/kinoko.h"
 #include "popups/notices.h"
+#include "rt/name_path.h"
 
 namespace {
 
@@ -54,6 +55,37 @@ TEST_F(Snail, TheFortiethPieceBecomesATicketAndTakingItBackShowsThirtyNine) {
     EXPECT_EQ(look().ticketGomiNumText->text(), "39");
     EXPECT_EQ(look().ticketGomiMaxText->text(), " / 40");
     EXPECT_EQ(s.gomiCancelJisseki, 1);
+}
+
+TEST_F(Snail, TheFedPieceShowsInTheShellAndLeansIntoTheBite) {
+    // The piece kept for the undo stands in the snail's shell, wherever the layout puts the
+    // snail; it leans 6 units left while a held piece is over the snail's mouth.
+    MainScene& s = onBoard();
+    const double rest = s.kinokoGomi1->x();
+    feed(1, 2);
+    EXPECT_LE(stepUntil([&] { return s.kinokoGomi1->visible(); }), 120);
+    const auto centre = rt::stageCentre(*s.kinokoGomi1);
+    ASSERT_TRUE(centre);
+    const rt::Rectangle snail = s.gomi->getBounds(s.gomi->stage());
+    EXPECT_GT(centre->x, snail.left());
+    EXPECT_LT(centre->x, snail.right());
+    EXPECT_GT(centre->y, snail.top());
+    EXPECT_LT(centre->y, snail.bottom());
+    EXPECT_EQ(s.kinokoGomi1->x(), rest);
+    EXPECT_EQ(s.kinokoGomi1->rotation(), 0);
+
+    const rt::Point a = centreOf("kinoko_3"), b = snailPoint();
+    App::press(a.x, a.y);
+    App::move(a.x, a.y + 40);
+    App::move(b.x, b.y);
+    step(12);  // the held piece eases after the finger
+    EXPECT_EQ(s.kinokoGomi1->x(), rest - 6) << "over the mouth";
+    EXPECT_EQ(s.kinokoGomi1->rotation(), -10);
+    App::move(b.x - 300, b.y);  // off the desk's cells, away from the snail
+    step(12);
+    EXPECT_EQ(s.kinokoGomi1->x(), rest) << "away again";
+    EXPECT_EQ(s.kinokoGomi1->rotation(), 0);
+    App::release(a.x, a.y);
 }
 
 TEST_F(Snail, TheTicketIsTakenButNotAtNinetyNineTickets) {

@@ -10,13 +10,8 @@ protected:
     WholeGame() : WholeGameRun("whole_game") {}
 };
 
-// Every server the game talks to is aimed at a port where nothing listens, so the run is
-// the same whatever runs on the machine: no advert, no video, nothing waits on a server.
-const std::vector<std::string> kNoServers = {"--host-ad",     "http://127.0.0.1:1", "--host-push", "http://127.0.0.1:1",
-                                             "--host-switch", "http://127.0.0.1:1", "--host-web",  "http://127.0.0.1:1"};
-
 TEST_F(WholeGame, ANewPlayersWholeGameStageByStage) {
-    playWholeGame(kNoServers);
+    playWholeGame();
 }
 
 }  // namespace

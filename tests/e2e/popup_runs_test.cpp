@@ -267,26 +267,32 @@ TEST_F(PopupRuns, ThePictureBookOpenedAndPaged) {
 }
 
 // Two hours away send the game back to the title (15 minutes or more); its start brings
-// the idle bonus, which pays on taking it, and only once: a restart after pays nothing more.
+// the idle bonus, which pays on taking it (a video that cannot play changes nothing), and
+// only once: a restart after pays nothing more.
 TEST_F(PopupRuns, TwoHoursAwayBringTheIdleBonusAndTakingItPays) {
     const std::map<int, int> cells = fullMiddle();
     ASSERT_NO_FATAL_FAILURE(newPlayer({{"kinokoRank", board(cells)}}));
     const double before = savedNumber("money");
     const double perSecond = output(cells);
 
+    // The doubling video first: the desktop has none, the no-video notice opens over the
+    // popup and its close (the notice's own button, at 320 672) leaves the popup as it was.
     const std::string play = "wait 24\nsuspend\naway 7200000\nresume\nwait 120\n" + picture("01_back_at_the_title") +
-                             "tap startButton\nwait 100\n" + picture("02_idle_bonus") + "tap pop.closeButton\nwait 20";
-    ASSERT_NO_FATAL_FAILURE(run("03_idle_bonus_taken", play));
+                             "tap startButton\nwait 100\n" + picture("02_idle_bonus") +
+                             "tap pop.dougaButton\nwait 30\n" + picture("03_no_video") + "tap 320 672\nwait 30\n" +
+                             picture("04_idle_bonus_again") + "tap pop.closeButton\nwait 20";
+    ASSERT_NO_FATAL_FAILURE(run("05_idle_bonus_taken", play));
     const double gain = savedNumber("money") - before;
     // The first hour away pays the full output, the second less: more than an hour's worth
     // and less than two hours' (the stage itself plays under half a minute).
     EXPECT_GT(gain, perSecond * 3600) << "the bonus was paid";
-    EXPECT_LT(gain, perSecond * (7200 + 30)) << "no more than two hours at the full output";
+    EXPECT_LT(gain, perSecond * (7200 + 30)) << "no more than two hours at the full output, not doubled";
+    EXPECT_EQ(savedInt("dougaJisseki"), 0) << "no video was watched";
     EXPECT_EQ(saved("kinokoRank").value_or(""), board(cells)) << "a full board gets no pieces while away";
 
     const double taken = savedNumber("money");
     ASSERT_NO_FATAL_FAILURE(backNow());
-    ASSERT_NO_FATAL_FAILURE(run("04_restart", "wait 24"));
+    ASSERT_NO_FATAL_FAILURE(run("06_restart", "wait 24"));
     EXPECT_LT(savedNumber("money") - taken, perSecond * 30) << "the bonus is paid once";
 }
 

@@ -106,11 +106,16 @@ TEST_F(ServicesRun, VideoButtonsPayWithTheServersUpAndLeadToTheNoticeWithThemDow
     e2e::Devserver server;
     ASSERT_TRUE(server.started()) << server.why();
     ASSERT_NO_FATAL_FAILURE(aGameWellUnderWay(server));
-    // The fever waits 50 minutes: its video button stands beside the fever button.
-    setSaved({{"feverInterval", "3000"}});
+    // Every video button on offer: the fever waits 50 minutes (its video button stands
+    // beside the fever button), the next customer five, the sprayer is empty.
+    setSaved({{"feverInterval", "3000"},
+              {"orderInterval", "300"},
+              {"kirifuki", "0"},
+              {"kirifukiKaifukuTime", "0"}});
     leftTwoHoursAgo();
     keepSave("away.db");
     const double m0 = savedNumber("money");
+    ASSERT_EQ(savedInt("orderCharaNo"), 0) << "no customer yet";
 
     // Up: the idle bonus's doubling video plays the panel (a picture mid-countdown), is
     // closed once the countdown has run out, and pays twice the bonus.
@@ -124,14 +129,39 @@ TEST_F(ServicesRun, VideoButtonsPayWithTheServersUpAndLeadToTheNoticeWithThemDow
     EXPECT_EQ(savedInt("dougaJisseki"), 1) << "one video counted";
     const double paidUp = savedNumber("money") - m0;
 
-    // The fever's video starts the fever at once.
-    ASSERT_NO_FATAL_FAILURE(rawStage("02_fever_video",
+    // The sprayer's quick recovery: a video closed before its countdown ends pays nothing,
+    // the button comes back once a video is ready again, and the next one, watched,
+    // fills the sprayer.
+    const std::string quick = "320 732";  // the quick recovery popup's video button
+    ASSERT_NO_FATAL_FAILURE(rawStage("02_sprayer_video",
+                                     kTitleUp +
+                                         "tap footer.kirifukiFukidashi\nwait 40\ntap dougaButton\nwait 30\n" +
+                                         shotCommand("02_quick_recovery") + "tap " + quick +
+                                         "\nwait 30\ntap videoPanel.close\nwait 60\ntap " + quick +
+                                         "\nwait 160\ntap videoPanel.close\nwait 200",
+                                     args(server), 60s));
+    EXPECT_GT(savedInt("kirifuki"), 0) << "the sprayer was filled";
+    EXPECT_EQ(savedInt("dougaJisseki"), 2) << "the video closed early was not counted";
+
+    // The order button's video calls the next customer at once.
+    ASSERT_NO_FATAL_FAILURE(rawStage("03_order_video",
+                                     kTitleUp + "tap footer.orderButton\nwait 30\n" +
+                                         shotCommand("03_order_popup") +
+                                         "tap dougaButton\nwait 160\ntap videoPanel.close\nwait 30",
+                                     args(server), 60s));
+    EXPECT_EQ(savedInt("orderInterval"), 0);
+    EXPECT_GT(savedInt("orderCharaNo"), 0) << "a customer was drawn";
+    EXPECT_EQ(savedInt("dougaJisseki"), 3);
+
+    // The fever's video starts the fever at once (last: the sprayer's window waits for a
+    // fever to end).
+    ASSERT_NO_FATAL_FAILURE(rawStage("04_fever_video",
                                      kTitleUp + "tap feverDougaButton\nwait 30\n" +
-                                         shotCommand("02_fever_popup") +
+                                         shotCommand("04_fever_popup") +
                                          "tap dougaButton\nwait 160\ntap videoPanel.close\nwait 60",
                                      args(server), 60s));
     EXPECT_EQ(savedInt("feverNumJisseki"), 1) << "the video started a fever";
-    EXPECT_EQ(savedInt("dougaJisseki"), 2);
+    EXPECT_EQ(savedInt("dougaJisseki"), 4);
 
     // Down, from the same save: nothing listens on the port any more.
     server.stop();
@@ -140,27 +170,38 @@ TEST_F(ServicesRun, VideoButtonsPayWithTheServersUpAndLeadToTheNoticeWithThemDow
     // The idle bonus's video button opens the no-video notice, which covers the popup: the
     // tap on the popup's own close button lands on the notice and pays nothing. The
     // bonus stays on offer for the next start.
-    ASSERT_NO_FATAL_FAILURE(rawStage("03_down_idle_bonus_notice",
+    ASSERT_NO_FATAL_FAILURE(rawStage("05_down_idle_bonus_notice",
                                      kTitleDown + "tap dougaButton\nwait 30\ntap closeButton\nwait 30",
                                      args(server), 60s));
     EXPECT_LT(savedNumber("money") - m0, paidUp / 4) << "no bonus paid while the notice stands";
     // Closing the notice returns to the popup, whose close pays the bonus once.
     ASSERT_NO_FATAL_FAILURE(rawStage(
-        "04_down_idle_bonus_paid",
+        "06_down_idle_bonus_paid",
         kTitleDown + "tap dougaButton\nwait 30\ntap " + kNoticeClose + "\nwait 30\ntap closeButton\nwait 30",
         args(server), 60s));
-    EXPECT_EQ(savedInt("dougaJisseki"), 0) << "no video was counted";
     const double paidDown = savedNumber("money") - m0;
     ASSERT_GT(paidDown, 0) << "the bonus itself is paid without a video";
     EXPECT_NEAR(paidUp / paidDown, 2.0, 0.03)
         << "the video doubled the bonus: " << paidUp << " against " << paidDown;
 
-    // The fever's video button opens the notice too, and no fever starts.
-    ASSERT_NO_FATAL_FAILURE(rawStage("05_down_fever_notice",
+    // The other video buttons open the notice too, and grant nothing.
+    ASSERT_NO_FATAL_FAILURE(rawStage("07_down_fever_notice",
                                      kTitleDown + "tap feverDougaButton\nwait 30\ntap dougaButton\nwait 30",
                                      args(server), 60s));
     EXPECT_EQ(savedInt("feverNumJisseki"), 0);
     EXPECT_GT(savedInt("feverInterval"), 0) << "the fever still waits";
+    ASSERT_NO_FATAL_FAILURE(rawStage("08_down_order_notice",
+                                     kTitleDown + "tap footer.orderButton\nwait 30\ntap dougaButton\nwait 30",
+                                     args(server), 60s));
+    EXPECT_GT(savedInt("orderInterval"), 0) << "the customer still keeps them waiting";
+    EXPECT_EQ(savedInt("orderCharaNo"), 0);
+    ASSERT_NO_FATAL_FAILURE(
+        rawStage("09_down_sprayer_notice",
+                 kTitleDown + "tap footer.kirifukiFukidashi\nwait 40\ntap dougaButton\nwait 30\ntap " +
+                     quick + "\nwait 30",
+                 args(server), 60s));
+    EXPECT_EQ(savedInt("kirifuki"), 0) << "the sprayer stays empty";
+    EXPECT_EQ(savedInt("dougaJisseki"), 0) << "no video was counted";
 }
 
 TEST_F(ServicesRun, AdvertsShowWithTheServersUpAndTheGamePlaysOnWithoutThem) {
@@ -177,12 +218,15 @@ TEST_F(ServicesRun, AdvertsShowWithTheServersUpAndTheGamePlaysOnWithoutThem) {
     EXPECT_EQ(hex(colourAt(shot("01_banner"), kBannerX, kBannerY)), hex(kBannerPage));
 
     // The header's button opens the wall of the maker's apps; its close button (drawn
-    // above the stage's top) closes it.
+    // above the stage's top) closes it, and the banner comes back.
     ASSERT_NO_FATAL_FAILURE(rawStage(
         "02_wall",
-        kTitleUp + "tap jisyaButton\nwait 150\n" + shotCommand("02_wall_open") + "tap 584 -28\nwait 30",
+        kTitleUp + "tap jisyaButton\nwait 150\n" + shotCommand("02_wall_open") + "tap 584 -28\nwait 60",
         args(server), 60s));
     EXPECT_TRUE(server.asked("/prof/index_ver3.php")) << "the wall asked for its page";
+    EXPECT_NE(hex(colourAt(shot("02_wall_open"), kBannerX, kBannerY)), hex(kBannerPage))
+        << "the wall covers the banner";
+    EXPECT_EQ(hex(colourAt(shot("02_wall"), kBannerX, kBannerY)), hex(kBannerPage));
 
     // A minute without a touch brings the idle advert; a return from the background shows
     // the resume interstitial.
@@ -212,6 +256,16 @@ TEST_F(ServicesRun, AdvertsShowWithTheServersUpAndTheGamePlaysOnWithoutThem) {
                                      args(server), 60s));
     // The game went on playing: the board's output was paid all along.
     EXPECT_GT(savedNumber("money"), before);
+
+    // A server that takes every request and never answers: the game plays on at the
+    // clock's real pace while its requests wait, shows no advert, and ends when asked.
+    e2e::Devserver hanging({"--hang", "/"});
+    ASSERT_TRUE(hanging.started()) << hanging.why();
+    const double beforeHang = savedNumber("money");
+    ASSERT_NO_FATAL_FAILURE(rawStage("08_hanging_server", kTitleDown + "wait 120", args(hanging), 60s));
+    EXPECT_TRUE(hanging.asked("/ad/")) << "the game did ask for its adverts";
+    EXPECT_NE(hex(colourAt(shot("08_hanging_server"), kBannerX, kBannerY)), hex(kBannerPage));
+    EXPECT_GT(savedNumber("money"), beforeHang);
 }
 
 }  // namespace

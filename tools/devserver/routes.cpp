@@ -170,7 +170,14 @@ void installRoutes(httplib::Server& server, Options options) {
         Reply r = replyFor(req, o);
         for (const auto& rule : o.rules) {
             if (!startsWith(req.path, rule.prefix)) continue;
-            if (rule.hang) std::this_thread::sleep_for(std::chrono::seconds(60));
+            if (rule.hang) {
+                // Logged as it comes in too, so a request that is held shows in the log.
+                if (o.log) {
+                    std::lock_guard lock(*logMutex);
+                    o.log(logLine(req, 0) + " held");
+                }
+                std::this_thread::sleep_for(std::chrono::seconds(60));
+            }
             if (rule.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(rule.delayMs));
             if (rule.status > 0) r = {rule.status, "failure switched on for " + rule.prefix};
             break;

@@ -1,6 +1,10 @@
 #include "devserver.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "process.h"
 
@@ -26,6 +30,38 @@ std::string pathOf(const std::string& line) {
 }
 
 }  // namespace
+
+std::vector<std::string> hostArgs(const std::string& base) {
+    return {"--host-ad", base, "--host-push", base, "--host-switch", base, "--host-web", base};
+}
+
+ClosedPort::ClosedPort(int port) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd_ < 0) return;
+    // A port its server has just left may still have connections winding down on it.
+    const int on = 1;
+    ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    if (::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
+        ::close(fd_);
+        fd_ = -1;
+        return;
+    }
+    port_ = ntohs(a.sin_port);
+}
+
+ClosedPort::~ClosedPort() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::string ClosedPort::base() const {
+    return "http://127.0.0.1:" + std::to_string(port_);
+}
 
 bool Devserver::available() {
     return *kProgram != '\0';
@@ -71,8 +107,7 @@ std::string Devserver::base() const {
 }
 
 std::vector<std::string> Devserver::gameArgs() const {
-    const std::string b = base();
-    return {"--host-ad", b, "--host-push", b, "--host-switch", b, "--host-web", b};
+    return hostArgs(base());
 }
 
 void Devserver::stop() {
@@ -86,6 +121,7 @@ void Devserver::stop() {
     // The output has ended with the process, so the reader sees its end.
     if (reader_.joinable()) reader_.join();
     child_.reset();
+    if (port_ > 0) closed_ = std::make_unique<ClosedPort>(port_);
 }
 
 std::vector<std::string> Devserver::requests() const {

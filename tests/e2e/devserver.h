@@ -18,6 +18,28 @@ namespace e2e {
 
 class Child;
 
+// The game's flags that name one server base for every host (adverts, push, switches, web).
+std::vector<std::string> hostArgs(const std::string& base);
+
+// A loopback port that nothing listens on for as long as this lives: a socket bound to it
+// and never listening, so a connection there is refused at once and no other program can
+// start listening there meanwhile. Runs that want no servers point the game at it.
+class ClosedPort {
+public:
+    // port 0 takes a free one; a given port is taken when nothing listens there.
+    explicit ClosedPort(int port = 0);
+    ~ClosedPort();
+    ClosedPort(const ClosedPort&) = delete;
+    ClosedPort& operator=(const ClosedPort&) = delete;
+    bool held() const { return fd_ >= 0; }
+    int port() const { return port_; }
+    std::string base() const;
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
 class Devserver {
 public:
     // Whether this build has the server (it needs cpp-httplib); a test skips without it.
@@ -39,8 +61,9 @@ public:
     // The game's flags naming this server for every host (adverts, push, switches, web).
     std::vector<std::string> gameArgs() const;
 
-    // Stops the server and waits for it to end; its port stays known and nothing answers
-    // there afterwards. Does nothing when it is not running.
+    // Stops the server and waits for it to end; its port stays known, and is then held
+    // closed (a ClosedPort), so nothing answers there afterwards. Does nothing when it is
+    // not running.
     void stop();
 
     // The request lines logged so far ("HH:MM:SS GET /path?query STATUS").
@@ -52,6 +75,7 @@ public:
 
 private:
     std::unique_ptr<Child> child_;
+    std::unique_ptr<ClosedPort> closed_;
     std::thread reader_;
     mutable std::mutex mutex_;
     std::vector<std::string> lines_;

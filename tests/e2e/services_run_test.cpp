@@ -268,4 +268,14 @@ TEST_F(ServicesRun, AdvertsShowWithTheServersUpAndTheGamePlaysOnWithoutThem) {
     EXPECT_GT(savedNumber("money"), beforeHang);
 }
 
+// On virtual time the frames run far faster than the clock on the wall; a server that
+// takes a second to answer must still be in time for the promotion page's 3 s limit,
+// as it is for a player.
+TEST_F(ServicesRun, ASlowServerIsInTimeOnVirtualTime) {
+    e2e::Devserver server({"--delay", "/app_cm/=1000"});
+    ASSERT_TRUE(server.started()) << server.why();
+    ASSERT_NO_FATAL_FAILURE(stage("00_first_run", "wait 20", args(server)));
+    ASSERT_NO_FATAL_FAILURE(rawStage("01_slow_promotion_page", kTitleUp, args(server), 60s));
+}
+
 }  // namespace

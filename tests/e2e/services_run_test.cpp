@@ -42,6 +42,7 @@ constexpr uint32_t kLargePage = 0xE4F7D6;
 constexpr int kBannerX = 300, kBannerY = 1318;
 constexpr int kOverlayX = 320, kOverlayY = 850;
 constexpr int kPromotionX = 320, kPromotionY = 940;
+constexpr int kRectangleX = 320, kRectangleY = 1040;  // below the page's button, on a new-kind card
 
 class ServicesRun : public e2e::GameRun {
 protected:
@@ -73,6 +74,16 @@ protected:
         setSaved(
             {{"tutorialEvent", "255"}, {"kinokoMaxRank", "12"}, {"money", "5000000"}, {"kinokoRank", board}});
     }
+
+    // Three of the best kind, two side by side and one beside them: dragging that one onto
+    // the pair makes a new kind, whose card shows.
+    void aNewKindOneDragAway() const {
+        int ranks[26] = {0, 0, 0, 0, 0, 0, 3, 5, 6, 2, 0, 8, 12, 12, 0, 0, 4, 7, 12};
+        std::string board;
+        for (int r : ranks) board += std::to_string(r) + "\n";
+        setSaved({{"kinokoRank", board}, {"kinokoMaxRank", "12"}});
+    }
+    static constexpr const char* kMakeANewKind = "drag kinoko_18 cell_14 8\nwait 200\n";
 
     // The player left two hours ago: the next game screen offers the idle bonus.
     void leftTwoHoursAgo() const {
@@ -237,22 +248,33 @@ TEST_F(ServicesRun, AdvertsShowWithTheServersUpAndTheGamePlaysOnWithoutThem) {
                                      args(server), 60s));
     EXPECT_EQ(hex(colourAt(shot("04_resume_interstitial"), kOverlayX, kOverlayY)), hex(kLargePage));
 
+    // The new kind's card lays the rectangle advert over its placeholder.
+    aNewKindOneDragAway();
+    ASSERT_NO_FATAL_FAILURE(rawStage("05_new_kind_card", kTitleUp + kMakeANewKind, args(server), 60s));
+    EXPECT_EQ(savedInt("kinokoMaxRank"), 13);
+    EXPECT_EQ(hex(colourAt(shot("05_new_kind_card"), kRectangleX, kRectangleY)), hex(kLargePage));
+
     // Down: no banner, no idle advert, no interstitial; the game plays on and every run
     // ends well within its limit.
     server.stop();
     const double before = savedNumber("money");
-    ASSERT_NO_FATAL_FAILURE(rawStage("05_down_no_banner", kTitleDown + "wait 240", args(server), 60s));
-    EXPECT_NE(hex(colourAt(shot("05_down_no_banner"), kBannerX, kBannerY)), hex(kBannerPage));
+    ASSERT_NO_FATAL_FAILURE(rawStage("07_down_no_banner", kTitleDown + "wait 240", args(server), 60s));
+    EXPECT_NE(hex(colourAt(shot("07_down_no_banner"), kBannerX, kBannerY)), hex(kBannerPage));
     ASSERT_NO_FATAL_FAILURE(rawStage(
-        "06_down_no_idle_advert",
-        kTitleDown + "wait 1500\n" + shotCommand("06_down_idle") + "suspend\naway 10000\nresume\nwait 120",
+        "08_down_no_idle_advert",
+        kTitleDown + "wait 1500\n" + shotCommand("08_down_idle") + "suspend\naway 10000\nresume\nwait 120",
         args(server), 60s));
-    EXPECT_NE(hex(colourAt(shot("06_down_idle"), kOverlayX, kOverlayY)), hex(kLargePage));
-    EXPECT_NE(hex(colourAt(shot("06_down_no_idle_advert"), kOverlayX, kOverlayY)), hex(kLargePage));
+    EXPECT_NE(hex(colourAt(shot("08_down_idle"), kOverlayX, kOverlayY)), hex(kLargePage));
+    EXPECT_NE(hex(colourAt(shot("08_down_no_idle_advert"), kOverlayX, kOverlayY)), hex(kLargePage));
+    // The new kind's card comes without its rectangle.
+    aNewKindOneDragAway();
+    ASSERT_NO_FATAL_FAILURE(rawStage("09_down_new_kind_card", kTitleDown + kMakeANewKind, args(server), 60s));
+    EXPECT_EQ(savedInt("kinokoMaxRank"), 13);
+    EXPECT_NE(hex(colourAt(shot("09_down_new_kind_card"), kRectangleX, kRectangleY)), hex(kLargePage));
     // The wall opens on the header's button all the same and closes again.
-    ASSERT_NO_FATAL_FAILURE(rawStage("07_down_wall",
+    ASSERT_NO_FATAL_FAILURE(rawStage("10_down_wall",
                                      kTitleDown + "tap jisyaButton\nwait 150\n" +
-                                         shotCommand("07_down_wall_open") + "tap 584 -28\nwait 30",
+                                         shotCommand("10_down_wall_open") + "tap 584 -28\nwait 30",
                                      args(server), 60s));
     // The game went on playing: the board's output was paid all along.
     EXPECT_GT(savedNumber("money"), before);
@@ -262,9 +284,9 @@ TEST_F(ServicesRun, AdvertsShowWithTheServersUpAndTheGamePlaysOnWithoutThem) {
     e2e::Devserver hanging({"--hang", "/"});
     ASSERT_TRUE(hanging.started()) << hanging.why();
     const double beforeHang = savedNumber("money");
-    ASSERT_NO_FATAL_FAILURE(rawStage("08_hanging_server", kTitleDown + "wait 120", args(hanging), 60s));
+    ASSERT_NO_FATAL_FAILURE(rawStage("11_hanging_server", kTitleDown + "wait 120", args(hanging), 60s));
     EXPECT_TRUE(hanging.asked("/ad/")) << "the game did ask for its adverts";
-    EXPECT_NE(hex(colourAt(shot("08_hanging_server"), kBannerX, kBannerY)), hex(kBannerPage));
+    EXPECT_NE(hex(colourAt(shot("11_hanging_server"), kBannerX, kBannerY)), hex(kBannerPage));
     EXPECT_GT(savedNumber("money"), beforeHang);
 }
 

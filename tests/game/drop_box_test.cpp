@@ -93,32 +93,40 @@ TEST_F(DropBoxes, ATapFindsItsOwnCellOverMostOfThePiece) {
 // last frame before letting go; with no mark the piece stays where it was.
 TEST_F(DropBoxes, ADragDropsWhereItsTargetMarkShows) {
     Board b{};
-    b[0] = 7;
+    b[12] = 7;
     startBoard(b, {{"bookRank", Value(14)}, {"kinokoMaxRank", Value(7)}});
     int marked = 0, underMark = 0, unmarked = 0, stayed = 0;
+    // One drag of the piece from its cell to a stage point, held to the rule.
+    auto dragTo = [&](rt::Point to) {
+        const int from = cellOfRank(7);
+        ASSERT_GT(from, 0) << "the piece was lost before " << to.x << "," << to.y;
+        const rt::Point a = pieceCentre((from - 1) / 5 + 1, (from - 1) % 5 + 1);
+        press(a.x, a.y);
+        for (int i = 1; i <= 4; ++i) move(a.x + (to.x - a.x) * i / 4, a.y + (to.y - a.y) * i / 4);
+        const int mark = markedCell();
+        release(to.x, to.y);
+        const int landed = cellOfRank(7);
+        if (mark) {
+            ++marked;
+            if (landed == mark) ++underMark;
+            EXPECT_EQ(landed, mark) << "released at " << to.x << "," << to.y;
+        } else {
+            ++unmarked;
+            if (landed == from) ++stayed;
+            EXPECT_EQ(landed, from) << "released at " << to.x << "," << to.y;
+        }
+    };
+    // Each drag starts from the middle cell; the way back is a drag like any other.
     for (double x = 40; x <= 600; x += 25) {
         for (double y = 360; y <= 840; y += 24) {
-            const int from = cellOfRank(7);
-            ASSERT_GT(from, 0) << "the piece was lost before " << x << "," << y;
-            const rt::Point a = pieceCentre((from - 1) / 5 + 1, (from - 1) % 5 + 1);
-            press(a.x, a.y);
-            for (int i = 1; i <= 4; ++i) move(a.x + (x - a.x) * i / 4, a.y + (y - a.y) * i / 4);
-            const int mark = markedCell();
-            release(x, y);
-            const int landed = cellOfRank(7);
-            if (mark) {
-                ++marked;
-                if (landed == mark) ++underMark;
-                EXPECT_EQ(landed, mark) << "released at " << x << "," << y;
-            } else {
-                ++unmarked;
-                if (landed == from) ++stayed;
-                EXPECT_EQ(landed, from) << "released at " << x << "," << y;
-            }
+            dragTo({x, y});
+            if (cellOfRank(7) != 13) dragTo(pieceCentre(3, 3));
         }
     }
     RecordProperty("underMarkShare", std::to_string(static_cast<double>(underMark) / marked));
-    EXPECT_GT(marked, 50);
+    RecordProperty("markedDrops", marked);
+    RecordProperty("unmarkedDrops", unmarked);
+    EXPECT_GT(marked, 200);
     EXPECT_GT(unmarked, 20);
     EXPECT_EQ(underMark, marked);
     EXPECT_EQ(stayed, unmarked);

@@ -128,16 +128,16 @@ void MainScene::feverClipsClear() {
     freeClip(feverNokoriFive);
 }
 
-void MainScene::feverResumeRunning() {
-    feverEvent = 5;
-    setFeverEf();
+void MainScene::feverKiriIn() {
     if (!kiri) kiri = pieces::createClip("Kiri");
     if (kiri) {
         insertBelow(kiri, layerKiriDummy);
         kiri->setPosition(320, 560);
         kiri->gotoAndPlay(3);
     }
-    if (haikei) playFromLabel(*haikei, "open");
+}
+
+void MainScene::feverNokoriIn() {
     if (!feverNokoriMC) feverNokoriMC = pieces::createClip("FeverNokoriMC");
     if (feverNokoriMC) {
         insertBelow(feverNokoriMC, layerFeverDummy);
@@ -146,6 +146,14 @@ void MainScene::feverResumeRunning() {
         if (auto text = pieces::childAtPathAs<rt::TextField>(*feverNokoriMC, "mc.nokoriText"))
             text->setText(std::to_string(feverTime));
     }
+}
+
+void MainScene::feverResumeRunning() {
+    feverEvent = 5;
+    setFeverEf();
+    feverKiriIn();
+    if (haikei) playFromLabel(*haikei, "open");
+    feverNokoriIn();
 }
 
 void MainScene::loopFever() {
@@ -175,25 +183,13 @@ void MainScene::loopFever() {
             break;
         case 3:
             if (!haikei || haikei->currentFrame() >= HAIKEI_OPEN_FRAME || haikei->frameOfLabel("open") == 0) {
-                if (!kiri) kiri = pieces::createClip("Kiri");
-                if (kiri) {
-                    insertBelow(kiri, layerKiriDummy);
-                    kiri->setPosition(320, 560);
-                    kiri->gotoAndPlay(3);
-                }
+                feverKiriIn();
                 feverEvent = 4;
             }
             break;
         case 4:
             if (!kiri || kiri->currentFrame() >= KIRI_IN_FRAME) {
-                if (!feverNokoriMC) feverNokoriMC = pieces::createClip("FeverNokoriMC");
-                if (feverNokoriMC) {
-                    insertBelow(feverNokoriMC, layerFeverDummy);
-                    feverNokoriMC->setPosition(320, 178 - saUe);
-                    feverNokoriMC->gotoAndPlay(3);
-                    if (auto text = pieces::childAtPathAs<rt::TextField>(*feverNokoriMC, "mc.nokoriText"))
-                        text->setText(std::to_string(feverTime));
-                }
+                feverNokoriIn();
                 setFeverEf();
                 feverEvent = 5;
             }

@@ -404,6 +404,9 @@ public:
     void feverClipsClear();
     // A fever taken up again after time away, already counting down.
     void feverResumeRunning();
+    // The mist comes over the board; the time-left display comes in with the time left.
+    void feverKiriIn();
+    void feverNokoriIn();
     // staging_answers.cpp
     void newKinokoEnsyutsuRow();
     void bookRankUpEnsyutsuRow();

@@ -2,6 +2,7 @@
 // the unlock, the sprayer recovery, the fever video and the notices, and carry out their
 // buttons on the game state.
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "game/main_scene.h"
@@ -28,6 +29,35 @@ bool unlockIsReported(int32_t level) {
     if (level <= 10) return true;
     if (level <= 50) return level % 5 == 0;
     return level % 10 == 0 && level < MainScene::KINOKO_MAX;
+}
+
+// The row of a popup with one button that only closes it.
+template <class T>
+void closeOnlyRow(std::shared_ptr<rt::MovieClip>& field, int32_t code, const char* sound) {
+    popups::driveAs<T>(field, [code, sound](T& pop) {
+        if (pop.onButtonFlg == code) popups::closeWith(pop, sound);
+    });
+}
+
+// The row of a rewarded-video popup: its reward flag lets go once the popup has finished,
+// the video button plays a video (or `onVideo` answers it first and returns true), the close
+// button closes.
+template <class T, class OnVideo>
+void videoRow(std::shared_ptr<rt::MovieClip>& field, int32_t& rewardFlag, const std::function<void()>& noVideo,
+              OnVideo&& onVideo) {
+    if (auto popup = popups::as<Popup>(field); popup && popup->stat == 0) rewardFlag = 0;
+    popups::driveAs<T>(field, [&](T& pop) {
+        switch (pop.onButtonFlg) {
+            case VideoPopup::CODE_VIDEO:
+                if (!onVideo(pop)) popups::pressVideo(popups::as<VideoPopup>(field), noVideo);
+                break;
+            case VideoPopup::CODE_CLOSE:
+                popups::closeWith(pop, "se_closeButton");
+                break;
+            default:
+                break;
+        }
+    });
 }
 
 }  // namespace
@@ -112,30 +142,22 @@ void MainScene::kinokoSyutsugenPopRow() {
         pop.onButtonFlg = 0;
         // The hold repeat: a held button steps on the press, three frames later, then every
         // four frames, and lets go by itself at the end of the range.
-        if (pop.plusButtonDownFlg > 0) {
-            if (steps && pop.nextPage < pageNoMax) {
-                if (++pop.plusButtonDownKeikaFrame >= PAGE_CHANGE_BUTTON_DOWN_MOKUHYOU_FRAME) {
-                    pop.nextPage = std::min(pop.nextPage + 1, pageNoMax);
-                    pop.plusButtonDownKeikaFrame = 0;
+        auto hold = [&](int32_t& down, int32_t& frames, const std::shared_ptr<rt::MovieClip>& button,
+                        bool more, int32_t by) {
+            if (down <= 0) return;
+            if (steps && more) {
+                if (++frames >= PAGE_CHANGE_BUTTON_DOWN_MOKUHYOU_FRAME) {
+                    pop.nextPage = std::clamp(pop.nextPage + by, 5, pageNoMax);
+                    frames = 0;
                 }
             } else {
-                pop.plusButtonDownFlg = 0;
-                pop.plusButtonDownKeikaFrame = 0;
-                if (pop.plusButton) pop.plusButton->gotoAndStop(1);
+                down = 0;
+                frames = 0;
+                if (button) button->gotoAndStop(1);
             }
-        }
-        if (pop.minusButtonDownFlg > 0) {
-            if (steps && pop.nextPage > 5) {
-                if (++pop.minusButtonDownKeikaFrame >= PAGE_CHANGE_BUTTON_DOWN_MOKUHYOU_FRAME) {
-                    --pop.nextPage;
-                    pop.minusButtonDownKeikaFrame = 0;
-                }
-            } else {
-                pop.minusButtonDownFlg = 0;
-                pop.minusButtonDownKeikaFrame = 0;
-                if (pop.minusButton) pop.minusButton->gotoAndStop(1);
-            }
-        }
+        };
+        hold(pop.plusButtonDownFlg, pop.plusButtonDownKeikaFrame, pop.plusButton, pop.nextPage < pageNoMax, 1);
+        hold(pop.minusButtonDownFlg, pop.minusButtonDownKeikaFrame, pop.minusButton, pop.nextPage > 5, -1);
     });
 }
 
@@ -249,70 +271,42 @@ void MainScene::kirifukiKaifukuPopRow() {
 void MainScene::kirifukiKaifukuDougaPopRow() {
     // A paid flag lasts while its popup is present, so that the resume after the video
     // takes no idle bonus; once the popup is gone it no longer holds the next ones back.
-    if (auto quick = popups::as<Popup>(kirifukiKaifukuDougaPop); quick && quick->stat == 0)
-        getRewardKirifuki = 0;
-    popups::driveAs<KirifukiKaifukuDougaPop>(kirifukiKaifukuDougaPop, [this](KirifukiKaifukuDougaPop& pop) {
-        switch (pop.onButtonFlg) {
-            case VideoPopup::CODE_VIDEO:
-                if (kirifukiTicket > 0) {
-                    popups::playSE("se_button");
-                    --kirifukiTicket;
-                    kirifukiKaifukuTime = kirifukiKaifukuTimeMax;
-                    auto window = popups::as<KirifukiKaifukuPop>(kirifukiKaifukuPop);
-                    if (window) window->kirifukiKaifukuTimeUpdate();
-                    pop.close();
-                    if (window) {
-                        window->showTickets(kirifukiTicket);
-                        popups::enable(window->pop, false);
-                    }
-                } else {
-                    popups::pressVideo(popups::as<VideoPopup>(kirifukiKaifukuDougaPop),
-                                       [this] { openDougaMissPop(); });
-                }
-                break;
-            case VideoPopup::CODE_CLOSE:
-                popups::closeWith(pop, "se_closeButton");
-                break;
-            default:
-                break;
-        }
-    });
+    videoRow<KirifukiKaifukuDougaPop>(
+        kirifukiKaifukuDougaPop, getRewardKirifuki, [this] { openDougaMissPop(); },
+        [this](KirifukiKaifukuDougaPop& pop) {
+            // A mist ticket held is spent in place of the video.
+            if (kirifukiTicket <= 0) return false;
+            popups::playSE("se_button");
+            --kirifukiTicket;
+            kirifukiKaifukuTime = kirifukiKaifukuTimeMax;
+            auto window = popups::as<KirifukiKaifukuPop>(kirifukiKaifukuPop);
+            if (window) window->kirifukiKaifukuTimeUpdate();
+            pop.close();
+            if (window) {
+                window->showTickets(kirifukiTicket);
+                popups::enable(window->pop, false);
+            }
+            return true;
+        });
 }
 
 // ------------------------------------------------------------------ the fever video
 
 void MainScene::feverDougaPopRow() {
-    if (auto video = popups::as<Popup>(feverDougaPop); video && video->stat == 0) getRewardFever = 0;
-    popups::driveAs<FeverDougaPop>(feverDougaPop, [this](FeverDougaPop& pop) {
-        switch (pop.onButtonFlg) {
-            case VideoPopup::CODE_VIDEO:
-                popups::pressVideo(popups::as<VideoPopup>(feverDougaPop), [this] { openDougaMissPop(); });
-                break;
-            case VideoPopup::CODE_CLOSE:
-                popups::closeWith(pop, "se_closeButton");
-                break;
-            default:
-                break;
-        }
-    });
+    videoRow<FeverDougaPop>(feverDougaPop, getRewardFever, [this] { openDougaMissPop(); },
+                            [](FeverDougaPop&) { return false; });
 }
 
 // ------------------------------------------------------------------ the notices
 
 void MainScene::feverKaihouPopRow() {
-    popups::driveAs<FeverKaihouPop>(feverKaihouPop, [](FeverKaihouPop& pop) {
-        if (pop.onButtonFlg == FeverKaihouPop::CODE_OK) popups::closeWith(pop, "se_button");
-    });
+    closeOnlyRow<FeverKaihouPop>(feverKaihouPop, FeverKaihouPop::CODE_OK, "se_button");
 }
 
 void MainScene::dougaMissPopRow() {
-    popups::driveAs<DougaMissPop>(dougaMissPop, [](DougaMissPop& pop) {
-        if (pop.onButtonFlg == DougaMissPop::CODE_CLOSE) popups::closeWith(pop, "se_closeButton");
-    });
+    closeOnlyRow<DougaMissPop>(dougaMissPop, DougaMissPop::CODE_CLOSE, "se_closeButton");
 }
 
 void MainScene::ticketGomiPopRow() {
-    popups::driveAs<TicketGomiPop>(ticketGomiPop, [](TicketGomiPop& pop) {
-        if (pop.onButtonFlg == TicketGomiPop::CODE_OK) popups::closeWith(pop, "se_button");
-    });
+    closeOnlyRow<TicketGomiPop>(ticketGomiPop, TicketGomiPop::CODE_OK, "se_button");
 }

@@ -14,6 +14,18 @@ const char* mainMusic(int32_t feverEvent) {
     return feverEvent > 0 ? "bgm_main3" : "bgm_main1";
 }
 
+// The OK of an advert card (new kind, desk rank-up): the main music again, the rectangle
+// advert off, the card closing, the footer banner back, then the interstitial rule.
+template <class Card>
+void advertCardOk(MainScene& screen, Card& card) {
+    popups::playSE("se_button");
+    popups::playBGM(mainMusic(screen.feverEvent));
+    card.rectanStop();
+    card.close();
+    if (screen.main->ad_fotter) screen.main->ad_fotter->_start();
+    screen.stagingInter(false);
+}
+
 }  // namespace
 
 void MainScene::stagingInter(bool feverResultForm) {
@@ -35,12 +47,7 @@ void MainScene::newKinokoEnsyutsuRow() {
                 card.rectanStop();
                 break;
             case NewKinokoEnsyutsu::OK:
-                popups::playSE("se_button");
-                popups::playBGM(mainMusic(feverEvent));
-                card.rectanStop();
-                card.close();
-                if (main->ad_fotter) main->ad_fotter->_start();
-                stagingInter(false);
+                advertCardOk(*this, card);
                 break;
             default:
                 break;
@@ -50,13 +57,7 @@ void MainScene::newKinokoEnsyutsuRow() {
 
 void MainScene::bookRankUpEnsyutsuRow() {
     popups::driveAs<BookRankUpEnsyutsu>(bookRankUpEnsyutsu, [this](BookRankUpEnsyutsu& card) {
-        if (card.onButtonFlg != BookRankUpEnsyutsu::CODE_OK) return;
-        popups::playSE("se_button");
-        popups::playBGM(mainMusic(feverEvent));
-        card.rectanStop();
-        card.close();
-        if (main->ad_fotter) main->ad_fotter->_start();
-        stagingInter(false);
+        if (card.onButtonFlg == BookRankUpEnsyutsu::CODE_OK) advertCardOk(*this, card);
     });
 }
 

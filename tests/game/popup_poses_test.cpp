@@ -41,12 +41,7 @@ protected:
     // A fresh game screen over the same save, for the next popup.
     void reboot() {
         restart();
-        settle();
-        controller().toScene(sceneClass<MainScene>());
-        settle();
-        screen = std::dynamic_pointer_cast<MainScene>(controller().targetScene);
-        ASSERT_TRUE(screen);
-        addMarkers();
+        enterGame();
     }
 
     // The stage now, written as <name>.png and kept for the sheet.

@@ -21,6 +21,11 @@ protected:
         // A game past its tutorials, so that play runs.
         prepareSave({{"ini", Value(1)}, {"loadOK", Value(1)}, {"tutorialEvent", Value(255)}});
         start();
+        enterGame();
+    }
+
+    // From the title to the game screen, held in `screen`.
+    void enterGame() {
         settle();
         controller().toScene(sceneClass<MainScene>());
         settle();

@@ -137,6 +137,19 @@ TEST_F(PopupRuns, AFeverFromItsButtonRunsToItsResultCardAndPays) {
     EXPECT_EQ(savedNumber("feverBonus"), 0);
 }
 
+// With 3000 s of cool-down left the skip button is offered; its popup's video cannot play on
+// the desktop: the no-video notice opens, no fever starts and the cool-down runs on.
+TEST_F(PopupRuns, TheFeverSkipVideoWithNoVideoStartsNothing) {
+    ASSERT_NO_FATAL_FAILURE(newPlayer({{"kinokoRank", board({{7, 3}, {8, 4}})}, {"feverInterval", "3000"}}));
+    ASSERT_NO_FATAL_FAILURE(run("03_no_video", "tap feverDougaButton\nwait 30\n" + picture("01_fever_video_popup") +
+                                                   "tap pop.dougaButton\nwait 30\n" + picture("02_no_video_notice") +
+                                                   "tap 320 672\nwait 30"));
+    EXPECT_EQ(savedInt("feverNumJisseki"), 0) << "no fever started";
+    EXPECT_EQ(savedInt("dougaJisseki"), 0);
+    EXPECT_LT(savedInt("feverInterval"), 3000);
+    EXPECT_GT(savedInt("feverInterval"), 2970) << "the cool-down ran on by the seconds played";
+}
+
 // A fever left for 299 s goes on when the game comes back; one left for 300 s is lost and
 // its cool-down starts, already 300 s short (less than 15 minutes: no title between).
 TEST_F(PopupRuns, AFeverLeftFor299SecondsGoesOnAndFor300IsLost) {

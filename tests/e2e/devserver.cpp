@@ -110,11 +110,11 @@ std::vector<std::string> Devserver::gameArgs() const {
     return hostArgs(base());
 }
 
-void Devserver::stop() {
-    if (!child_) return;
+bool Devserver::stop() {
+    if (!child_) return true;
     child_->signal(SIGTERM);
-    // A request held by --hang keeps the server for up to a minute: do not wait for it.
-    if (!child_->wait(std::chrono::seconds(3))) {
+    const auto code = child_->wait(std::chrono::seconds(5));
+    if (!code) {
         child_->signal(SIGKILL);
         child_->wait(std::chrono::seconds(5));
     }
@@ -122,6 +122,7 @@ void Devserver::stop() {
     if (reader_.joinable()) reader_.join();
     child_.reset();
     if (port_ > 0) closed_ = std::make_unique<ClosedPort>(port_);
+    return code == 0;
 }
 
 std::vector<std::string> Devserver::requests() const {

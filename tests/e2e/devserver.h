@@ -63,8 +63,8 @@ public:
 
     // Stops the server and waits for it to end; its port stays known, and is then held
     // closed (a ClosedPort), so nothing answers there afterwards. Does nothing when it is
-    // not running.
-    void stop();
+    // not running. True when it ended as asked (SIGTERM), false when it had to be killed.
+    bool stop();
 
     // The request lines logged so far ("HH:MM:SS GET /path?query STATUS").
     std::vector<std::string> requests() const;

@@ -288,6 +288,7 @@ TEST_F(ServicesRun, AdvertsShowWithTheServersUpAndTheGamePlaysOnWithoutThem) {
     EXPECT_TRUE(hanging.asked("/ad/")) << "the game did ask for its adverts";
     EXPECT_NE(hex(colourAt(shot("11_hanging_server"), kBannerX, kBannerY)), hex(kBannerPage));
     EXPECT_GT(savedNumber("money"), beforeHang);
+    EXPECT_TRUE(hanging.stop()) << "the server ends when asked, its held requests let go";
 }
 
 // On virtual time the frames run far faster than the clock on the wall; a server that

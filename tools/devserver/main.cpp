@@ -7,7 +7,8 @@
 // The default port is the one the game's default settings point at (8765); --port 0 takes
 // a free one, named in the first line printed. Every request
 // is logged to stdout (and to --log FILE). --fail answers requests whose path starts with
-// PREFIX with that status, --delay holds them back, --hang answers only after a minute;
+// PREFIX with that status, --delay holds them back, --hang answers only after a minute
+// (or when the server is stopped);
 // each may be given several times, and the first matching one wins.
 #include <csignal>
 #include <cstdio>
@@ -97,6 +98,7 @@ int main(int argc, char** argv) {
     std::thread stopper([&server, stopSignals] {
         int sig = 0;
         sigwait(&stopSignals, &sig);
+        devserver::releaseHeld();
         server.stop();
     });
     stopper.detach();

@@ -1,6 +1,7 @@
 #include "routes.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -10,6 +11,11 @@
 namespace devserver {
 
 namespace {
+
+// Requests held by a hang rule wait here until the hang is over or the server stops.
+std::mutex heldMutex;
+std::condition_variable heldWake;
+bool heldReleased = false;
 
 bool startsWith(const std::string& s, const std::string& prefix) {
     return s.rfind(prefix, 0) == 0;
@@ -176,7 +182,8 @@ void installRoutes(httplib::Server& server, Options options) {
                     std::lock_guard lock(*logMutex);
                     o.log(logLine(req, 0) + " held");
                 }
-                std::this_thread::sleep_for(std::chrono::seconds(60));
+                std::unique_lock held(heldMutex);
+                heldWake.wait_for(held, std::chrono::seconds(60), [] { return heldReleased; });
             }
             if (rule.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(rule.delayMs));
             if (rule.status > 0) r = {rule.status, "failure switched on for " + rule.prefix};
@@ -189,6 +196,14 @@ void installRoutes(httplib::Server& server, Options options) {
             o.log(logLine(req, r.status));
         }
     });
+}
+
+void releaseHeld() {
+    {
+        std::lock_guard lock(heldMutex);
+        heldReleased = true;
+    }
+    heldWake.notify_all();
 }
 
 bool splitRule(const std::string& text, std::string& prefix, std::string& value) {

@@ -32,6 +32,9 @@ std::string logLine(const httplib::Request& req, int status);
 // Installs the game's routes on a server.
 void installRoutes(httplib::Server& server, Options options);
 
+// Lets every request held by a hang rule go at once (the server is stopping).
+void releaseHeld();
+
 // "PREFIX=VALUE" into its two parts; false when there is no '='.
 bool splitRule(const std::string& text, std::string& prefix, std::string& value);
 

@@ -65,11 +65,18 @@ std::string str(int n) { return std::to_string(n); }
 // the coin that rises from it now and then, which moves their centre off the mushroom.)
 std::string piece(int n) { return "kinoko_" + str(n) + ".kinoko.kinoko"; }
 
+// The title: its promotion page closed when the advert server put one up, then the start
+// button, which takes taps once its lettering has come in.
+const char* const kThroughTheTitle = "wait 100\ntapif ad_waku.close_btn\nwait 30\ntap startButton\nwait 100\n";
+
 // Taps on whatever card or notice stands open once a merge has settled: the new-kind card,
 // the desk rank-up card, the unlock notices and tutorial pages, each when shown.
-const char* const kAnswerCards =
-    "wait 300\ntapif matome.ok.okButton\nwait 200\ntapif okButton\nwait 120\ntapif matome.ok.okButton\n"
-    "wait 120\ntapif okButton\nwait 60\n";
+// `picture`: a further picture once the merge has settled, the first card up.
+std::string answerCards(const std::string& picture) {
+    return "wait 300\nscreenshot " + picture +
+           "\ntapif matome.ok.okButton\nwait 200\ntapif okButton\nwait 120\ntapif matome.ok.okButton\n"
+           "wait 120\ntapif okButton\nwait 60\n";
+}
 
 }  // namespace
 
@@ -106,6 +113,8 @@ std::optional<MergeDrag> findMerge(const SavedBoard& board, int onlyRank) {
 double kindOutput(int rank) { return field(dataRows("kinokoData.txt"), rank, 2); }
 double kindPrice(int rank) { return field(dataRows("kinokoData.txt"), rank, 3); }
 
+double nextExp(int bookRank) { return field(dataRows("mapData.txt"), (bookRank - 1) * 7, 1); }
+
 std::vector<int> openCells(int bookRank) {
     const auto rows = dataRows("mapData.txt");
     std::vector<int> open;
@@ -140,15 +149,16 @@ std::string WholeGameRun::inStage(const std::string& what) const {
 void WholeGameRun::play(const std::string& name, const std::string& script) {
     char number[8];
     std::snprintf(number, sizeof number, "%02d_", ++stageNo_);
-    // Arriving from the title with a minute or more since the last stamp (a slow machine)
-    // opens the idle bonus: a player takes it first.
-    stage(number + name, "wait 100\ntapif pop.closeButton\nwait 30\n" + script, extraArgs_, std::chrono::seconds(180));
+    // Through the title onto the game screen; arriving with a minute or more since the last
+    // stamp (a slow machine) opens the idle bonus: a player takes it first.
+    rawStage(number + name, std::string(kThroughTheTitle) + "wait 100\ntapif pop.closeButton\nwait 30\n" + script,
+             extraArgs_, std::chrono::seconds(180));
 }
 
-std::string WholeGameRun::fillBoard() const {
+std::string WholeGameRun::fillBoard(int most) const {
     const int free = static_cast<int>(openCells(savedInt("bookRank")).size()) - board().pieces();
     std::string s;
-    for (int i = 0; i < free; ++i) s += "tap footer.kirifukiButton\nwait 8\n";
+    for (int i = 0; i < std::min(free, most); ++i) s += "tap footer.kirifukiButton\nwait 8\n";
     return s + "wait 30\n";
 }
 
@@ -156,18 +166,25 @@ void WholeGameRun::mergeUntil(const std::string& name, bool (WholeGameRun::*done
                               int onlyRank) {
     for (int k = 1; k <= most && !(this->*done)(); ++k) {
         SCOPED_TRACE(name + " " + str(k));
-        // The fill comes first, so the merge is planned on the full board the fill leaves:
-        // the sprayed pieces are known only once they stand.
-        if (openCells(savedInt("bookRank")).size() > static_cast<std::size_t>(board().pieces()))
-            ASSERT_NO_FATAL_FAILURE(play(name + "_fill_" + str(k), fillBoard() + kAnswerCards));
+        const std::string stageName = name + "_" + str(k);
         const auto merge = findMerge(board(), onlyRank);
-        ASSERT_TRUE(merge) << "the full board offers no merge:\n" << saved("kinokoRank").value_or("");
+        if (!merge) {
+            // Nothing merges yet: a few sprays (the sprayed pieces are known only once they
+            // stand, so the merge is planned in the next stage), or with the sprayer empty
+            // the half minute that brings the next piece by itself.
+            const int free = static_cast<int>(openCells(savedInt("bookRank")).size()) - board().pieces();
+            ASSERT_GT(free, 0) << "the full board offers no merge:\n" << saved("kinokoRank").value_or("");
+            const std::string more = savedInt("kirifuki") > 0 ? fillBoard(4) : "wait 760\n";
+            ASSERT_NO_FATAL_FAILURE(play(stageName + "_spray", more + answerCards(inStage(stageName + "_spray_settled"))));
+            continue;
+        }
         const int maxRank = savedInt("kinokoMaxRank"), merges = savedInt("kinokoMergeJisseki");
-        ASSERT_NO_FATAL_FAILURE(play(name + "_" + str(k), "drag " + piece(merge->from) + " cell_" + str(merge->to) + " 8\n" + kAnswerCards));
+        ASSERT_NO_FATAL_FAILURE(play(stageName, "drag " + piece(merge->from) + " cell_" + str(merge->to) + " 8\n" +
+                                                    answerCards(inStage(stageName + "_settled"))));
         EXPECT_GT(savedInt("kinokoMergeJisseki"), merges) << "the drop merged";
         EXPECT_GE(savedInt("kinokoMaxRank"), std::max(maxRank, merge->rank + 1));
     }
-    ASSERT_TRUE((this->*done)()) << name << " not reached in " << most << " merges";
+    ASSERT_TRUE((this->*done)()) << name << " not reached in " << most << " stages";
 }
 
 bool WholeGameRun::hasKind3() const { return savedInt("kinokoMaxRank") >= 3; }
@@ -227,7 +244,7 @@ void WholeGameRun::sprayerTutorial() {
 void WholeGameRun::mergesIntoNewKinds() {
     // Merges of the full board until kind 3 is made: its card, then the fever notice.
     const double money = savedNumber("money");
-    ASSERT_NO_FATAL_FAILURE(mergeUntil("merges", &WholeGameRun::hasKind3, 12));
+    ASSERT_NO_FATAL_FAILURE(mergeUntil("merges", &WholeGameRun::hasKind3, 30));
     EXPECT_EQ(savedInt("tutorialEvent") & kFever, kFever) << "kind 3 opens the fever, its notice read";
     EXPECT_GT(savedNumber("money"), money) << "the pieces earn";
 }
@@ -267,10 +284,10 @@ void WholeGameRun::fever() {
 void WholeGameRun::deskRankUp() {
     // Merges until the experience fills the desk's meter: the rank-up card, a bigger desk.
     const std::size_t cells = openCells(1).size();
-    ASSERT_NO_FATAL_FAILURE(mergeUntil("rank_up", &WholeGameRun::deskRanked, 40));
+    ASSERT_NO_FATAL_FAILURE(mergeUntil("rank_up", &WholeGameRun::deskRanked, 80));
     EXPECT_EQ(savedInt("bookRank"), 2);
     EXPECT_GT(openCells(2).size(), cells) << "the new desk has more cells";
-    EXPECT_LT(savedInt("exp"), 40) << "the meter counts toward the next rank again";
+    EXPECT_LT(savedInt("exp"), nextExp(2)) << "the meter counts toward the next rank again";
 }
 
 void WholeGameRun::idleBonus() {
@@ -278,7 +295,7 @@ void WholeGameRun::idleBonus() {
     // on the curve (full output the first hour, less and less after) when its popup closes.
     const double money = savedNumber("money");
     const int feverWait = savedInt("feverInterval");
-    ASSERT_NO_FATAL_FAILURE(play("away_two_hours", "suspend\naway 7200000\nresume\nwait 120\ntap startButton\n"
+    ASSERT_NO_FATAL_FAILURE(play("away_two_hours", "suspend\naway 7200000\nresume\n" + std::string(kThroughTheTitle) +
                                                    "wait 200\nscreenshot " +
                                                        inStage("idle_bonus_popup") +
                                                        "\ntapif pop.closeButton\nwait 30"));
@@ -326,7 +343,7 @@ void WholeGameRun::orderAcceptedFilledPaid() {
 
     // Pieces of the wanted kind made by merging kind 1, then carried into the basket one by
     // one, the order's OK, and the coins paid.
-    ASSERT_NO_FATAL_FAILURE(mergeUntil("order_pieces", &WholeGameRun::holdsOrder, 20, 1));
+    ASSERT_NO_FATAL_FAILURE(mergeUntil("order_pieces", &WholeGameRun::holdsOrder, 40, 1));
     const double money = savedNumber("money");
     const SavedBoard b = board();
     std::string drags;
@@ -368,7 +385,7 @@ void WholeGameRun::restartKeepsTheGame() {
     // Through the title and out again as soon as the game screen stands: no second of play.
     char name[16];
     std::snprintf(name, sizeof name, "%02d_restart", ++stageNo_);
-    ASSERT_NO_FATAL_FAILURE(rawStage(name, "wait 120\ntap startButton\nwait 30", extraArgs_));
+    ASSERT_NO_FATAL_FAILURE(rawStage(name, "wait 100\ntapif ad_waku.close_btn\nwait 30\ntap startButton\nwait 30", extraArgs_));
     const auto after = everyRow();
     const std::set<std::string> moving = {"lastAppData", "chudanTimeMoney", "chudanTimeOther"};
     for (const auto& [key, value] : before) {

@@ -40,9 +40,10 @@ struct MergeDrag {
 std::optional<MergeDrag> findMerge(const SavedBoard& board, int onlyRank = 0);
 
 // What the game's data files say (assets/textfile): a kind's output per second and
-// unlocking price, the open cells of a desk rank.
+// unlocking price, the open cells of a desk rank and the experience it takes to leave it.
 double kindOutput(int rank);
 double kindPrice(int rank);
+double nextExp(int bookRank);
 std::vector<int> openCells(int bookRank);
 
 class WholeGameRun : public GameRun {
@@ -60,10 +61,10 @@ private:
     void play(const std::string& name, const std::string& script);
     // The path of a further picture taken inside the next stage.
     std::string inStage(const std::string& what) const;
-    // Sprays until every open cell of the desk holds a piece.
-    std::string fillBoard() const;
-    // Merge stages, each a fill, one merge and the cards it brings, until `done` holds
-    // (at most `most` stages); `onlyRank` as for findMerge.
+    // Sprays until every open cell of the desk holds a piece (at most `most` sprays).
+    std::string fillBoard(int most = 25) const;
+    // Stages of play until `done` holds (at most `most` stages): each one merge and the cards
+    // it brings, or a few sprays when nothing merges; `onlyRank` as for findMerge.
     void mergeUntil(const std::string& name, bool (WholeGameRun::*done)() const, int most, int onlyRank = 0);
     bool hasKind3() const;
     bool deskRanked() const;

@@ -250,19 +250,25 @@ void WholeGameRun::mergesIntoNewKinds() {
 }
 
 void WholeGameRun::fever() {
-    // The fever: pressed when ready, pieces spawn two at a time while it runs; a merge of
-    // pieces that stood before it counts; its result card pays the bonus.
+    // The fever: pressed when ready, pieces spawn two at a time on every half-second tick
+    // while it runs, at spawn level 1 all of kind 1, so a few seconds in every open cell is
+    // taken and the board is known: a merge on it counts for the fever; its result card
+    // pays the bonus.
     ASSERT_EQ(savedInt("feverInterval"), 0) << "ready";
+    ASSERT_EQ(savedInt("pageNo"), 1);
     const double moneyBefore = savedNumber("money");
     const double outputBefore = boardOutput();
-    const auto merge = findMerge(board());
-    std::string script = "tap feverButton\nwait 160\n";
+    SavedBoard filled = board();
+    for (int n : openCells(savedInt("bookRank")))
+        if (filled.rank[n] == 0) filled.rank[n] = 1;
+    const auto merge = findMerge(filled);
+    std::string script = "tap feverButton\nwait 300\nscreenshot " + inStage("fever_running") + "\n";
     if (merge) script += "drag " + piece(merge->from) + " cell_" + str(merge->to) + " 8\n";
     const std::string card = inStage("fever_result_card");
     // A new kind made by the merge has its card first; the result card waits for it.
     // A touch on the bare floor now and then, as a player's finger does: a minute without one
     // brings up the idle advert where the advert server answers.
-    script += "wait 550\ntap 20 480\nwait 550\ntapif matome.ok.okButton\nwait 200\nscreenshot " + card +
+    script += "wait 450\ntap 20 480\nwait 500\ntapif matome.ok.okButton\nwait 200\nscreenshot " + card +
               "\ntapif matome.ok.art.okButton\nwait 60";
     ASSERT_NO_FATAL_FAILURE(play("fever", script));
     EXPECT_EQ(savedInt("feverNumJisseki"), 1);
@@ -273,7 +279,8 @@ void WholeGameRun::fever() {
     EXPECT_EQ(savedNumber("feverBonus"), 0) << "the result card paid its bonus";
     const int merged = savedInt("feverKinokoMergeNum"), spawned = savedInt("feverKinokoSyutsugenNum");
     EXPECT_GT(spawned, 0) << "the fever brought pieces";
-    if (merge) EXPECT_GE(merged, merge->gathered) << "the merge during the fever counted";
+    ASSERT_TRUE(merge) << "the filled board offers a merge";
+    EXPECT_GE(merged, merge->gathered) << "the merge during the fever counted";
     EXPECT_EQ(savedInt("feverKinokoSyutsugenMax"), spawned) << "the first fever sets the records";
     // The bonus is (merged + spawned) x output x 6, the output at the end being at least the
     // output before (pieces were only added and merged).

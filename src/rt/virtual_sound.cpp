@@ -21,6 +21,11 @@ uint32_t le32(const std::string& b, std::size_t at) {
 }  // namespace
 
 std::optional<double> wavLengthMs(const std::string& bytes) {
+    return wavLengthMs(bytes, bytes.size());
+}
+
+std::optional<double> wavLengthMs(const std::string& bytes, std::size_t fileSize) {
+    fileSize = std::max(fileSize, bytes.size());
     if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0)
         return std::nullopt;
     uint32_t byteRate = 0;
@@ -33,7 +38,7 @@ std::optional<double> wavLengthMs(const std::string& bytes) {
         if (id == "fmt " && body + 12 <= bytes.size()) byteRate = le32(bytes, body + 8);
         if (id == "data") {
             // A truncated file counts what is there.
-            dataSize = static_cast<uint32_t>(std::min<std::size_t>(size, bytes.size() - body));
+            dataSize = static_cast<uint32_t>(std::min<std::size_t>(size, fileSize - body));
             break;
         }
         at = body + size + (size & 1);
@@ -183,10 +188,20 @@ std::optional<double> RecordingSoundSystem::lengthOf(const std::string& name) {
         std::optional<double> length;
         if (!soundDir_.empty()) {
             if (auto path = resolveName(soundDir_, name + ".wav")) {
-                std::ifstream in(*path, std::ios::binary);
-                if (in) {
-                    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-                    length = wavLengthMs(bytes);
+                // The header chunks tell the length: the sound itself is not read.
+                std::ifstream in(*path, std::ios::binary | std::ios::ate);
+                const std::streamoff size = in ? std::streamoff(in.tellg()) : -1;
+                if (size >= 0) {
+                    std::string head(std::size_t(std::min<std::streamoff>(size, 64 * 1024)), '\0');
+                    in.seekg(0);
+                    if (in.read(head.data(), std::streamsize(head.size()))) {
+                        length = wavLengthMs(head, std::size_t(size));
+                        if (!length && std::streamoff(head.size()) < size) {
+                            std::string bytes(std::size_t(size), '\0');
+                            in.seekg(0);
+                            if (in.read(bytes.data(), std::streamsize(size))) length = wavLengthMs(bytes);
+                        }
+                    }
                 }
             }
         }

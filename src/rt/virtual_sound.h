@@ -28,6 +28,9 @@ struct SoundLogEntry {
 
 // Length in ms of a PCM WAV file's bytes; nothing when they are not a WAV file.
 std::optional<double> wavLengthMs(const std::string& bytes);
+// The same from the start of a file of `fileSize` bytes (the header chunks are enough);
+// nullopt also when the data chunk starts past `head`.
+std::optional<double> wavLengthMs(const std::string& head, std::size_t fileSize);
 
 class RecordingChannel;
 

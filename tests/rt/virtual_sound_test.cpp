@@ -33,6 +33,13 @@ TEST(WavLength, ReadsTheHeader) {
     EXPECT_DOUBLE_EQ(*rt::wavLengthMs(wavBytes(1500)), 1500);
     EXPECT_FALSE(rt::wavLengthMs("not a wav"));
     EXPECT_FALSE(rt::wavLengthMs(""));
+    // From the header alone, as a long sound is measured without reading it.
+    const std::string whole = wavBytes(1500);
+    const std::string head = whole.substr(0, 64);
+    EXPECT_DOUBLE_EQ(*rt::wavLengthMs(head, whole.size()), 1500);
+    EXPECT_DOUBLE_EQ(*rt::wavLengthMs(head, whole.size() - 1600), 1400)
+        << "a truncated file counts what is there";
+    EXPECT_FALSE(rt::wavLengthMs(whole.substr(0, 40), whole.size())) << "the data chunk lies past the head";
 }
 
 class RecordingSound : public rt_test::TempDirTest {

@@ -35,6 +35,8 @@ constexpr std::size_t kPlacedBudget = std::size_t(96) << 20;
 // The spare pixels kept around where a placed drawing can reach (sampling and
 // anti-aliasing reach half a pixel past the picture's edge).
 constexpr int kPlacedMargin = 2;
+// A picture smaller than this (pixels) is not looked at as covering what lies beneath.
+constexpr double kMinOccluderPixels = 64 * 64;
 
 std::size_t bytesOf(cairo_surface_t* s) {
     return std::size_t(cairo_image_surface_get_stride(s)) * std::size_t(cairo_image_surface_get_height(s));
@@ -198,10 +200,112 @@ void Compositor::drawTree(cairo_t* cr, const rt::DisplayObject& root, const rt::
         cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
         viewport_ = {x0, y0, x1 - x0, y1 - y0};
     }
+    occluder_ = Occluder{};
+    cairo_surface_t* target = cairo_get_target(cr);
+    if (cut_ && cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE) {
+        frameWidth_ = cairo_image_surface_get_width(target);
+        frameHeight_ = cairo_image_surface_get_height(target);
+        std::vector<const rt::DisplayObject*> path;
+        findOccluder(root, m, ct, path);
+        // Only tiles that must be drawn again count.
+        if (occluder_.object && !cull_->touches(occluder_.area)) occluder_ = Occluder{};
+    }
     cairo_save(cr);
     cairo_identity_matrix(cr);
     drawNode(cr, root, m, ct, nullptr);
     cairo_restore(cr);
+    occluder_ = Occluder{};
+}
+
+void Compositor::findOccluder(const rt::DisplayObject& obj, const rt::Matrix& m, const rt::ColorTransform& ct,
+                              std::vector<const rt::DisplayObject*>& path) {
+    // Walked as drawNode draws, into what is painted straight onto the frame only: a
+    // masked or fading tree is painted through a layer, where nothing covers the frame.
+    if (!drawable(m) || transparent(ct) || int(path.size()) >= kMaxDepth || obj.mask() ||
+        paintsAsLayer(obj, ct)) {
+        return;
+    }
+    path.push_back(&obj);
+    const rt::Graphics* g = graphicsOf(obj);
+    if (g && !g->empty()) {
+        const ColorSplit cs = split(ct);
+        auto it = rasters_.find(&obj);
+        const double scale = rasterScale(m);
+        double bx0, by0, bx1, by1;
+        // Its picture as this frame will find it, laid down as a plain copy.
+        if (cs.alpha >= 1 && cs.pixels.isIdentity() && it != rasters_.end() && it->second.picture &&
+            it->second.owner.lock().get() == &obj && it->second.version == obj.contentVersion() &&
+            it->second.scale == scale && m.b == 0 && m.c == 0 && m.a == scale && m.d == scale &&
+            rasterBox(obj, m, scale, bx0, by0, bx1, by1) && it->second.x0 == int(bx0) &&
+            it->second.y0 == int(by0) && it->second.x1 == int(bx1) && it->second.y1 == int(by1)) {
+            const double dx = m.tx + bx0, dy = m.ty + by0;
+            Picture& picture = *it->second.picture;
+            if (std::floor(dx) == dx && std::floor(dy) == dy && std::fabs(dx) < 1e6 && std::fabs(dy) < 1e6 &&
+                (bx1 - bx0) * (by1 - by0) >= kMinOccluderPixels) {
+                const PixelRect& o = opaqueArea(picture);
+                // The whole tiles inside its opaque part (a tile cut by the frame's edge
+                // counts whole where the part inside the frame is covered).
+                const int t = DamageTracker::kTile;
+                const int x0 = int(dx) + o.x0, y0 = int(dy) + o.y0, x1 = int(dx) + o.x1, y1 = int(dy) + o.y1;
+                auto up = [t](int v) { return v <= 0 ? 0 : (v + t - 1) / t * t; };
+                auto down = [t](int v, int edge) { return v >= edge ? edge : v / t * t; };
+                const PixelRect tiles{up(x0), up(y0), down(x1, frameWidth_), down(y1, frameHeight_)};
+                const auto size = [](const PixelRect& r) {
+                    return r.empty() ? 0.0 : double(r.x1 - r.x0) * (r.y1 - r.y0);
+                };
+                // A later one hides more of what is drawn before it: it is taken unless
+                // it is much the smaller.
+                if (!o.empty() && size(tiles) > 0 && size(tiles) * 4 >= size(occluder_.area)) {
+                    occluder_.object = &obj;
+                    occluder_.area = tiles;
+                    occluder_.path.assign(path.begin(), path.end());
+                }
+            }
+        }
+    }
+    if (const rt::DisplayObjectContainer* c = obj.asContainer()) {
+        for (const auto& child : c->children()) {
+            if (!child->visible() || child->maskedObject()) continue;
+            findOccluder(*child, m * child->matrix(), ct.concatInner(child->colorTransform()), path);
+        }
+    }
+    path.pop_back();
+}
+
+const PixelRect& Compositor::opaqueArea(Picture& picture) {
+    if (picture.opaqueKnown) return picture.opaque;
+    picture.opaqueKnown = true;
+    cairo_surface_t* s = picture.surface.get();
+    cairo_surface_flush(s);
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    if (!data || w < 1 || h < 1) return picture.opaque;
+    // The largest rectangle of fully opaque pixels: row by row, the run of opaque pixels
+    // above each column, and the widest rectangle under those heights.
+    std::vector<int> height(std::size_t(w) + 1, 0);
+    std::vector<int> stack;
+    double best = 0;
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + std::ptrdiff_t(y) * stride);
+        for (int x = 0; x < w; ++x)
+            height[std::size_t(x)] = (row[x] >> 24) == 0xFF ? height[std::size_t(x)] + 1 : 0;
+        stack.clear();
+        for (int x = 0; x <= w; ++x) {
+            const int hx = x < w ? height[std::size_t(x)] : 0;
+            while (!stack.empty() && height[std::size_t(stack.back())] >= hx) {
+                const int top = height[std::size_t(stack.back())];
+                stack.pop_back();
+                const int left = stack.empty() ? 0 : stack.back() + 1;
+                if (double(top) * (x - left) > best) {
+                    best = double(top) * (x - left);
+                    picture.opaque = {left, y + 1 - top, x, y + 1};
+                }
+            }
+            stack.push_back(x);
+        }
+    }
+    return picture.opaque;
 }
 
 void Compositor::endPass() {
@@ -251,7 +355,17 @@ void Compositor::drawChild(cairo_t* cr, const rt::DisplayObject& child, const rt
     // A mask is not drawn where it stands; a hidden object (a hit area box too) not at all.
     if (!child.visible() || child.maskedObject()) return;
     if (cull_ && drawingMask_ == 0) {
-        if (const PixelRect* area = cull_->treeArea(child); area && !cull_->touches(*area)) return;
+        const PixelRect* area = cull_->treeArea(child);
+        if (area && !cull_->touches(*area)) return;
+        if (occluder_.object && !occluder_.passed) {
+            if (&child == occluder_.object) {
+                occluder_.passed = true;
+            } else if (area && hidden(*area) &&
+                       std::find(occluder_.path.begin(), occluder_.path.end(), &child) ==
+                           occluder_.path.end()) {
+                return;
+            }
+        }
     }
     drawNode(cr, child, parentM * child.matrix(), parentCt.concatInner(child.colorTransform()), &parentM);
 }
@@ -414,17 +528,14 @@ const std::shared_ptr<Compositor::Picture>& Compositor::tinted(const std::shared
     return list.back().picture;
 }
 
-void Compositor::drawRaster(cairo_t* cr, const rt::DisplayObject& obj, const rt::Graphics* graphics,
-                            const rt::TextField* text, const rt::Matrix& m, const rt::ColorTransform& ct) {
+bool Compositor::rasterBox(const rt::DisplayObject& obj, const rt::Matrix& m, double scale, double& bx0,
+                           double& by0, double& bx1, double& by1) const {
     const rt::Rectangle bounds = obj.localContentBounds();
-    if (bounds.isEmpty()) return;
-    const ColorSplit cs = split(ct);
-    const double scale = rasterScale(m);
-
+    if (bounds.isEmpty()) return false;
     // The raster pixels the content covers, one spare pixel around for the soft edges.
-    double bx0 = std::floor(bounds.x * scale) - 1, by0 = std::floor(bounds.y * scale) - 1;
-    double bx1 = std::ceil(bounds.right() * scale) + 1, by1 = std::ceil(bounds.bottom() * scale) + 1;
-    if (!std::isfinite(bx0 + by0 + bx1 + by1)) return;
+    bx0 = std::floor(bounds.x * scale) - 1, by0 = std::floor(bounds.y * scale) - 1;
+    bx1 = std::ceil(bounds.right() * scale) + 1, by1 = std::ceil(bounds.bottom() * scale) + 1;
+    if (!std::isfinite(bx0 + by0 + bx1 + by1)) return false;
     if ((bx1 - bx0) * (by1 - by0) > kMaxRasterPixels || bx1 - bx0 > kMaxRasterSide ||
         by1 - by0 > kMaxRasterSide) {
         // Only the part that can show, on a coarse grid so that small moves keep it. Not
@@ -437,9 +548,18 @@ void Compositor::drawRaster(cairo_t* cr, const rt::DisplayObject& obj, const rt:
         by1 = std::min(by1, std::ceil(seen.bottom() / kVisibleStep) * kVisibleStep);
         if (!(bx1 > bx0) || !(by1 > by0) || bx1 - bx0 > 4 * kMaxRasterSide ||
             by1 - by0 > 4 * kMaxRasterSide) {
-            return;
+            return false;
         }
     }
+    return true;
+}
+
+void Compositor::drawRaster(cairo_t* cr, const rt::DisplayObject& obj, const rt::Graphics* graphics,
+                            const rt::TextField* text, const rt::Matrix& m, const rt::ColorTransform& ct) {
+    const ColorSplit cs = split(ct);
+    const double scale = rasterScale(m);
+    double bx0, by0, bx1, by1;
+    if (!rasterBox(obj, m, scale, bx0, by0, bx1, by1)) return;
     const int x0 = int(bx0), y0 = int(by0), x1 = int(bx1), y1 = int(by1);
 
     Raster& r = rasters_[&obj];
@@ -528,6 +648,19 @@ void Compositor::paint(cairo_t* cr, cairo_surface_t* surface, const rt::Matrix& 
     cairo_clip(cr);
     paintSurface(cr, surface, m, x0, y0, scale, alpha);
     cairo_restore(cr);
+}
+
+bool Compositor::hidden(const PixelRect& a) const {
+    // Drawn again only where the opaque picture drawn later lays down its own pixels.
+    const PixelRect& o = occluder_.area;
+    const PixelRect outside[] = {{a.x0, a.y0, std::min(a.x1, o.x0), a.y1},
+                                 {std::max(a.x0, o.x1), a.y0, a.x1, a.y1},
+                                 {std::max(a.x0, o.x0), a.y0, std::min(a.x1, o.x1), std::min(a.y1, o.y0)},
+                                 {std::max(a.x0, o.x0), std::max(a.y0, o.y1), std::min(a.x1, o.x1), a.y1}};
+    for (const PixelRect& r : outside) {
+        if (!r.empty() && cull_->touches(r)) return false;
+    }
+    return true;
 }
 
 bool Compositor::PlacedKey::operator==(const PlacedKey& o) const {

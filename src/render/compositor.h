@@ -21,6 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "render/damage.h"
 #include "render/render.h"
 #include "rt/bitmap.h"
 #include "rt/display_object.h"
@@ -34,7 +35,6 @@ class Graphics;
 namespace render {
 
 class DamageTracker;
-struct PixelRect;
 
 struct SurfaceDestroy {
     void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
@@ -88,6 +88,18 @@ private:
     struct Picture {
         SurfacePtr surface;
         uint64_t lastUse = 0;
+        bool opaqueKnown = false;
+        PixelRect opaque;  // the largest rectangle of fully opaque pixels, once looked for
+    };
+    // The largest picture drawn straight onto the frame as a plain copy with a fully
+    // opaque part: what is drawn before it and shows, among the tiles drawn again, only
+    // under that part, is not drawn at all (the opaque pixels take the place of whatever
+    // lay there).
+    struct Occluder {
+        const rt::DisplayObject* object = nullptr;
+        PixelRect area;                              // frame pixels, whole tiles
+        std::vector<const rt::DisplayObject*> path;  // the object and its ancestors
+        bool passed = false;                         // drawing has reached it
     };
     struct Raster {
         std::weak_ptr<const rt::EventDispatcher> owner;
@@ -151,6 +163,14 @@ private:
     const Placed* placed(cairo_t* cr, cairo_surface_t* surface, const rt::Matrix& m, int x0, int y0,
                          double scale, double alpha, const std::shared_ptr<const void>& source,
                          uint64_t version);
+    // The raster pixels a content raster covers at `scale` through `m`; false: nothing.
+    bool rasterBox(const rt::DisplayObject& obj, const rt::Matrix& m, double scale, double& bx0, double& by0,
+                   double& bx1, double& by1) const;
+    void findOccluder(const rt::DisplayObject& obj, const rt::Matrix& m, const rt::ColorTransform& ct,
+                      std::vector<const rt::DisplayObject*>& path);
+    static const PixelRect& opaqueArea(Picture& picture);
+    // Whether every dirty tile `area` touches lies under the occluder.
+    bool hidden(const PixelRect& area) const;
     void paintRaster(const rt::Graphics* graphics, const rt::TextField* text, cairo_surface_t* surface,
                      int x0, int y0, double scale);
     bool clipToMaskPath(cairo_t* cr, const rt::DisplayObject& mask, const rt::Matrix& maskM);
@@ -169,6 +189,8 @@ private:
     std::size_t placedBytes_ = 0;
     std::vector<uint32_t> clearPixels_;  // the clear frame placed drawings are made on
     SurfacePtr clearFrame_;
+    Occluder occluder_;
+    int frameWidth_ = 0, frameHeight_ = 0;
     std::unordered_map<const rt::BitmapData*, std::vector<Tinted>> tinted_;
     uint64_t pass_ = 1;
     uint64_t rasterizations_ = 0;

@@ -9,7 +9,8 @@
 //     the loading curtain is off the root; a switch always ends (the curtain cannot hang);
 //   - a resumption after 900 s or more away returns to the title, a shorter one does not;
 //   - every restart finds a save database that opens and passes the integrity check (its
-//     backup too), with every saved row as it was and the first-run flag `ini` at 1;
+//     backup too), with every saved row as it was, read back into the store as it was
+//     written, and the first-run flag `ini` at 1;
 //   - on the game screen: money is a number and never negative, every piece's rank and the
 //     saved ranks stay in 0..99 (the best rank in 1..99, the desk rank in 1..24), every
 //     popup on the stage is still held by the screen that opened it (none orphaned), a cell
@@ -53,6 +54,7 @@
 #include "screens/title_scene.h"
 #include "shell/boot_fixture.h"
 #include "shell/main_shori.h"
+#include "store/codec.h"
 
 namespace {
 
@@ -706,6 +708,15 @@ void Soak::checkStore(const DbCheck& before) {
         }
         if (!store().data.has(key)) {
             violated("the saved key " + key + " is not in the store after the restart");
+            return;
+        }
+        // The store holds what the row holds: written again, it would give the same row.
+        const Value v = store().data.get(key);
+        const EncodedList held = v.isList() ? arrayTOcsv(v)
+                                            : EncodedList{v.isText() ? *v.asText() : v.text(), "P"};
+        if (held.text != row.first || held.tag != row.second) {
+            violated("the saved key " + key + " (" + row.first + ", " + row.second +
+                     ") came back into the store as " + held.text + ", " + held.tag);
             return;
         }
     }

@@ -1,5 +1,7 @@
 #include "popups/panel_parts.h"
 
+#include <algorithm>
+
 #include "data/tables.h"
 #include "game/main_scene.h"
 #include "pieces/chara.h"
@@ -22,7 +24,10 @@ BigNumber::BigNumber(const rt::DisplayObjectContainer& panel, const std::string&
 BigNumber::BigNumber(std::shared_ptr<rt::TextField> w, std::shared_ptr<rt::TextField> p,
                      std::shared_ptr<rt::TextField> d, std::shared_ptr<rt::TextField> u, double xAlone)
     : whole(std::move(w)), point(std::move(p)), decimals(std::move(d)), unit(std::move(u)), xAlone_(xAlone) {
-    if (whole) xWith_ = whole->x();
+    if (whole) {
+        xWith_ = whole->x();
+        wholeWidth_ = whole->boxWidth();
+    }
 }
 
 BigNumber BigNumber::shifted(const rt::DisplayObjectContainer& panel, const std::string& prefix, double dx) {
@@ -50,18 +55,39 @@ void BigNumber::show(const std::array<std::string, 3>& texts) {
 }
 
 void BigNumber::layOut() {
-    // Each box just holds its text; the next field's gutter overlaps the last one's, so the
-    // glyphs stand as close as in one word.
-    auto fit = [](rt::TextField& field, double x) {
-        field.setBoxSize(field.textWidth() + 2 * rt::TextField::kGutter, field.boxHeight());
-        field.setX(x);
-        return x + field.boxWidth() - rt::TextField::kGutter;
-    };
+    using rt::TextField;
+    constexpr double g = TextField::kGutter;
     if (!whole) return;
-    double x = fit(*whole, withUnit_ ? xWith_ : xAlone_);
+    // The whole part keeps its placed box while its text fits and grows away from the side
+    // it is aligned to where it does not (a right-aligned part grows to the left, towards
+    // its own edge of the panel, never over the point).
+    const double x0 = withUnit_ ? xWith_ : xAlone_;
+    const double tw = whole->textWidth();
+    const double w = std::max(wholeWidth_, tw + 2 * g);
+    double left = x0, glyphsEnd = x0 + g + tw;
+    switch (whole->align()) {
+        case rt::TextAlign::Right:
+            left = x0 + wholeWidth_ - w;
+            glyphsEnd = left + w - g;
+            break;
+        case rt::TextAlign::Center:
+            left = x0 + (wholeWidth_ - w) / 2;
+            glyphsEnd = left + (w + tw) / 2;
+            break;
+        default:
+            break;
+    }
+    whole->setBoxSize(w, whole->boxHeight());
+    whole->setX(left);
+    // The point, decimals and unit follow, each box just holding its text.
+    double x = glyphsEnd;
     if (withUnit_)
-        for (const auto& field : {point, decimals, unit})
-            if (field) x = fit(*field, x);
+        for (const auto& field : {point, decimals, unit}) {
+            if (!field) continue;
+            field->setBoxSize(field->textWidth() + 2 * g, field->boxHeight());
+            field->setX(x);
+            x += g + field->textWidth();
+        }
     end_ = x;
 }
 

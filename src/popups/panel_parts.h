@@ -2,9 +2,10 @@
 // What the popups' panels show the same way:
 //   - big numbers: a money-like value in four text fields (the whole part, the point, three
 //     decimals, the unit letter); below 1000 the unit is empty, the point, decimals and unit
-//     hide and the whole part moves over to stand alone. The fields are laid out as one
-//     row from the whole part's left edge, each box fitted to its text, so no digit is cut
-//     by its box whatever the number's length;
+//     hide and the whole part moves over to stand alone. The point, decimals and unit
+//     follow the whole part's last digit, each box fitted to its text, and a whole part too
+//     long for its box grows away from its aligned side, so no digit is cut by its box
+//     whatever the number's length;
 //   - characters: a holder shows the character of a mushroom rank standing at its "new"
 //     pose; a kind not yet unlocked shows as a flat brown silhouette.
 #include <array>
@@ -42,8 +43,7 @@ public:
     void setVisible(bool visible);
     // Whether the last value had a unit (the point and decimals show).
     bool withUnit() const { return withUnit_; }
-    // Where the row's last glyph box ends (its right gutter not counted): a label that
-    // follows the number stands no nearer.
+    // Where the row's last glyph ends: a label that follows the number stands no nearer.
     double end() const { return end_; }
 
     std::shared_ptr<rt::TextField> whole, point, decimals, unit;
@@ -52,7 +52,7 @@ private:
     // The fields shown, left to right, each right after the one before.
     void layOut();
 
-    double xWith_ = 0, xAlone_ = 0;
+    double xWith_ = 0, xAlone_ = 0, wholeWidth_ = 0;
     bool withUnit_ = false;
     double end_ = 0;
 };

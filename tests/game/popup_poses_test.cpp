@@ -18,6 +18,7 @@
 #include "popups/kinoko_syutsugen_pop.h"
 #include "popups/kirifuki_kaifuku_pop.h"
 #include "popups/notices.h"
+#include "popups/order_popups.h"
 #include "popups/panel_parts.h"
 #include "popups/popup_host.h"
 #include "popups/staging_cards.h"
@@ -77,7 +78,21 @@ std::vector<rt::TextField*> shown(const popups::BigNumber& n) {
     return out;
 }
 
-// Every digit of the number inside its box, the boxes in a row, the row inside `box`.
+// Where a field's glyphs stand on the stage, left and right, by its alignment in its box.
+std::pair<double, double> glyphs(const rt::TextField& f, rt::Stage& stage) {
+    const rt::Rectangle r = f.getBounds(&stage);
+    const double g = rt::TextField::kGutter, tw = f.textWidth();
+    switch (f.align()) {
+        case rt::TextAlign::Right:
+            return {r.x + r.width - g - tw, r.x + r.width - g};
+        case rt::TextAlign::Center:
+            return {r.x + (r.width - tw) / 2, r.x + (r.width + tw) / 2};
+        default:
+            return {r.x + g, r.x + g + tw};
+    }
+}
+
+// Every digit of the number inside its box, the glyphs in a row, the row inside `box`.
 void expectInPlace(const std::string& what, const std::vector<rt::TextField*>& fields, const rt::DisplayObject& box,
                    rt::Stage& stage) {
     SCOPED_TRACE(what);
@@ -87,12 +102,11 @@ void expectInPlace(const std::string& what, const std::vector<rt::TextField*>& f
     for (rt::TextField* f : fields) {
         SCOPED_TRACE(f->name() + " \"" + f->text() + "\"");
         EXPECT_LE(f->textWidth() + 2 * rt::TextField::kGutter, f->boxWidth() + 0.01) << "cut by its box";
-        const rt::Rectangle r = f->getBounds(&stage);
-        // The glyphs start after the last field's glyphs end (gutters may overlap).
-        EXPECT_GE(r.x + rt::TextField::kGutter, lastRight - 0.01) << "over the field before";
-        lastRight = r.x + r.width - rt::TextField::kGutter;
-        EXPECT_GE(r.x, outer.x);
-        EXPECT_LE(r.x + r.width, outer.x + outer.width);
+        const auto [left, right] = glyphs(*f, stage);
+        EXPECT_GE(left, lastRight - 0.01) << "over the field before";
+        lastRight = right;
+        EXPECT_GE(left, outer.x);
+        EXPECT_LE(right, outer.x + outer.width);
     }
 }
 
@@ -161,6 +175,19 @@ TEST_F(PopupPoses, EveryPopupAndCardInItsOpenPose) {
          [](MainScene& g) { popups::openAs<EndingEnsyutsu>(g.endingEnsyutsu, g, *g.layerEnsyutsuDummy); }, 120},
         {"JissekiPop", [](MainScene& g) { g.onButtonFlg = 12; }, 20},
         {"ZukanPop", [](MainScene& g) { g.onButtonFlg = 14; }, 22},
+        // Two order popups with amounts of their own.
+        {"OrderPop",
+         [](MainScene& g) {
+             g.orderInterval = 0;
+             g.orderButtonAction();
+         },
+         20},
+        {"OrderHousyuuPop",
+         [](MainScene& g) {
+             g.orderHousyuu = 45678912;
+             popups::openAs<OrderHousyuuPop>(g.orderHousyuuPop, g, *g.layerPopDummy);
+         },
+         20},
         {"ZukanSyousaiPop",
          [](MainScene& g) { popups::openAs<ZukanSyousaiPop>(g.zukanSyousaiPop, g, *g.layerPopDummy, 5); }, 20},
     };

@@ -65,8 +65,11 @@ void MainScene::kinokoTempPlace() {
 
 int32_t MainScene::kinokoHoverCell() {
     if (!kinokoTemp || !kinokoTemp->dummyMC) return 0;
-    for (int y = 1; y <= MAP_Y_MAX; ++y) {
-        for (int x = 1; x <= MAP_X_MAX; ++x) {
+    // The piece the player sees under the held one wins: nearer rows and later columns are
+    // drawn over the others, so the search takes the cells in the reverse of drawing order.
+    // Taken in reading order, a tap on a piece would find the row above it one time in six.
+    for (int y = MAP_Y_MAX; y >= 1; --y) {
+        for (int x = MAP_X_MAX; x >= 1; --x) {
             if (map[y][x] <= 0 || !cell[y][x]) continue;
             auto box = cell[y][x]->getChildByName("dummy2");
             if (box && collision(*kinokoTemp->dummyMC, *box)) return game::flatIndex(y, x);

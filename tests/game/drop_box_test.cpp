@@ -39,10 +39,9 @@ protected:
 };
 
 // A tap on a piece (a point of its touch box where it, and no piece drawn over it, takes the
-// press) finds the piece's own cell, which is where a tap merges. The held piece's box is 98
-// wide, rows lie 64 apart and the search takes rows from the top while nearer rows draw over
-// farther ones, so a box's rectangle cannot follow the pieces' outlines everywhere: what
-// geometry allows is measured and held here. No tap ever reaches the snail.
+// press) finds the piece's own cell, which is where a tap merges: nearer rows draw over
+// farther ones, and the hover search gives the drawn-over piece's cell the way. No tap ever
+// reaches the snail.
 TEST_F(DropBoxes, ATapFindsItsOwnCellOverMostOfThePiece) {
     // Neighbours differ, so no tap merges and the board stays as it is.
     Board b{};
@@ -74,8 +73,8 @@ TEST_F(DropBoxes, ATapFindsItsOwnCellOverMostOfThePiece) {
     const double share = static_cast<double>(own) / taken;
     RecordProperty("ownCellShare", std::to_string(share));
     RecordProperty("takenShare", std::to_string(static_cast<double>(taken) / total));
-    EXPECT_GE(share, 0.82) << own << " of " << taken << " taps";
-    EXPECT_LE(static_cast<double>(above) / taken, 0.15) << "taps going to the row above";
+    EXPECT_GE(share, 0.9) << own << " of " << taken << " taps";
+    EXPECT_LE(static_cast<double>(above) / taken, 0.05) << "taps going to the row above";
     EXPECT_EQ(snail, 0) << "taps whose held piece lies over the snail's box";
     EXPECT_EQ(ranks(), b) << "a tap fed, moved or merged a piece";
     // Near the middle of the piece every tap finds it.
@@ -102,6 +101,12 @@ TEST_F(DropBoxes, ADragDropsWhereItsTargetMarkShows) {
         ASSERT_GT(from, 0) << "the piece was lost before " << to.x << "," << to.y;
         const rt::Point a = pieceCentre((from - 1) / 5 + 1, (from - 1) % 5 + 1);
         press(a.x, a.y);
+        // A piece just spawned can fly in over it and take the press: that drag moves
+        // another piece, so it is not one of these.
+        if (game::flatIndex(screen->catchPlaceY, screen->catchPlaceX) != from) {
+            release(a.x, a.y);
+            return;
+        }
         for (int i = 1; i <= 4; ++i) move(a.x + (to.x - a.x) * i / 4, a.y + (to.y - a.y) * i / 4);
         const int mark = markedCell();
         release(to.x, to.y);

@@ -298,6 +298,28 @@ void WholeGameRun::deskRankUp() {
 }
 
 void WholeGameRun::idleBonus() {
+    // Ten minutes away: the app resumes on the game screen, which offers the idle bonus at
+    // once, the full output for every second away, paid when its popup closes; the time
+    // away also runs the fever's cool-down and brings back sprayer charges.
+    {
+        const double money = savedNumber("money"), output = boardOutput();
+        const int feverWait = savedInt("feverInterval"), charges = savedInt("kirifuki");
+        ASSERT_GT(feverWait, 600);
+        ASSERT_NO_FATAL_FAILURE(play("away_ten_minutes", "suspend\naway 600000\nresume\nwait 60\nscreenshot " +
+                                                             inStage("resumed_idle_bonus") +
+                                                             "\ntapif pop.closeButton\nwait 30"));
+        const double paid = savedNumber("money") - money;
+        // The bonus, and the few seconds of play in the stage at the output the time away's
+        // pieces have raised.
+        EXPECT_GE(paid, 600 * output) << "output " << output;
+        EXPECT_LE(paid, 600 * output + 20 * boardOutput());
+        const int fever = savedInt("feverInterval");
+        EXPECT_LE(fever, feverWait - 600) << "the fever's cool-down ran while away";
+        EXPECT_GE(fever, feverWait - 620);
+        if (charges > 0) EXPECT_EQ(savedInt("kirifuki"), std::min(kSprayerCharges, charges + 26))
+            << "a charge every 22.5 s away";
+    }
+
     // Two hours away: the app comes back through the title, and the game pays the idle bonus
     // on the curve (full output the first hour, less and less after) when its popup closes.
     const double money = savedNumber("money");

@@ -59,6 +59,22 @@ int joined(const SavedBoard& b, int start, int rank) {
     return static_cast<int>(seen.size());
 }
 
+int roomForAMerge(const SavedBoard& b, int best) {
+    // The piece to feed when the board is full and nothing merges: one whose cell, once a
+    // kind-1 piece is sprayed there, joins two or more kind-1 pieces; else the one with the
+    // most kind-1 neighbours; never the best kind, which the snail refuses.
+    int pick = 0, pickScore = -1;
+    for (int n = 1; n <= 25; ++n) {
+        if (b.rank[n] == 0 || b.rank[n] >= best) continue;
+        SavedBoard sprayed = b;
+        sprayed.rank[n] = 1;
+        const int around = joined(sprayed, n, 1) - 1;
+        const int score = around >= 2 ? 100 + around : around * 10 - b.rank[n];
+        if (score > pickScore) pick = n, pickScore = score;
+    }
+    return pick;
+}
+
 std::string str(int n) { return std::to_string(n); }
 
 // Where a finger takes a piece: its mushroom's picture. (The piece's own bounds also hold
@@ -69,13 +85,18 @@ std::string piece(int n) { return "kinoko_" + str(n) + ".kinoko.kinoko"; }
 // button, which takes taps once its lettering has come in.
 const char* const kThroughTheTitle = "wait 100\ntapif ad_waku.close_btn\nwait 30\ntap startButton\nwait 100\n";
 
+// The interstitial advert, where the advert server put one up (on a return to the game, after
+// a card), closed by its button.
+const char* const kCloseAdvert = "tapif houchiAd.close_btn\nwait 20\n";
+
 // Taps on whatever card or notice stands open once a merge has settled: the new-kind card,
 // the desk rank-up card, the unlock notices and tutorial pages, each when shown.
 // `picture`: a further picture once the merge has settled, the first card up.
 std::string answerCards(const std::string& picture) {
-    return "wait 300\nscreenshot " + picture +
-           "\ntapif matome.ok.okButton\nwait 200\ntapif okButton\nwait 120\ntapif matome.ok.okButton\n"
-           "wait 120\ntapif okButton\nwait 60\n";
+    const std::string advert = kCloseAdvert;
+    return "wait 300\nscreenshot " + picture + "\ntapif matome.ok.okButton\nwait 200\n" + advert +
+           "tapif okButton\nwait 120\n" + advert + "tapif matome.ok.okButton\nwait 120\n" + advert +
+           "tapif okButton\nwait 60\n" + advert;
 }
 
 }  // namespace
@@ -151,7 +172,8 @@ void WholeGameRun::play(const std::string& name, const std::string& script) {
     std::snprintf(number, sizeof number, "%02d_", ++stageNo_);
     // Through the title onto the game screen; arriving with a minute or more since the last
     // stamp (a slow machine) opens the idle bonus: a player takes it first.
-    rawStage(number + name, std::string(kThroughTheTitle) + "wait 100\ntapif pop.closeButton\nwait 30\n" + script,
+    rawStage(number + name,
+             std::string(kThroughTheTitle) + kCloseAdvert + "wait 80\ntapif pop.closeButton\nwait 30\n" + script,
              extraArgs_, std::chrono::seconds(180));
 }
 
@@ -173,7 +195,12 @@ void WholeGameRun::mergeUntil(const std::string& name, bool (WholeGameRun::*done
             // stand, so the merge is planned in the next stage), or with the sprayer empty
             // the half minute that brings the next piece by itself.
             const int free = static_cast<int>(openCells(savedInt("bookRank")).size()) - board().pieces();
-            ASSERT_GT(free, 0) << "the full board offers no merge:\n" << saved("kinokoRank").value_or("");
+            if (free == 0) {
+                // A full board that cannot merge: the snail makes room.
+                const int fed = roomForAMerge(board(), savedInt("kinokoMaxRank"));
+                ASSERT_NO_FATAL_FAILURE(feedSnail(stageName + "_snail", fed));
+                continue;
+            }
             const std::string more = savedInt("kirifuki") > 0 ? fillBoard(4) : "wait 760\n";
             ASSERT_NO_FATAL_FAILURE(play(stageName + "_spray", more + answerCards(inStage(stageName + "_spray_settled"))));
             continue;
@@ -305,7 +332,8 @@ void WholeGameRun::idleBonus() {
         const double money = savedNumber("money"), output = boardOutput();
         const int feverWait = savedInt("feverInterval"), charges = savedInt("kirifuki");
         ASSERT_GT(feverWait, 600);
-        ASSERT_NO_FATAL_FAILURE(play("away_ten_minutes", "suspend\naway 600000\nresume\nwait 60\nscreenshot " +
+        ASSERT_NO_FATAL_FAILURE(play("away_ten_minutes", "suspend\naway 600000\nresume\nwait 60\n" + std::string(kCloseAdvert) +
+                                                             "wait 20\nscreenshot " +
                                                              inStage("resumed_idle_bonus") +
                                                              "\ntapif pop.closeButton\nwait 30"));
         const double paid = savedNumber("money") - money;
@@ -325,7 +353,7 @@ void WholeGameRun::idleBonus() {
     const double money = savedNumber("money");
     const int feverWait = savedInt("feverInterval");
     ASSERT_NO_FATAL_FAILURE(play("away_two_hours", "suspend\naway 7200000\nresume\n" + std::string(kThroughTheTitle) +
-                                                   "wait 200\nscreenshot " +
+                                                   kCloseAdvert + "wait 180\nscreenshot " +
                                                        inStage("idle_bonus_popup") +
                                                        "\ntapif pop.closeButton\nwait 30"));
     const double output = boardOutput();  // at the bonus: the pieces the time away spawned stand
@@ -391,19 +419,27 @@ void WholeGameRun::orderAcceptedFilledPaid() {
     EXPECT_GE(savedNumber("money"), money + reward) << "the reward paid by the coins";
 }
 
-void WholeGameRun::snailFed() {
-    // A kind-1 piece dragged onto the snail: it eats it.
+void WholeGameRun::feedSnail(const std::string& name, int fed) {
+    // The piece on `fed` (0: the lowest kind on the board, never the best one, which the
+    // snail refuses) dragged onto the snail: it eats it. A page up first (the units page)
+    // is read and closed.
     const SavedBoard b = board();
-    int fed = 0;
-    for (int n = 1; n <= 25 && !fed; ++n)
-        if (b.rank[n] == 1) fed = n;
-    ASSERT_GT(fed, 0) << "a kind-1 piece to feed";
-    // The order's reward took the money past a million: the units page comes first.
-    ASSERT_NO_FATAL_FAILURE(play("snail_fed", "tapif pop.okButton\nwait 40\npress " + piece(fed) +
-                                                  "\nmove 320 740\nwait 4\nmove gomi.dummy2\nwait 2\n"
-                                                  "release gomi.dummy2\nwait 60"));
-    EXPECT_EQ(savedInt("gomiUseJisseki"), 1) << "the snail ate";
+    const int best = savedInt("kinokoMaxRank");
+    if (fed == 0)
+        for (int n = 1; n <= 25; ++n)
+            if (b.rank[n] > 0 && b.rank[n] < best && (!fed || b.rank[n] < b.rank[fed])) fed = n;
+    ASSERT_GT(fed, 0) << "a piece the snail takes";
+    const int eaten = savedInt("gomiUseJisseki");
+    ASSERT_NO_FATAL_FAILURE(play(name, "tapif pop.okButton\nwait 40\npress " + piece(fed) +
+                                           "\nmove 320 740\nwait 4\nmove gomi.dummy2\nwait 2\n"
+                                           "release gomi.dummy2\nwait 60"));
+    EXPECT_EQ(savedInt("gomiUseJisseki"), eaten + 1) << "the snail ate";
     EXPECT_EQ(board().rank[fed], 0) << "the piece is gone from its cell";
+}
+
+void WholeGameRun::snailFed() {
+    // The order's reward took the money past a million: the units page comes first.
+    ASSERT_NO_FATAL_FAILURE(feedSnail("snail_fed"));
     EXPECT_EQ(savedInt("tutorialEvent") & kUnits, kUnits) << "the units page read";
 }
 

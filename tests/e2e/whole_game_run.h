@@ -79,6 +79,8 @@ private:
     void kindBought();
     void orderAcceptedFilledPaid();
     void snailFed();
+    // One stage: the piece on `fed` fed to the snail (0: the lowest kind on the board).
+    void feedSnail(const std::string& name, int fed = 0);
     void restartKeepsTheGame();
 
     std::vector<std::string> extraArgs_;

@@ -1,9 +1,8 @@
 #include "whole_game_run.h"
 
-#include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <functional>
 #include <set>
 #include <sstream>
 

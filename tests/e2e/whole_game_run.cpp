@@ -161,13 +161,13 @@ double WholeGameRun::boardOutput() const {
 }
 
 std::string WholeGameRun::inStage(const std::string& what) const {
-    char number[8];
+    char number[16];
     std::snprintf(number, sizeof number, "%02d_", stageNo_ + 1);
     return shot(number + what).string();
 }
 
 void WholeGameRun::play(const std::string& name, const std::string& script) {
-    char number[8];
+    char number[16];
     std::snprintf(number, sizeof number, "%02d_", ++stageNo_);
     // Through the title onto the game screen; arriving with a minute or more since the last
     // stamp (a slow machine) opens the idle bonus: a player takes it first.
@@ -262,7 +262,9 @@ void WholeGameRun::sprayerTutorial() {
     for (int n = 1; n <= 25; ++n) {
         const bool isOpen = std::find(open.begin(), open.end(), n) != open.end();
         EXPECT_EQ(b.rank[n] > 0, isOpen) << "cell " << n;
-        if (isOpen && n != 13) EXPECT_EQ(b.rank[n], 1) << "a spray at spawn level 1 brings kind 1";
+        if (isOpen && n != 13) {
+            EXPECT_EQ(b.rank[n], 1) << "a spray at spawn level 1 brings kind 1";
+        }
     }
     EXPECT_EQ(b.rank[13], 2) << "the tutorial's kind 2 stays where it was made";
 }
@@ -343,8 +345,9 @@ void WholeGameRun::idleBonus() {
         const int fever = savedInt("feverInterval");
         EXPECT_LE(fever, feverWait - 600) << "the fever's cool-down ran while away";
         EXPECT_GE(fever, feverWait - 620);
-        if (charges > 0) EXPECT_EQ(savedInt("kirifuki"), std::min(kSprayerCharges, charges + 26))
-            << "a charge every 22.5 s away";
+        if (charges > 0) {
+            EXPECT_EQ(savedInt("kirifuki"), std::min(kSprayerCharges, charges + 26)) << "a charge every 22.5 s away";
+        }
     }
 
     // Two hours away: the app comes back through the title, and the game pays the idle bonus
@@ -447,7 +450,7 @@ void WholeGameRun::restartKeepsTheGame() {
     // the board among them), only the clock stamps of the leaving are new.
     const auto before = everyRow();
     // Through the title and out again as soon as the game screen stands: no second of play.
-    char name[16];
+    char name[32];
     std::snprintf(name, sizeof name, "%02d_restart", ++stageNo_);
     ASSERT_NO_FATAL_FAILURE(rawStage(name, "wait 100\ntapif ad_waku.close_btn\nwait 30\ntap startButton\nwait 30", extraArgs_));
     const auto after = everyRow();

@@ -27,8 +27,10 @@ void GameRun::TearDown() {
 
 void GameRun::stage(const std::string& name, const std::string& play, const std::vector<std::string>& extraArgs,
                     std::chrono::seconds limit) {
-    // The title's start button takes taps once its lettering has come in.
-    rawStage(name, "wait 120\ntap startButton\nwait 100\n" + play, extraArgs, limit);
+    // The title's start button takes taps once its lettering has come in; a promotion page
+    // over it (the game's servers up) is closed first.
+    rawStage(name, "wait 100\ntapif ad_waku.close_btn\nwait 20\ntap startButton\nwait 100\n" + play, extraArgs,
+             limit);
 }
 
 void GameRun::rawStage(const std::string& name, const std::string& script, const std::vector<std::string>& extraArgs,

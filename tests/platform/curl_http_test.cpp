@@ -278,3 +278,41 @@ TEST_F(CurlHttpTest, ACallbackMayStartTheNextRequest) {
 }
 
 }  // namespace
+
+// What a frame on virtual time waits for: nothing when no request is out, a while (at most
+// its limit) while one is out and silent, and no longer than the reply takes when one comes.
+TEST_F(CurlHttpTest, WaitingForActivityWaitsOnlyWhileARequestIsOut) {
+    auto waited = [this](double maxMs) {
+        const auto start = std::chrono::steady_clock::now();
+        client.waitForActivity(maxMs);
+        return std::chrono::steady_clock::now() - start;
+    };
+    EXPECT_LT(waited(5000), 1000ms) << "nothing under way";
+
+    SilentSocket silent;
+    bool silentDone = false;
+    client.get("http://127.0.0.1:" + std::to_string(silent.port()) + "/", 10000,
+               [&](const rt::HttpResponse&) { silentDone = true; });
+    for (int i = 0; i < 5; ++i) {  // connected and the request sent: nothing more to do but wait
+        client.poll();
+        client.waitForActivity(20);
+    }
+    const auto held = waited(200);
+    // curl's own timers may end a wait early; it still waits, rather than going on at once.
+    EXPECT_GE(held, 50ms) << "a request out and silent holds the frame";
+    EXPECT_LT(held, 2000ms);
+    EXPECT_FALSE(silentDone);
+
+    platform::CurlHttpClient quick;
+    LoopbackServer server;
+    std::optional<rt::HttpResponse> got;
+    quick.get(server.url("/slow"), 0, [&](const rt::HttpResponse& r) { got = r; });
+    const auto start = std::chrono::steady_clock::now();
+    while (!got && std::chrono::steady_clock::now() - start < 5s) {
+        quick.waitForActivity(5000);
+        quick.poll();
+    }
+    ASSERT_TRUE(got.has_value());
+    EXPECT_EQ(got->body, "late");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 3s) << "the reply ends the wait, not the limit";
+}

@@ -1,6 +1,7 @@
 #include "render/compositor.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -163,6 +164,16 @@ bool soleShape(const rt::DisplayObject& obj, const rt::Matrix& m, bool isRoot, c
     return true;
 }
 
+// The parts of `a` outside `o`: left and right whole, above and below between them.
+std::array<PixelRect, 4> outside(const PixelRect& a, const PixelRect& o) {
+    if (std::max(a.x0, o.x0) >= std::min(a.x1, o.x1) || std::max(a.y0, o.y0) >= std::min(a.y1, o.y1))
+        return {a, PixelRect{}, PixelRect{}, PixelRect{}};
+    return {PixelRect{a.x0, a.y0, std::min(a.x1, o.x0), a.y1},
+            PixelRect{std::max(a.x0, o.x1), a.y0, a.x1, a.y1},
+            PixelRect{std::max(a.x0, o.x0), a.y0, std::min(a.x1, o.x1), std::min(a.y1, o.y0)},
+            PixelRect{std::max(a.x0, o.x0), std::max(a.y0, o.y1), std::min(a.x1, o.x1), a.y1}};
+}
+
 }  // namespace
 
 SurfacePtr wrapBitmap(const rt::BitmapData& bitmap) {
@@ -226,22 +237,22 @@ void Compositor::findOccluder(const rt::DisplayObject& obj, const rt::Matrix& m,
         return;
     }
     path.push_back(&obj);
-    const rt::Graphics* g = graphicsOf(obj);
-    if (g && !g->empty()) {
+    const rt::Graphics* g = m.b == 0 && m.c == 0 ? graphicsOf(obj) : nullptr;
+    auto it = g && !g->empty() ? rasters_.find(&obj) : rasters_.end();
+    if (it != rasters_.end() && it->second.picture &&
+        double(it->second.x1 - it->second.x0) * (it->second.y1 - it->second.y0) >= kMinOccluderPixels) {
         const ColorSplit cs = split(ct);
-        auto it = rasters_.find(&obj);
         const double scale = rasterScale(m);
         double bx0, by0, bx1, by1;
         // Its picture as this frame will find it, laid down as a plain copy.
-        if (cs.alpha >= 1 && cs.pixels.isIdentity() && it != rasters_.end() && it->second.picture &&
-            it->second.owner.lock().get() == &obj && it->second.version == obj.contentVersion() &&
-            it->second.scale == scale && m.b == 0 && m.c == 0 && m.a == scale && m.d == scale &&
-            rasterBox(obj, m, scale, bx0, by0, bx1, by1) && it->second.x0 == int(bx0) &&
-            it->second.y0 == int(by0) && it->second.x1 == int(bx1) && it->second.y1 == int(by1)) {
+        if (cs.alpha >= 1 && cs.pixels.isIdentity() && it->second.owner.lock().get() == &obj &&
+            it->second.version == obj.contentVersion() && it->second.scale == scale && m.b == 0 && m.c == 0 &&
+            m.a == scale && m.d == scale && rasterBox(obj, m, scale, bx0, by0, bx1, by1) &&
+            it->second.x0 == int(bx0) && it->second.y0 == int(by0) && it->second.x1 == int(bx1) &&
+            it->second.y1 == int(by1)) {
             const double dx = m.tx + bx0, dy = m.ty + by0;
             Picture& picture = *it->second.picture;
-            if (std::floor(dx) == dx && std::floor(dy) == dy && std::fabs(dx) < 1e6 && std::fabs(dy) < 1e6 &&
-                (bx1 - bx0) * (by1 - by0) >= kMinOccluderPixels) {
+            if (std::floor(dx) == dx && std::floor(dy) == dy && std::fabs(dx) < 1e6 && std::fabs(dy) < 1e6) {
                 const PixelRect& o = opaqueArea(picture);
                 // The whole tiles inside its opaque part (a tile cut by the frame's edge
                 // counts whole where the part inside the frame is covered).
@@ -634,12 +645,22 @@ void Compositor::paint(cairo_t* cr, cairo_surface_t* surface, const rt::Matrix& 
     // it is clipped, so only its dirty part is drawn.
     const PixelRect area{int(dx), int(dy), int(dx) + cairo_image_surface_get_width(surface),
                          int(dy) + cairo_image_surface_get_height(surface)};
+    // Beneath the occluder, only what it leaves uncovered.
+    const bool beneath = occluder_.object && !occluder_.passed;
     bool any = false;
     cairo_new_path(cr);
     for (const PixelRect& r : *cut_) {
         const PixelRect in{std::max(r.x0, area.x0), std::max(r.y0, area.y0), std::min(r.x1, area.x1),
                            std::min(r.y1, area.y1)};
         if (in.empty()) continue;
+        if (beneath) {
+            for (const PixelRect& piece : outside(in, occluder_.area)) {
+                if (piece.empty()) continue;
+                cairo_rectangle(cr, piece.x0, piece.y0, piece.x1 - piece.x0, piece.y1 - piece.y0);
+                any = true;
+            }
+            continue;
+        }
         cairo_rectangle(cr, in.x0, in.y0, in.x1 - in.x0, in.y1 - in.y0);
         any = true;
     }
@@ -652,12 +673,7 @@ void Compositor::paint(cairo_t* cr, cairo_surface_t* surface, const rt::Matrix& 
 
 bool Compositor::hidden(const PixelRect& a) const {
     // Drawn again only where the opaque picture drawn later lays down its own pixels.
-    const PixelRect& o = occluder_.area;
-    const PixelRect outside[] = {{a.x0, a.y0, std::min(a.x1, o.x0), a.y1},
-                                 {std::max(a.x0, o.x1), a.y0, a.x1, a.y1},
-                                 {std::max(a.x0, o.x0), a.y0, std::min(a.x1, o.x1), std::min(a.y1, o.y0)},
-                                 {std::max(a.x0, o.x0), std::max(a.y0, o.y1), std::min(a.x1, o.x1), a.y1}};
-    for (const PixelRect& r : outside) {
+    for (const PixelRect& r : outside(a, occluder_.area)) {
         if (!r.empty() && cull_->touches(r)) return false;
     }
     return true;

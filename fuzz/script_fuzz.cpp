@@ -26,6 +26,8 @@ const char* nameOf(Kind k) {
             return "wait";
         case Kind::tap:
             return "tap";
+        case Kind::tapIf:
+            return "tapif";
         case Kind::press:
             return "press";
         case Kind::move:
@@ -66,6 +68,7 @@ std::string write(const platform::ScriptCommand& c) {
             out += " " + std::to_string(c.frames);
             break;
         case Kind::tap:
+        case Kind::tapIf:
         case Kind::press:
         case Kind::move:
         case Kind::release:
@@ -99,6 +102,7 @@ long framesOf(const platform::ScriptCommand& c) {
         case Kind::wait:
             return c.frames;
         case Kind::tap:
+        case Kind::tapIf:  // the recorder shows every name
             return 2;
         case Kind::press:
         case Kind::move:
@@ -168,8 +172,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const long frames = framesOf(c);
         expectedFrames += frames;
         zeroFrameTail = frames == 0;
-        expectedDowns += c.kind == Kind::tap || c.kind == Kind::press || c.kind == Kind::drag;
-        expectedUps += c.kind == Kind::tap || c.kind == Kind::release || c.kind == Kind::drag;
+        const bool taps = c.kind == Kind::tap || c.kind == Kind::tapIf;
+        expectedDowns += taps || c.kind == Kind::press || c.kind == Kind::drag;
+        expectedUps += taps || c.kind == Kind::release || c.kind == Kind::drag;
         expectedOthers += c.kind == Kind::suspend || c.kind == Kind::resume || c.kind == Kind::away ||
                           c.kind == Kind::screenshot || c.kind == Kind::exit;
     }

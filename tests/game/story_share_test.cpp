@@ -132,9 +132,10 @@ TEST_F(ShareFrom, EveryShareButtonOpensTheOneSharePopupWithItsScreensLine) {
             const auto& marker = path.overStaging ? s->layerEnsyutsuDummy : s->layerPopDummy;
             EXPECT_EQ(indexOf(*share), indexOf(*marker) - 1) << "directly below its marker";
             EXPECT_LT(indexOf(*opener), indexOf(*share)) << "above its opener";
-            if (std::dynamic_pointer_cast<NewKinokoEnsyutsu>(opener))
+            if (std::dynamic_pointer_cast<NewKinokoEnsyutsu>(opener)) {
                 EXPECT_FALSE(pieces::childAtPath(*opener, "matome.rectan540")->visible())
                     << "the card's advert makes way for the share";
+            }
 
             // A second press of the opener's button while the share is open opens nothing.
             std::dynamic_pointer_cast<Popup>(opener)->onButtonFlg = path.shareCode;
@@ -158,9 +159,10 @@ TEST_F(ShareFrom, EveryShareButtonOpensTheOneSharePopupWithItsScreensLine) {
             stepUntil([&] { return !s->sharePop; }, 40);
             EXPECT_FALSE(s->sharePop);
             EXPECT_EQ(std::dynamic_pointer_cast<Popup>(opener)->stat, 1) << "the opener stays open";
-            if (std::dynamic_pointer_cast<NewKinokoEnsyutsu>(opener))
+            if (std::dynamic_pointer_cast<NewKinokoEnsyutsu>(opener)) {
                 EXPECT_TRUE(pieces::childAtPath(*opener, "matome.rectan540")->visible())
                     << "the card's advert comes back";
+            }
         }
     }
 }

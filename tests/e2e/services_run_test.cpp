@@ -9,6 +9,7 @@
 // The pictures stay in build/e2e/services_*/ to be looked at.
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "devserver.h"
@@ -110,8 +111,17 @@ protected:
 const std::string kTitleUp = "wait 100\ntap ad_waku.close_btn\nwait 30\ntap startButton\nwait 100\n";
 // With the servers down the promotion page fails and closes itself within 3 s.
 const std::string kTitleDown = "wait 150\ntap startButton\nwait 100\n";
+// The kind-3 piece on cell 6 carried into the customer's basket: the order of one kind-3
+// piece is filled and its reward popup opens.
+const std::string kDeliver =
+    "press kinoko_6\nmove 320 740\nwait 6\nmove 123 880\nwait 1\nrelease 123 880\nwait 80\n";
+const std::map<std::string, std::string> kOrderOfOneKind3 = {
+    {"orderFlg", "1"},        {"orderCharaNo", "1"},    {"orderInterval", "0"},     {"orderKinoko1Rank", "3"},
+    {"orderKinoko1Max", "1"}, {"orderKinoko1Num", "0"}, {"orderHousyuu", "1000000"}};
 // The no-video notice's close button (stage units).
 const std::string kNoticeClose = "320 664";
+// The video button of the order reward's doubling popup (stage units).
+const std::string kRewardVideo = "320 652";
 
 TEST_F(ServicesRun, VideoButtonsPayWithTheServersUpAndLeadToTheNoticeWithThemDown) {
     e2e::Devserver server;
@@ -164,15 +174,25 @@ TEST_F(ServicesRun, VideoButtonsPayWithTheServersUpAndLeadToTheNoticeWithThemDow
     EXPECT_GT(savedInt("orderCharaNo"), 0) << "a customer was drawn";
     EXPECT_EQ(savedInt("dougaJisseki"), 3);
 
+    // The order reward's video doubles the reward.
+    setSaved(kOrderOfOneKind3);
+    ASSERT_NO_FATAL_FAILURE(rawStage("04_order_reward_video",
+                                     kTitleUp + kDeliver + "tap dougaButton\nwait 30\n" +
+                                         shotCommand("04_order_reward_popup") + "tap " + kRewardVideo +
+                                         "\nwait 160\ntap videoPanel.close\nwait 30",
+                                     args(server), 60s));
+    EXPECT_EQ(savedNumber("orderHousyuu"), 2000000) << "the reward doubled";
+    EXPECT_EQ(savedInt("dougaJisseki"), 4);
+
     // The fever's video starts the fever at once (last: the sprayer's window waits for a
     // fever to end).
-    ASSERT_NO_FATAL_FAILURE(rawStage("04_fever_video",
+    ASSERT_NO_FATAL_FAILURE(rawStage("05_fever_video",
                                      kTitleUp + "tap feverDougaButton\nwait 30\n" +
-                                         shotCommand("04_fever_popup") +
+                                         shotCommand("05_fever_popup") +
                                          "tap dougaButton\nwait 160\ntap videoPanel.close\nwait 60",
                                      args(server), 60s));
     EXPECT_EQ(savedInt("feverNumJisseki"), 1) << "the video started a fever";
-    EXPECT_EQ(savedInt("dougaJisseki"), 4);
+    EXPECT_EQ(savedInt("dougaJisseki"), 5);
 
     // Down, from the same save: nothing listens on the port any more.
     server.stop();
@@ -181,13 +201,13 @@ TEST_F(ServicesRun, VideoButtonsPayWithTheServersUpAndLeadToTheNoticeWithThemDow
     // The idle bonus's video button opens the no-video notice, which covers the popup: the
     // tap on the popup's own close button lands on the notice and pays nothing. The
     // bonus stays on offer for the next start.
-    ASSERT_NO_FATAL_FAILURE(rawStage("05_down_idle_bonus_notice",
+    ASSERT_NO_FATAL_FAILURE(rawStage("06_down_idle_bonus_notice",
                                      kTitleDown + "tap dougaButton\nwait 30\ntap closeButton\nwait 30",
                                      args(server), 60s));
     EXPECT_LT(savedNumber("money") - m0, paidUp / 4) << "no bonus paid while the notice stands";
     // Closing the notice returns to the popup, whose close pays the bonus once.
     ASSERT_NO_FATAL_FAILURE(rawStage(
-        "06_down_idle_bonus_paid",
+        "07_down_idle_bonus_paid",
         kTitleDown + "tap dougaButton\nwait 30\ntap " + kNoticeClose + "\nwait 30\ntap closeButton\nwait 30",
         args(server), 60s));
     const double paidDown = savedNumber("money") - m0;
@@ -196,22 +216,28 @@ TEST_F(ServicesRun, VideoButtonsPayWithTheServersUpAndLeadToTheNoticeWithThemDow
         << "the video doubled the bonus: " << paidUp << " against " << paidDown;
 
     // The other video buttons open the notice too, and grant nothing.
-    ASSERT_NO_FATAL_FAILURE(rawStage("07_down_fever_notice",
+    ASSERT_NO_FATAL_FAILURE(rawStage("08_down_fever_notice",
                                      kTitleDown + "tap feverDougaButton\nwait 30\ntap dougaButton\nwait 30",
                                      args(server), 60s));
     EXPECT_EQ(savedInt("feverNumJisseki"), 0);
     EXPECT_GT(savedInt("feverInterval"), 0) << "the fever still waits";
-    ASSERT_NO_FATAL_FAILURE(rawStage("08_down_order_notice",
+    ASSERT_NO_FATAL_FAILURE(rawStage("09_down_order_notice",
                                      kTitleDown + "tap footer.orderButton\nwait 30\ntap dougaButton\nwait 30",
                                      args(server), 60s));
     EXPECT_GT(savedInt("orderInterval"), 0) << "the customer still keeps them waiting";
     EXPECT_EQ(savedInt("orderCharaNo"), 0);
     ASSERT_NO_FATAL_FAILURE(
-        rawStage("09_down_sprayer_notice",
+        rawStage("10_down_sprayer_notice",
                  kTitleDown + "tap footer.kirifukiFukidashi\nwait 40\ntap dougaButton\nwait 30\ntap " +
                      quick + "\nwait 30",
                  args(server), 60s));
     EXPECT_EQ(savedInt("kirifuki"), 0) << "the sprayer stays empty";
+    setSaved(kOrderOfOneKind3);
+    ASSERT_NO_FATAL_FAILURE(
+        rawStage("11_down_order_reward_notice",
+                 kTitleDown + kDeliver + "tap dougaButton\nwait 30\ntap " + kRewardVideo + "\nwait 30",
+                 args(server), 60s));
+    EXPECT_EQ(savedNumber("orderHousyuu"), 1000000) << "the reward as it was";
     EXPECT_EQ(savedInt("dougaJisseki"), 0) << "no video was counted";
 }
 

@@ -9,6 +9,7 @@
 #include "popups/popup_host.h"
 #include "ads/ad.h"
 #include "ads/ad_manager.h"
+#include "pieces/chara.h"
 #include "progress_fixture.h"
 
 namespace {
@@ -202,6 +203,33 @@ TEST_F(Progress, TheNextKindPanelGivesWayOnceEveryKindIsBought) {
         EXPECT_EQ(pop->getChildByName("rankMaxMC")->visible(), all) << bought << " kinds bought";
         chooser->parent()->removeChild(*chooser);
     }
+}
+
+// A kind made on the board but not yet bought shows as one flat silhouette: the character's
+// dark body is drawn over the kind's picture and covers it, with nothing of the colours
+// peeking out at a side.
+TEST_F(Progress, TheNextKindMadeButNotBoughtIsOneSilhouette) {
+    MainScene& g = game();
+    g.pageNoMax = 6;
+    g.pageNo = 6;
+    g.kinokoMaxRank = 7;
+    std::shared_ptr<rt::MovieClip> field;
+    auto chooser = popups::openAs<KinokoSyutsugenPop>(field, g, *g.layerPopDummy);
+    ASSERT_TRUE(chooser);
+    step(24);
+    auto picture = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(popups::findChild(*chooser, "newKinoko"));
+    auto holder = std::dynamic_pointer_cast<CharaHolder>(popups::findChild(*chooser, "newChara"));
+    ASSERT_TRUE(picture && holder && holder->mc());
+    auto body = popups::findChild(*holder->mc(), "art");
+    ASSERT_TRUE(body);
+    ASSERT_TRUE(picture->visible() && holder->visible());
+    ASSERT_EQ(picture->parent(), holder->parent());
+    EXPECT_GT(holder->parent()->getChildIndex(*holder), holder->parent()->getChildIndex(*picture));
+    const rt::Rectangle p = picture->getBounds(&stage()), b = body->getBounds(&stage());
+    EXPECT_LE(b.x, p.x + 0.5);
+    EXPECT_LE(b.y, p.y + 0.5);
+    EXPECT_GE(b.x + b.width, p.x + p.width - 0.5);
+    EXPECT_GE(b.y + b.height, p.y + p.height - 0.5);
 }
 
 }  // namespace

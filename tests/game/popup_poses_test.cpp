@@ -110,6 +110,29 @@ void expectInPlace(const std::string& what, const std::vector<rt::TextField*>& f
     }
 }
 
+// The new-kind card's output row stands in its strip, and the strip inside the card's inner
+// panel, clear of its edge.
+void expectOutputInItsStrip(const std::string& what, MainScene& g, rt::Stage& stage) {
+    SCOPED_TRACE(what);
+    auto card = popups::as<NewKinokoEnsyutsu>(g.newKinokoEnsyutsu);
+    ASSERT_TRUE(card);
+    auto m = card->summary();
+    ASSERT_TRUE(m && m->book);
+    auto strip = m->book->getChildByName("specWaku");
+    auto inner = m->book->getChildByName("inner");
+    ASSERT_TRUE(strip && inner);
+    const rt::Rectangle s = strip->getBounds(&stage), b = inner->getBounds(&stage);
+    constexpr double clear = 6;
+    EXPECT_GE(s.x, b.x + clear);
+    EXPECT_GE(s.y, b.y + clear);
+    EXPECT_LE(s.x + s.width, b.x + b.width - clear);
+    EXPECT_LE(s.y + s.height, b.y + b.height - clear);
+    std::vector<rt::TextField*> row;
+    for (const auto& f : {m->spec1Text, m->specPointText, m->spec2Text, m->spec3Text, m->spec4Text})
+        if (f && f->visible()) row.push_back(f.get());
+    expectInPlace("output", row, *strip, stage);
+}
+
 TEST_F(PopupPoses, EveryPopupAndCardInItsOpenPose) {
     // A board some way into the game: six kinds unlocked, the seventh merged.
     auto prepare = [this](MainScene& g) {
@@ -198,6 +221,7 @@ TEST_F(PopupPoses, EveryPopupAndCardInItsOpenPose) {
         s.open(game());
         step(s.frames);
         shoot(s.name);
+        if (s.name == "NewKinokoEnsyutsu") expectOutputInItsStrip(s.name, game(), stage());
     }
 
     // The two advert cards in their advert layout, an advert page having passed the check.
@@ -210,6 +234,7 @@ TEST_F(PopupPoses, EveryPopupAndCardInItsOpenPose) {
         s.open(game());
         step(s.frames);
         shoot(s.name + "_advert");
+        if (s.name == "NewKinokoEnsyutsu") expectOutputInItsStrip(s.name + "_advert", game(), stage());
     }
 
     // The idle bonus for a small amount, six digits, and big-number units up to the cap.

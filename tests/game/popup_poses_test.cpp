@@ -268,6 +268,28 @@ TEST_F(PopupPoses, EveryPopupAndCardInItsOpenPose) {
             expectInPlace("price", shown(popups::BigNumber(*fukidashi, "newKinokoPrice", 0)),
                           *fukidashi->getChildAt(0), stage());
     }
+    // The fever bonus, alone and with a unit, its whole part of one to three digits: the
+    // point follows the last digit closely and the row stays on its strip.
+    for (auto [name, amount] : {std::pair{"FeverResult_small", 345.0},
+                                {"FeverResult_one", 5797000.0},
+                                {"FeverResult_three", 505008.0},
+                                {"FeverResult_max", MainScene::MONEY_MAX}}) {
+        SCOPED_TRACE(name);
+        reboot();
+        prepare(game());
+        game().feverBonus = amount;
+        popups::openAs<FeverResult>(game().feverResult, game(), *game().layerEnsyutsuDummy);
+        step(100);
+        shoot(name);
+        auto card = popups::as<FeverResult>(game().feverResult);
+        ASSERT_TRUE(card && card->pop);
+        auto strip = card->pop->getChildByName("bonusWaku");
+        ASSERT_TRUE(strip);
+        const popups::BigNumber bonus(*card->pop, "bonus", 0);
+        const auto row = shown(bonus);
+        expectInPlace("bonus", row, *strip, stage());
+        if (row.size() > 1) EXPECT_LE(glyphs(*row[1], stage()).first - glyphs(*row[0], stage()).second, 6.0);
+    }
     writeSheet();
 }
 

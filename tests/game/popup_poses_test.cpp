@@ -288,7 +288,9 @@ TEST_F(PopupPoses, EveryPopupAndCardInItsOpenPose) {
         const popups::BigNumber bonus(*card->pop, "bonus", 0);
         const auto row = shown(bonus);
         expectInPlace("bonus", row, *strip, stage());
-        if (row.size() > 1) EXPECT_LE(glyphs(*row[1], stage()).first - glyphs(*row[0], stage()).second, 6.0);
+        if (row.size() > 1) {
+            EXPECT_LE(glyphs(*row[1], stage()).first - glyphs(*row[0], stage()).second, 6.0);
+        }
     }
     writeSheet();
 }

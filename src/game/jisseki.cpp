@@ -5,11 +5,13 @@
 #include "data/tables.h"
 #include "game/main_scene.h"
 #include "game/screen_parts.h"
+#include "pieces/hud_controls.h"
 #include "pieces/library_clip.h"
 #include "pieces/picture_holders.h"
 #include "rt/number.h"
 #include "shell/main.h"
 #include "sound/sound_master.h"
+#include "util/tutility.h"
 
 void MainScene::jissekiUpdate(int32_t jissekiNo, int32_t value) {
     // Only goals 1 to 24 are in play; the table's later rows are placeholders.
@@ -22,10 +24,14 @@ void MainScene::jissekiUpdate(int32_t jissekiNo, int32_t value) {
     jissekiFlg[jissekiNo] = 1;
     if (footer && footer->mokuhyouButton) bikkuriVisible(footer->mokuhyouButton->bikkuri.get(), true);
     // The toast: made on the first earn, replayed for each one after.
-    if (!jissekiOshirase) jissekiOshirase = pieces::createClip("JissekiOshirase");
+    if (!jissekiOshirase) {
+        jissekiOshirase = pieces::createClip("JissekiOshirase");
+        // A notice only: taps go through it to the pieces and buttons it passes over.
+        if (jissekiOshirase) Tutility::toEnabled(*jissekiOshirase, false);
+    }
     if (!jissekiOshirase) return;
     insertBelow(jissekiOshirase, layerComboDummy);
-    jissekiOshirase->setPosition(112, 821 + saShita);
+    placeJissekiOshirase(true);
     jissekiOshirase->gotoAndPlay(3);
     if (auto picture =
             pieces::childAtPathAs<JissekiPicture>(*jissekiOshirase, "mc.jissekiMC.jissekiPicture")) {
@@ -36,4 +42,12 @@ void MainScene::jissekiUpdate(int32_t jissekiNo, int32_t value) {
         if (auto part = pieces::childAtPath(*jissekiOshirase, hidden)) part->setVisible(false);
     if (auto name = pieces::childAtPathAs<rt::TextField>(*jissekiOshirase, "mc.jissekiNameText"))
         name->setText(main->_tables->getJissekiData(jissekiNo, 1));
+}
+
+void MainScene::placeJissekiOshirase(bool fresh) {
+    if (!jissekiOshirase) return;
+    const KirifukiFukidashi* bubble = footer ? footer->kirifukiFukidashi.get() : nullptr;
+    const bool up = bubble && bubble->visible() && bubble->currentFrame() != 2;
+    if (!up && !fresh) return;
+    jissekiOshirase->setPosition(JISSEKI_OSHIRASE_X, JISSEKI_OSHIRASE_Y + saShita - (up ? JISSEKI_OSHIRASE_RISE : 0));
 }

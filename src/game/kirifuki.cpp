@@ -131,11 +131,13 @@ void MainScene::kirifukiFukidashiUpdate() {
     if (kirifukiKaifukuFlg == 1) {
         popIn();
         if (balloon.fukidashi) balloon.fukidashi->gotoAndStop(2);
-        return;
+    } else {
+        if (feverEvent == 0 && getMapAki() == 0)
+            popIn();
+        else if (balloon.currentFrame() != 2)
+            balloon.gotoAndStop(2);
+        if (balloon.fukidashi) balloon.fukidashi->gotoAndStop(1);
     }
-    if (feverEvent == 0 && getMapAki() == 0)
-        popIn();
-    else if (balloon.currentFrame() != 2)
-        balloon.gotoAndStop(2);
-    if (balloon.fukidashi) balloon.fukidashi->gotoAndStop(1);
+    // A goal notice on the screen keeps clear of the bubble.
+    placeJissekiOshirase(false);
 }

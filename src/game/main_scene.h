@@ -240,6 +240,11 @@ public:
 
     // ============================================================ achievements (jisseki.cpp)
     void jissekiUpdate(int32_t jissekiNo, int32_t value);
+    // The goal notice at its place, or raised above the sprayer's bubble while that is up,
+    // so the bubble leaves the goal's name readable. `fresh`: a new notice (lowered again
+    // when there is no bubble); otherwise it only rises.
+    void placeJissekiOshirase(bool fresh);
+    static constexpr double JISSEKI_OSHIRASE_X = 112, JISSEKI_OSHIRASE_Y = 821, JISSEKI_OSHIRASE_RISE = 80;
 
     // ============================================================ sprayer display (main_scene.cpp)
     // The sprayer gauge and its two numbers in the footer.

@@ -194,6 +194,32 @@ TEST_F(StoryPictures, TheLaterTutorials) {
     pagePicture(5, "later_05_page5_snail");
 }
 
+// A sprayer that fills the board on a big desk reaches the full-board goal: the goal's
+// notice and the sprayer's "full" bubble come up together, and the notice stands clear of
+// the bubble so its name can be read.
+TEST_F(StoryPictures, TheGoalNoticeStandsClearOfTheFullBoardBubble) {
+    toGame([&](MySqlLite& so) {
+        savedGame(3, MainScene::TUTORIAL_END)(so);
+        auto board = std::make_shared<IntVector>(26, 0);
+        for (int i = 1; i <= 24; ++i) (*board)[i] = i + 1;
+        so.data.set("kinokoRank", Value(board));
+        so.data.set("kinokoMaxRank", Value(int32_t{25}));
+        so.data.set("bookRank", Value(int32_t{MainScene::MAP_MAX_BOOK_RANK}));
+    });
+    auto s = screen();
+    tap(*s->footer->kirifukiButton);
+    step(30);
+    picture("board_full_goal_notice");
+    ASSERT_TRUE(s->jissekiOshirase && s->footer->kirifukiFukidashi);
+    ASSERT_TRUE(s->footer->kirifukiFukidashi->visible());
+    auto notice = s->jissekiOshirase->getChildByName("mc");
+    ASSERT_TRUE(notice && notice->visible());
+    const rt::Rectangle n = notice->getBounds(&stage()), b = s->footer->kirifukiFukidashi->getBounds(&stage());
+    const bool apart = n.x + n.width <= b.x || b.x + b.width <= n.x || n.y + n.height <= b.y || b.y + b.height <= n.y;
+    EXPECT_TRUE(apart) << "notice " << n.x << "," << n.y << " " << n.width << "x" << n.height << "; bubble " << b.x
+                       << "," << b.y << " " << b.width << "x" << b.height;
+}
+
 TEST_F(StoryPictures, TheMenuHelpReviewAndSharePopups) {
     toGame(savedGame(12));
     auto s = screen();

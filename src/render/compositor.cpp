@@ -277,6 +277,8 @@ void Compositor::findOccluder(const rt::DisplayObject& obj, const rt::Matrix& m,
     if (const rt::DisplayObjectContainer* c = obj.asContainer()) {
         for (const auto& child : c->children()) {
             if (!child->visible() || child->maskedObject()) continue;
+            // A tree off the tiles drawn again covers none of them.
+            if (const PixelRect* area = cull_->treeArea(*child); area && !cull_->touches(*area)) continue;
             findOccluder(*child, m * child->matrix(), ct.concatInner(child->colorTransform()), path);
         }
     }

@@ -165,11 +165,11 @@ double seconds(std::chrono::steady_clock::time_point since) {
 }
 
 // One frame after another: the tick, then the render, each timed.
-void frames(benchmark::State& state, bool busy) {
+void frames(benchmark::State& state, bool busy, int warmUp) {
     Screen screen(busy);
     render::StageRenderer renderer;
     rt::Stage& stage = screen.runtime->stage();
-    for (int i = 0; i < 48; ++i) {  // the caches filled, the effects under way
+    for (int i = 0; i < warmUp; ++i) {  // the caches filled, the effects under way
         screen.runtime->step(1);
         renderer.renderFrame(stage, 640, 1120);
     }
@@ -195,13 +195,15 @@ void frames(benchmark::State& state, bool busy) {
         double(renderer.rasterizations() - rasterised) / std::max(1.0, n);
 }
 
+// After two seconds of the fever, and after twenty (its effects have come round several
+// times: what they drew is laid down again instead of drawn anew).
 void BM_BusiestFrame(benchmark::State& state) {
-    frames(state, true);
+    frames(state, true, int(state.range(0)));
 }
-BENCHMARK(BM_BusiestFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusiestFrame)->Arg(48)->Arg(480)->Unit(benchmark::kMillisecond);
 
 void BM_UnchangedFrame(benchmark::State& state) {
-    frames(state, false);
+    frames(state, false, 48);
 }
 BENCHMARK(BM_UnchangedFrame)->Unit(benchmark::kMicrosecond);
 

@@ -31,8 +31,8 @@ constexpr double kMaxRasterSide = 8192;  // Cairo's surfaces stop at 32767
 constexpr int kVisibleStep = 256;
 // Shared vector pictures no object shows are dropped sooner past this many bytes.
 constexpr std::size_t kPictureBudget = std::size_t(64) << 20;
-// Placed drawings are not kept past this many bytes (a looping effect's frames fit).
-constexpr std::size_t kPlacedBudget = std::size_t(96) << 20;
+// Placed drawings are not kept past this many bytes (the fever's looping sparkles fit).
+constexpr std::size_t kPlacedBudget = std::size_t(128) << 20;
 // The spare pixels kept around where a placed drawing can reach (sampling and
 // anti-aliasing reach half a pixel past the picture's edge).
 constexpr int kPlacedMargin = 2;
@@ -635,7 +635,7 @@ void Compositor::paint(cairo_t* cr, cairo_surface_t* surface, const rt::Matrix& 
                       std::floor(dy) == dy && std::fabs(dx) <= 1e9 && std::fabs(dy) <= 1e9;
     if (plain && !copy && reusePlacements_ && source) {
         if (const Placed* p = placed(cr, surface, m, x0, y0, scale, alpha, source, version)) {
-            paint(cr, p->pixels.get(), rt::Matrix::translation(p->x, p->y), 0, 0, 1, 1);
+            if (p->pixels) paint(cr, p->pixels.get(), rt::Matrix::translation(p->x, p->y), 0, 0, 1, 1);
             return;
         }
     }
@@ -741,8 +741,7 @@ const Compositor::Placed* Compositor::placed(cairo_t* cr, cairo_surface_t* surfa
     const double ry1 = std::min(double(height), std::ceil(reach.bottom()) + kPlacedMargin);
     if (!(rx1 > rx0) || !(ry1 > ry0)) return nullptr;
     const PixelRect area{int(rx0), int(ry0), int(rx1), int(ry1)};
-    const std::size_t bytes = std::size_t(area.x1 - area.x0) * std::size_t(area.y1 - area.y0) * 4;
-    if (placedBytes_ + bytes > kPlacedBudget) return nullptr;
+    if (placedBytes_ >= kPlacedBudget) return nullptr;
 
     // Drawn on a clear frame of the same size, exactly as it would be drawn on the frame.
     if (!clearFrame_ || cairo_image_surface_get_width(clearFrame_.get()) != width ||
@@ -776,16 +775,33 @@ const Compositor::Placed* Compositor::placed(cairo_t* cr, cairo_surface_t* surfa
         if ((area.x0 > 0 && *at(area.x0, y) != 0) || (area.x1 < width && *at(area.x1 - 1, y) != 0))
             return nullptr;
     }
-    SurfacePtr pixels = copySurface(at(area.x0, area.y0), area.x1 - area.x0, area.y1 - area.y0, width * 4);
-    if (cairo_surface_status(pixels.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+    // Kept without the clear pixels around it: laid over the frame they leave it as it is.
+    PixelRect used{area.x1, area.y1, area.x0, area.y0};
+    for (int y = area.y0; y < area.y1; ++y) {
+        const uint32_t* row = at(0, y);
+        int x = area.x0;
+        while (x < area.x1 && row[x] == 0) ++x;
+        if (x == area.x1) continue;
+        int last = area.x1 - 1;
+        while (row[last] == 0) --last;
+        used = {std::min(used.x0, x), std::min(used.y0, y), std::max(used.x1, last + 1), y + 1};
+    }
+    SurfacePtr pixels;
+    std::size_t kept = 0;
+    if (!used.empty()) {
+        kept = std::size_t(used.x1 - used.x0) * std::size_t(used.y1 - used.y0) * 4;
+        if (placedBytes_ + kept > kPlacedBudget) return nullptr;
+        pixels = copySurface(at(used.x0, used.y0), used.x1 - used.x0, used.y1 - used.y0, width * 4);
+        if (cairo_surface_status(pixels.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+    }
     Placed& p = placed_[key];
     p.source = source;
     p.pixels = std::move(pixels);
-    p.x = area.x0;
-    p.y = area.y0;
-    p.bytes = bytes;
+    p.x = used.x0;
+    p.y = used.y0;
+    p.bytes = kept;
     p.lastUse = pass_;
-    placedBytes_ += bytes;
+    placedBytes_ += kept;
     return &p;
 }
 

@@ -139,8 +139,8 @@ private:
     };
     struct Placed {
         std::weak_ptr<const void> source;
-        SurfacePtr pixels;
-        int x = 0, y = 0;  // frame pixel of pixels' (0, 0)
+        SurfacePtr pixels;  // what is not clear of it; null: it lands nothing on the frame
+        int x = 0, y = 0;   // frame pixel of pixels' (0, 0)
         std::size_t bytes = 0;
         uint64_t lastUse = 0;
     };

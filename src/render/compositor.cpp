@@ -368,14 +368,13 @@ void Compositor::drawChild(cairo_t* cr, const rt::DisplayObject& child, const rt
     // A mask is not drawn where it stands; a hidden object (a hit area box too) not at all.
     if (!child.visible() || child.maskedObject()) return;
     if (cull_ && drawingMask_ == 0) {
+        // From the occluder on, everything is drawn on top of it.
+        if (&child == occluder_.object) occluder_.passed = true;
         const PixelRect* area = cull_->treeArea(child);
         if (area && !cull_->touches(*area)) return;
         if (occluder_.object && !occluder_.passed) {
-            if (&child == occluder_.object) {
-                occluder_.passed = true;
-            } else if (area && hidden(*area) &&
-                       std::find(occluder_.path.begin(), occluder_.path.end(), &child) ==
-                           occluder_.path.end()) {
+            if (area && hidden(*area) &&
+                std::find(occluder_.path.begin(), occluder_.path.end(), &child) == occluder_.path.end()) {
                 return;
             }
         }

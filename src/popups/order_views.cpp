@@ -140,7 +140,9 @@ void OrderBox::_start(rt::DisplayObject& owner) {
         slots_.fill(*scene_);
     }
     for (int k = 1; k <= 3; ++k) orderKinokoNumUpdate(k);
-    if (star) Tutility::toEnabled(*star, false);
+    // The basket answers no tap and takes its pieces by where they are dropped: taps on the
+    // pieces its panel lies over go through to them.
+    Tutility::toEnabled(*this, false);
 }
 
 void OrderBox::orderKinokoNumUpdate(int line) {

@@ -7,7 +7,8 @@
 //                     inner clip `mc` stands on 1 and plays from 2 while a wanted piece
 //                     hovers; `mc.mc` is the panel (portrait, the three line slots, the drop
 //                     box `dummy2`), `mc.kago` the basket with its `star`, which rests on 2
-//                     and plays from 3 at each delivery. It answers no tap.
+//                     and plays from 3 at each delivery. It answers no tap and lets taps
+//                     through to the pieces under it.
 //   OrderSyousaiWaku  the panel at the top of the desk that shows what the running order
 //                     still wants: the customer, and per line a mushroom, a star and the
 //                     rank. It takes no touch.

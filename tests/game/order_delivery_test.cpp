@@ -100,6 +100,39 @@ TEST_F(Delivery, ACarriedPieceShowsOverTheBasket) {
     EXPECT_EQ(s.orderKinoko1Num, 2);
 }
 
+// While the basket stands open (a wanted piece was just let go), its panel lies over pieces
+// at the desk's bottom left; a tap on such a piece still picks it up, and the basket still
+// takes a piece carried onto it.
+TEST_F(Delivery, APieceUnderTheOpenBasketCanBePickedUp) {
+    MainScene& s = withOrder();
+    const rt::Point a = centreOf("kinoko_2");  // rank 2, wanted
+    App::press(a.x, a.y);
+    step(2);
+    App::release(a.x, a.y);
+    step(2);
+    ASSERT_TRUE(box().takesDelivery()) << "the basket stays open a moment after the wanted piece is let go";
+    ASSERT_TRUE(box().mc);
+    const rt::Rectangle over = box().mc->getBounds(&stage());
+    int row = 0, col = 0;
+    rt::Point p{};
+    for (int r = 5; r >= 1 && !row; --r)
+        for (int c = 1; c <= 5 && !row; ++c) {
+            const rt::Point q = centreOf("kinoko_" + std::to_string((r - 1) * 5 + c));
+            if (s.kinoko[r][c]->visible() && over.contains(q.x, q.y)) row = r, col = c, p = q;
+        }
+    ASSERT_GT(row, 0) << "no piece lies under the open basket";
+    App::press(p.x, p.y);
+    step(2);
+    EXPECT_EQ(s.catchFlg, 1) << "the basket took the tap on piece " << row << "," << col;
+    EXPECT_EQ(s.catchPlaceY, row);
+    EXPECT_EQ(s.catchPlaceX, col);
+    App::release(p.x, p.y);
+    step();
+    EXPECT_EQ(s.kinoko[row][col]->rank, 2 + (row + col) % 3) << "the tapped piece stays on its cell";
+    dragPiece(1, 2, BASKET_X, BASKET_Y);
+    EXPECT_EQ(s.orderKinoko1Num, 1) << "the basket still takes the drop";
+}
+
 TEST_F(Delivery, TheBestRankIsNeverDelivered) {
     MainScene& s = withOrder({{"orderKinoko2Rank", I(6)}, {"orderKinoko1Max", I(1)}});
     setPiece(1, 3, 6);

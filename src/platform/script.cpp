@@ -188,23 +188,14 @@ void ScriptRunner::beforeFrame(ScriptHost& host) {
                 return;
             }
             case K::tapIf:
+            case K::tap:
                 if (phase_ == 0) {
-                    auto p = host.locateShown(c.target);
-                    if (!p) {
+                    // tapif moves on when nothing of that name can be seen; tap waits for it.
+                    auto p = c.kind == K::tapIf ? host.locateShown(c.target) : place(host, c, false);
+                    if (!p && c.kind == K::tapIf) {
                         next();
                         continue;
                     }
-                    from_ = *p;
-                    host.pointerDown(from_.x, from_.y);
-                    phase_ = 1;
-                } else {
-                    host.pointerUp(from_.x, from_.y);
-                    next();
-                }
-                return;
-            case K::tap:
-                if (phase_ == 0) {
-                    auto p = place(host, c, false);
                     if (!p) return;
                     from_ = *p;
                     host.pointerDown(from_.x, from_.y);

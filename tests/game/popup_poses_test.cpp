@@ -197,6 +197,13 @@ TEST_F(PopupPoses, EveryPopupAndCardInItsOpenPose) {
         {"EndingEnsyutsu",
          [](MainScene& g) { popups::openAs<EndingEnsyutsu>(g.endingEnsyutsu, g, *g.layerEnsyutsuDummy); }, 120},
         {"JissekiPop", [](MainScene& g) { g.onButtonFlg = 12; }, 20},
+        // The board with a reached goal chosen: its picture, its text and the share bubble.
+        {"JissekiPop_chosen",
+         [](MainScene& g) {
+             g.jissekiFlg[3] = 1;
+             g.onButtonFlg = 12;
+         },
+         -3},
         {"ZukanPop", [](MainScene& g) { g.onButtonFlg = 14; }, 22},
         // Two order popups with amounts of their own.
         {"OrderPop",
@@ -219,8 +226,28 @@ TEST_F(PopupPoses, EveryPopupAndCardInItsOpenPose) {
         reboot();
         prepare(game());
         s.open(game());
-        step(s.frames);
+        if (s.frames < 0) {
+            // Opened, then the goal `-frames` chosen as a tap on it would.
+            step(20);
+            auto board = popups::as<JissekiPop>(game().jissekiPop);
+            ASSERT_TRUE(board);
+            board->jissekiUpdate(-s.frames);
+            step(12);
+        } else {
+            step(s.frames);
+        }
         shoot(s.name);
+        if (s.name == "JissekiPop_chosen") {
+            // The share bubble stands clear of the hint under it.
+            auto board = popups::as<JissekiPop>(game().jissekiPop);
+            ASSERT_TRUE(board && board->pop);
+            auto bubble = board->pop->getChildByName("fukidashi");
+            auto hint = board->pop->getChildByNameAs<rt::TextField>("hintText");
+            ASSERT_TRUE(bubble && bubble->visible() && hint);
+            const rt::Rectangle b = bubble->getBounds(&stage()), h = hint->getBounds(&stage());
+            EXPECT_LE(b.y + b.height, h.y + (h.height - hint->textHeight()) / 2)
+                << "the bubble reaches into the hint's line";
+        }
         if (s.name == "NewKinokoEnsyutsu") expectOutputInItsStrip(s.name, game(), stage());
     }
 

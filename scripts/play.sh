@@ -23,14 +23,17 @@ if [ -n "${DISPLAY:-}" ] && [ "${1:-}" != "--headless" ]; then
 fi
 mkdir -p "$BUILD/screenshots"
 [ "${1:-}" = "--headless" ] && shift
-# The demo: the curtain opens on the title, its logo plays in, the start button is tapped
-# and the curtain closes over the title and opens on the game screen.
+# The demo: the curtain opens on the title, its logo plays in, the promotion page (shown when
+# the servers answer) is closed, the start button is tapped and the curtain closes over the
+# title and opens on the game screen.
 cat > "$BUILD/screenshots/demo.txt" <<'DEMO'
 wait 96
 screenshot title.png
 wait 48
 screenshot title_ready.png
-tap 320 858
+tapif ad_waku.close_btn
+wait 10
+tap startButton
 wait 4
 screenshot curtain_closing.png
 wait 40

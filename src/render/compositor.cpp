@@ -245,11 +245,9 @@ void Compositor::findOccluder(const rt::DisplayObject& obj, const rt::Matrix& m,
         const double scale = rasterScale(m);
         double bx0, by0, bx1, by1;
         // Its picture as this frame will find it, laid down as a plain copy.
-        if (cs.alpha >= 1 && cs.pixels.isIdentity() && it->second.owner.lock().get() == &obj &&
-            it->second.version == obj.contentVersion() && it->second.scale == scale && m.b == 0 && m.c == 0 &&
-            m.a == scale && m.d == scale && rasterBox(obj, m, scale, bx0, by0, bx1, by1) &&
-            it->second.x0 == int(bx0) && it->second.y0 == int(by0) && it->second.x1 == int(bx1) &&
-            it->second.y1 == int(by1)) {
+        if (cs.alpha >= 1 && cs.pixels.isIdentity() && m.a == scale && m.d == scale &&
+            rasterBox(obj, m, scale, bx0, by0, bx1, by1) &&
+            it->second.current(obj, scale, int(bx0), int(by0), int(bx1), int(by1))) {
             const double dx = m.tx + bx0, dy = m.ty + by0;
             Picture& picture = *it->second.picture;
             if (std::floor(dx) == dx && std::floor(dy) == dy && std::fabs(dx) < 1e6 && std::fabs(dy) < 1e6) {
@@ -575,11 +573,8 @@ void Compositor::drawRaster(cairo_t* cr, const rt::DisplayObject& obj, const rt:
     const int x0 = int(bx0), y0 = int(by0), x1 = int(bx1), y1 = int(by1);
 
     Raster& r = rasters_[&obj];
-    const bool same = r.owner.lock().get() == &obj;
-    const bool fresh = r.picture && same && r.version == obj.contentVersion() && r.scale == scale &&
-                       r.x0 == x0 && r.y0 == y0 && r.x1 == x1 && r.y1 == y1;
-    if (!fresh) {
-        if (!same) r.signedVersion = 0;
+    if (!r.current(obj, scale, x0, y0, x1, y1)) {
+        if (r.owner.lock().get() != &obj) r.signedVersion = 0;
         r.owner = obj.weak_from_this();
         r.version = obj.contentVersion();
         r.scale = scale;

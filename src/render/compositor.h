@@ -112,6 +112,12 @@ private:
         rt::ColorTransform tint;          // the colour of `tinted`
         std::shared_ptr<Picture> tinted;  // the content through a colour transform
         uint64_t lastUse = 0;
+
+        // Whether the picture is `obj`'s content as it is now, at `scale` over those pixels.
+        bool current(const rt::DisplayObject& obj, double atScale, int bx0, int by0, int bx1, int by1) const {
+            return picture && owner.lock().get() == &obj && version == obj.contentVersion() &&
+                   scale == atScale && x0 == bx0 && y0 == by0 && x1 == bx1 && y1 == by1;
+        }
     };
     struct Tinted {
         std::weak_ptr<const rt::BitmapData> source;

@@ -35,125 +35,56 @@ struct Tree {
     }
 };
 
+// One of the tree's objects, as the object a change is to.
+template <auto member>
+rt::DisplayObject& part(Tree& t) {
+    return *(t.*member);
+}
+
 TEST(ChangeStamps, EveryChangeToHowAnObjectDrawsStampsItAndItsAncestors) {
     struct Case {
         const char* what;
-        std::function<rt::DisplayObject&(Tree&)> change;  // returns the object changed
+        rt::DisplayObject& (*changed)(Tree&);  // the object the change is to
+        std::function<void(Tree&)> change;
     };
     const std::vector<Case> cases = {
-        {"x",
-         [](Tree& t) -> rt::DisplayObject& {
-             t.leaf->setX(3);
-             return *t.leaf;
-         }},
-        {"y",
-         [](Tree& t) -> rt::DisplayObject& {
-             t.leaf->setY(3);
-             return *t.leaf;
-         }},
-        {"scale",
-         [](Tree& t) -> rt::DisplayObject& {
-             t.leaf->setScale(2);
-             return *t.leaf;
-         }},
-        {"scaleX",
-         [](Tree& t) -> rt::DisplayObject& {
-             t.leaf->setScaleX(-1);
-             return *t.leaf;
-         }},
-        {"scaleY",
-         [](Tree& t) -> rt::DisplayObject& {
-             t.leaf->setScaleY(0.5);
-             return *t.leaf;
-         }},
-        {"rotation",
-         [](Tree& t) -> rt::DisplayObject& {
-             t.leaf->setRotation(30);
-             return *t.leaf;
-         }},
-        {"matrix",
-         [](Tree& t) -> rt::DisplayObject& {
+        {"x", part<&Tree::leaf>, [](Tree& t) { t.leaf->setX(3); }},
+        {"y", part<&Tree::leaf>, [](Tree& t) { t.leaf->setY(3); }},
+        {"scale", part<&Tree::leaf>, [](Tree& t) { t.leaf->setScale(2); }},
+        {"scaleX", part<&Tree::leaf>, [](Tree& t) { t.leaf->setScaleX(-1); }},
+        {"scaleY", part<&Tree::leaf>, [](Tree& t) { t.leaf->setScaleY(0.5); }},
+        {"rotation", part<&Tree::leaf>, [](Tree& t) { t.leaf->setRotation(30); }},
+        {"matrix", part<&Tree::leaf>,
+         [](Tree& t) {
              t.leaf->setMatrix({1, 0, 0.3, 1, 0, 0});
-             return *t.leaf;
          }},
-        {"alpha",
-         [](Tree& t) -> rt::DisplayObject& {
-             t.leaf->setAlpha(0.5);
-             return *t.leaf;
-         }},
-        {"visible",
-         [](Tree& t) -> rt::DisplayObject& {
-             t.leaf->setVisible(false);
-             return *t.leaf;
-         }},
-        {"colour",
-         [](Tree& t) -> rt::DisplayObject& {
+        {"alpha", part<&Tree::leaf>, [](Tree& t) { t.leaf->setAlpha(0.5); }},
+        {"visible", part<&Tree::leaf>, [](Tree& t) { t.leaf->setVisible(false); }},
+        {"colour", part<&Tree::leaf>,
+         [](Tree& t) {
              rt::ColorTransform ct;
              ct.redMultiplier = 0.5;
              t.leaf->setColorTransform(ct);
-             return *t.leaf;
          }},
-        {"graphics",
-         [](Tree& t) -> rt::DisplayObject& {
-             t.leaf->graphics().drawCircle(0, 0, 4);
-             return *t.leaf;
-         }},
-        {"graphics cleared",
-         [](Tree& t) -> rt::DisplayObject& {
-             t.leaf->graphics().clear();
-             return *t.leaf;
-         }},
-        {"text",
-         [](Tree& t) -> rt::DisplayObject& {
-             t.text->setText("きのこ");
-             return *t.text;
-         }},
-        {"bitmap data",
-         [](Tree& t) -> rt::DisplayObject& {
-             t.bitmap->setBitmapData(std::make_shared<rt::BitmapData>(2, 2));
-             return *t.bitmap;
-         }},
-        {"mask",
-         [](Tree& t) -> rt::DisplayObject& {
-             t.leaf->setMask(t.other);
-             return *t.leaf;
-         }},
-        {"child added",
-         [](Tree& t) -> rt::DisplayObject& {
-             t.mid->addChild(std::make_shared<rt::Shape>());
-             return *t.mid;
-         }},
-        {"child removed",
-         [](Tree& t) -> rt::DisplayObject& {
-             t.mid->removeChild(*t.other);
-             return *t.mid;
-         }},
-        {"children removed",
-         [](Tree& t) -> rt::DisplayObject& {
-             t.mid->removeChildren();
-             return *t.mid;
-         }},
-        {"child index",
-         [](Tree& t) -> rt::DisplayObject& {
-             t.mid->setChildIndex(*t.leaf, 1);
-             return *t.mid;
-         }},
-        {"children swapped",
-         [](Tree& t) -> rt::DisplayObject& {
-             t.mid->swapChildrenAt(0, 1);
-             return *t.mid;
-         }},
-        {"moved in",
-         [](Tree& t) -> rt::DisplayObject& {
-             t.mid->addChild(t.sibling);
-             return *t.mid;
-         }},
+        {"graphics", part<&Tree::leaf>, [](Tree& t) { t.leaf->graphics().drawCircle(0, 0, 4); }},
+        {"graphics cleared", part<&Tree::leaf>, [](Tree& t) { t.leaf->graphics().clear(); }},
+        {"text", part<&Tree::text>, [](Tree& t) { t.text->setText("きのこ"); }},
+        {"bitmap data", part<&Tree::bitmap>,
+         [](Tree& t) { t.bitmap->setBitmapData(std::make_shared<rt::BitmapData>(2, 2)); }},
+        {"mask", part<&Tree::leaf>, [](Tree& t) { t.leaf->setMask(t.other); }},
+        {"child added", part<&Tree::mid>, [](Tree& t) { t.mid->addChild(std::make_shared<rt::Shape>()); }},
+        {"child removed", part<&Tree::mid>, [](Tree& t) { t.mid->removeChild(*t.other); }},
+        {"children removed", part<&Tree::mid>, [](Tree& t) { t.mid->removeChildren(); }},
+        {"child index", part<&Tree::mid>, [](Tree& t) { t.mid->setChildIndex(*t.leaf, 1); }},
+        {"children swapped", part<&Tree::mid>, [](Tree& t) { t.mid->swapChildrenAt(0, 1); }},
+        {"moved in", part<&Tree::mid>, [](Tree& t) { t.mid->addChild(t.sibling); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Tree t;
         const uint64_t seen = rt::DisplayObject::closeChangeEpoch();
-        rt::DisplayObject& changed = c.change(t);
+        c.change(t);
+        const rt::DisplayObject& changed = c.changed(t);
         EXPECT_GT(changed.changeStamp(), seen);
         EXPECT_GT(changed.treeChangeStamp(), seen);
         EXPECT_GT(t.mid->treeChangeStamp(), seen);

@@ -16,6 +16,12 @@ namespace {
 // Records of objects gone are dropped every this many frames.
 constexpr uint64_t kSweepEvery = 48;
 
+// The bits, in word `w` of a row of tiles, of the columns tx0..tx1 (both included).
+uint64_t wordBits(int tx0, int tx1, int w) {
+    const int lo = std::max(tx0, w * 64) - w * 64, hi = std::min(tx1, w * 64 + 63) - w * 64;
+    return (hi == 63 ? ~uint64_t{0} : ((uint64_t{1} << (hi + 1)) - 1)) & ~((uint64_t{1} << lo) - 1);
+}
+
 }  // namespace
 
 bool DamageTracker::owns(const Node& n, const rt::DisplayObject& obj) {
@@ -262,22 +268,18 @@ PixelRect DamageTracker::clamp(double x0, double y0, double x1, double y1) const
             fit(std::ceil(y1), height_)};
 }
 
-int DamageTracker::mark(const PixelRect& r) {
-    if (r.empty()) return 0;
-    const int before = dirtyTiles_;
+void DamageTracker::mark(const PixelRect& r) {
+    if (r.empty()) return;
     const int tx0 = r.x0 / kTile, tx1 = (r.x1 - 1) / kTile;
     const int ty0 = r.y0 / kTile, ty1 = (r.y1 - 1) / kTile;
     for (int ty = ty0; ty <= ty1; ++ty) {
         uint64_t* row = &tiles_[std::size_t(ty) * std::size_t(words_)];
         for (int w = tx0 / 64; w <= tx1 / 64; ++w) {
-            const int lo = std::max(tx0, w * 64) - w * 64, hi = std::min(tx1, w * 64 + 63) - w * 64;
-            const uint64_t bits =
-                (hi == 63 ? ~uint64_t{0} : ((uint64_t{1} << (hi + 1)) - 1)) & ~((uint64_t{1} << lo) - 1);
+            const uint64_t bits = wordBits(tx0, tx1, w);
             dirtyTiles_ += std::popcount(bits & ~row[w]);
             row[w] |= bits;
         }
     }
-    return dirtyTiles_ - before;
 }
 
 bool DamageTracker::touches(const PixelRect& r) const {
@@ -287,9 +289,7 @@ bool DamageTracker::touches(const PixelRect& r) const {
     for (int ty = ty0; ty <= ty1; ++ty) {
         const uint64_t* row = &tiles_[std::size_t(ty) * std::size_t(words_)];
         for (int w = tx0 / 64; w <= tx1 / 64; ++w) {
-            const int lo = std::max(tx0, w * 64) - w * 64, hi = std::min(tx1, w * 64 + 63) - w * 64;
-            const uint64_t bits =
-                (hi == 63 ? ~uint64_t{0} : ((uint64_t{1} << (hi + 1)) - 1)) & ~((uint64_t{1} << lo) - 1);
+            const uint64_t bits = wordBits(tx0, tx1, w);
             if (row[w] & bits) return true;
         }
     }

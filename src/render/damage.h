@@ -89,8 +89,8 @@ private:
     void forget(const rt::DisplayObject* obj);
     PixelRect ownArea(const rt::DisplayObject& obj, const rt::Matrix& m) const;
     PixelRect clamp(double x0, double y0, double x1, double y1) const;
-    // Marks the tiles under `r`; how many were not dirty yet.
-    int mark(const PixelRect& r);
+    // Marks the tiles under `r`.
+    void mark(const PixelRect& r);
     void checkPictures();
     void dropGone();
 

@@ -63,6 +63,12 @@ std::string ClosedPort::base() const {
     return "http://127.0.0.1:" + std::to_string(port_);
 }
 
+std::vector<std::string> quietServerArgs() {
+    static const ClosedPort closed;
+    // Port 9 (discard) is not served on a test machine, should no socket be had.
+    return hostArgs(closed.held() ? closed.base() : "http://127.0.0.1:9");
+}
+
 bool Devserver::available() {
     return *kProgram != '\0';
 }

@@ -40,6 +40,12 @@ private:
     int port_ = 0;
 };
 
+// Host flags for the game that name a loopback port where nothing listens, held for the
+// test program's life: a run given them never reaches a server someone left running on the
+// game's default port, so the end-to-end runs see no advert unless they start their own
+// server (whose flags, given later, take over).
+std::vector<std::string> quietServerArgs();
+
 class Devserver {
 public:
     // Whether this build has the server (it needs cpp-httplib); a test skips without it.

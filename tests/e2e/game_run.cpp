@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "devserver.h"
 #include "process.h"
 
 namespace e2e {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "devserver.h"
 #include "process.h"
 #include "rt/virtual_platform.h"
 

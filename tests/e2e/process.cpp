@@ -2,10 +2,7 @@
 
 #include <fstream>
 
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -168,23 +165,6 @@ RunResult run(const std::vector<std::string>& argv, const std::map<std::string, 
         r.errors.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     return r;
-}
-
-std::vector<std::string> quietServerArgs() {
-    // A socket bound but never listening: connections to its port are refused at once.
-    static const int port = [] {
-        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof addr;
-        if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-            ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
-            return 9;  // discard: not served on a test machine
-        return static_cast<int>(ntohs(addr.sin_port));
-    }();
-    const std::string base = "http://127.0.0.1:" + std::to_string(port);
-    return {"--host-ad", base, "--host-push", base, "--host-switch", base, "--host-web", base};
 }
 
 }  // namespace e2e

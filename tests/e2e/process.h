@@ -56,12 +56,6 @@ struct RunResult {
     std::string output;
     std::string errors;  // the error output, when asked for
 };
-// Host flags for the game that name a loopback port where nothing listens, held for the
-// test program's life: a run given them never reaches a server someone left running on the
-// game's default port, so the end-to-end runs see no advert unless they start their own
-// server (whose flags, given later, take over).
-std::vector<std::string> quietServerArgs();
-
 RunResult run(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env = {},
               std::chrono::milliseconds limit = std::chrono::seconds(10), bool captureStderr = false);
 

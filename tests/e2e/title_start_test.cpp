@@ -10,6 +10,7 @@
 #include <sstream>
 #include <thread>
 
+#include "devserver.h"
 #include "process.h"
 #include "xvfb.h"
 #include "render/render.h"

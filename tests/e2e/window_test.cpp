@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "devserver.h"
 #include "process.h"
 #include "xvfb.h"
 

@@ -103,30 +103,8 @@ TEST_F(BoardSoak, RandomPlayKeepsTheBoardWhole) {
     int burst = 0;  // drops left of a burst of five
     bool burstDue = false;
     const int frames = soakFrames();
-    for (int f = 1; f <= frames; ++f) {
-        // Now and then, with the board still, the desk is laid out afresh with five triples
-        // that are dropped on one a frame: all five merge slots run at once.
-        if (f % 400 == 0) burstDue = true;
-        if (burstDue && !holding && !anyGroup()) {
-            burstDue = false;
-            for (int i = 0; i < 25; ++i) piece(i / 5 + 1, i % 5 + 1).rank = FIVE_TRIPLES[i];
-            for (int y = 1; y <= 5; ++y)
-                for (int x = 1; x <= 5; ++x) screen->kinokoMergeTemp[y][x]->rank = 0;
-            start0 = pieces();
-            ledger0 = ledger();
-            burst = 5;
-        }
-        if (burst > 0) {
-            latchTap(TRIPLE_DROPS[5 - burst] / 10, TRIPLE_DROPS[5 - burst] % 10);
-            --burst;
-            step();
-            int busy = 0;
-            for (int g = 1; g <= 5; ++g) busy += screen->kinokoMergeFlg[g];
-            busiest = std::max(busiest, busy);
-            check(f);
-            if (HasFatalFailure()) return;
-            continue;
-        }
+    // One frame's random input: a press, a move, a release or the sprayer.
+    auto playRandomly = [&] {
         const int what = roll(100);
         const int row = roll(5) + 1, column = roll(5) + 1;
         const rt::Point p = pieceCentre(row, column);
@@ -154,6 +132,26 @@ TEST_F(BoardSoak, RandomPlayKeepsTheBoardWhole) {
         if (screen->newKinokoEnsyutsu) screen->freeClip(screen->newKinokoEnsyutsu);
         if (screen->bookRankUpEnsyutsu) screen->freeClip(screen->bookRankUpEnsyutsu);
         if (screen->kirifuki <= 0) screen->kirifuki = screen->kirifukiMax;
+    };
+    for (int f = 1; f <= frames; ++f) {
+        // Now and then, with the board still, the desk is laid out afresh with five triples
+        // that are dropped on one a frame: all five merge slots run at once.
+        if (f % 400 == 0) burstDue = true;
+        if (burstDue && !holding && !anyGroup()) {
+            burstDue = false;
+            for (int i = 0; i < 25; ++i) piece(i / 5 + 1, i % 5 + 1).rank = FIVE_TRIPLES[i];
+            for (int y = 1; y <= 5; ++y)
+                for (int x = 1; x <= 5; ++x) screen->kinokoMergeTemp[y][x]->rank = 0;
+            start0 = pieces();
+            ledger0 = ledger();
+            burst = 5;
+        }
+        if (burst > 0) {
+            latchTap(TRIPLE_DROPS[5 - burst] / 10, TRIPLE_DROPS[5 - burst] % 10);
+            --burst;
+        } else {
+            playRandomly();
+        }
         step();
         int busy = 0;
         for (int g = 1; g <= 5; ++g) busy += screen->kinokoMergeFlg[g];

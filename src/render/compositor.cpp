@@ -200,7 +200,6 @@ void Compositor::drawTree(cairo_t* cr, const rt::DisplayObject& root, const rt::
             c.targetPixels_ = nullptr;
             c.depth_ = 0;
             c.drawingMask_ = 0;
-            c.masked_ = 0;
         }
     } reset{*this};
     targetPixels_ = targetPixels;
@@ -397,7 +396,6 @@ void Compositor::drawNode(cairo_t* cr, const rt::DisplayObject& obj, const rt::M
     }
 
     ++depth_;
-    if (mask) ++masked_;
     cairo_save(cr);
     rt::Matrix maskM;
     bool pathMask = false;
@@ -406,7 +404,6 @@ void Compositor::drawNode(cairo_t* cr, const rt::DisplayObject& obj, const rt::M
         if (!drawable(maskM)) {  // a mask of no size shows nothing
             cairo_restore(cr);
             --depth_;
-            --masked_;
             return;
         }
         pathMask = clipToMaskPath(cr, *mask, maskM);
@@ -419,7 +416,6 @@ void Compositor::drawNode(cairo_t* cr, const rt::DisplayObject& obj, const rt::M
         if (area.isEmpty()) {
             cairo_restore(cr);
             --depth_;
-            if (mask) --masked_;
             return;
         }
         double x0 = std::floor(area.x), y0 = std::floor(area.y);
@@ -449,7 +445,6 @@ void Compositor::drawNode(cairo_t* cr, const rt::DisplayObject& obj, const rt::M
     }
     cairo_restore(cr);
     --depth_;
-    if (mask) --masked_;
 }
 
 bool Compositor::clipToMaskPath(cairo_t* cr, const rt::DisplayObject& mask, const rt::Matrix& maskM) {
@@ -623,7 +618,9 @@ void Compositor::drawRaster(cairo_t* cr, const rt::DisplayObject& obj, const rt:
 void Compositor::paint(cairo_t* cr, cairo_surface_t* surface, const rt::Matrix& m, int x0, int y0,
                        double scale, double alpha, const std::shared_ptr<const void>& source,
                        uint64_t version) {
-    const bool plain = depth_ == 0 && masked_ == 0 && drawingMask_ == 0;
+    // Straight onto the frame: not in a layer, a masked tree or a mask, all of which count
+    // in the depth.
+    const bool plain = depth_ == 0;
     const double dx = m.tx + x0, dy = m.ty + y0;
     const bool copy = m.b == 0 && m.c == 0 && m.a == scale && m.d == scale && std::floor(dx) == dx &&
                       std::floor(dy) == dy && std::fabs(dx) <= 1e9 && std::fabs(dy) <= 1e9;

@@ -206,7 +206,6 @@ private:
     const DamageTracker* cull_ = nullptr;
     const std::vector<PixelRect>* cut_ = nullptr;
     int drawingMask_ = 0;
-    int masked_ = 0;  // inside a masked tree: its clip path must not be cut further
 };
 
 }  // namespace render

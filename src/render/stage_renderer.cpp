@@ -56,12 +56,12 @@ const rt::BitmapData& StageRenderer::renderStage(const rt::Stage& stage) {
 
 const rt::BitmapData& StageRenderer::compose(const rt::Stage& stage, Output& out, int width, int height,
                                              double scale, double stageX, double stageY) {
-    bool whole = !incremental_ || !out.frame || out.frame->width() != width ||
-                 out.frame->height() != height || out.scale != scale || out.stageX != stageX ||
+    const bool resized = !out.frame || out.frame->width() != width || out.frame->height() != height;
+    bool whole = !incremental_ || resized || out.scale != scale || out.stageX != stageX ||
                  out.stageY != stageY || out.stageWidth != stage.stageWidth() ||
                  out.stageHeight != stage.stageHeight() || out.margin != marginColor_ ||
                  out.background != backgroundColor_;
-    if (!out.frame || out.frame->width() != width || out.frame->height() != height) {
+    if (resized) {
         out.frame = std::make_unique<rt::BitmapData>(width, height, false, 0xFF000000u | marginColor_);
     }
     out.scale = scale;

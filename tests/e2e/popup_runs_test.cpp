@@ -66,7 +66,7 @@ protected:
     // The save of a new game after its first frames, then made a player's well into the
     // game: every tutorial done, so none interrupts, and kinds 1 to 10 bought.
     void newPlayer(const std::map<std::string, std::string>& rows) {
-        ASSERT_NO_FATAL_FAILURE(run("00_new_game", "wait 2"));
+        ASSERT_NO_FATAL_FAILURE(stage("00_new_game", "wait 2"));
         std::map<std::string, std::string> all = {{"tutorialEvent", "255"}, {"kinokoMaxRank", "10"},
                                                   {"pageNoMax", "10"},       {"pageNo", "10"},
                                                   {"money", "1000000"},      {"kinokoRank", board({})}};
@@ -93,14 +93,6 @@ protected:
     }
 
     std::string picture(const std::string& name) const { return "screenshot " + shot(name).string() + "\n"; }
-
-    // A stage with the game's servers pointed at a closed port, whatever listens on their
-    // usual one: no advert, no review prompt, no video, as with no network at all.
-    void run(const std::string& name, const std::string& play) {
-        const std::string nowhere = "http://127.0.0.1:9";
-        stage(name, play,
-              {"--host-ad", nowhere, "--host-push", nowhere, "--host-switch", nowhere, "--host-web", nowhere});
-    }
 };
 
 // The fever button starts a fever of 30 s at desk rank 1; it runs, its result card opens
@@ -114,7 +106,7 @@ TEST_F(PopupRuns, AFeverFromItsButtonRunsToItsResultCardAndPays) {
     keepSave();
 
     const std::string fever = "tap feverButton\nwait 400\n" + picture("01_fever_running") + "wait 600\n";
-    ASSERT_NO_FATAL_FAILURE(run("02_fever_result_card", fever));
+    ASSERT_NO_FATAL_FAILURE(stage("02_fever_result_card", fever));
     const double bonus = savedNumber("feverBonus");
     const double moneyAtTheCard = savedNumber("money");
     const int spawned = savedInt("feverKinokoSyutsugenNum");
@@ -132,7 +124,7 @@ TEST_F(PopupRuns, AFeverFromItsButtonRunsToItsResultCardAndPays) {
     EXPECT_DOUBLE_EQ(bonus, (merged + spawned) * output(after) * 60 / 10) << "unpaid while the card is up";
 
     ASSERT_NO_FATAL_FAILURE(restoreSave());
-    ASSERT_NO_FATAL_FAILURE(run("03_fever_paid", fever + "tap matome.ok\nwait 3"));
+    ASSERT_NO_FATAL_FAILURE(stage("03_fever_paid", fever + "tap matome.ok\nwait 3"));
     EXPECT_DOUBLE_EQ(savedNumber("money"), moneyAtTheCard + bonus) << "the OK pays the bonus once";
     EXPECT_EQ(savedNumber("feverBonus"), 0);
 }
@@ -141,7 +133,7 @@ TEST_F(PopupRuns, AFeverFromItsButtonRunsToItsResultCardAndPays) {
 // the desktop: the no-video notice opens, no fever starts and the cool-down runs on.
 TEST_F(PopupRuns, TheFeverSkipVideoWithNoVideoStartsNothing) {
     ASSERT_NO_FATAL_FAILURE(newPlayer({{"kinokoRank", board({{7, 3}, {8, 4}})}, {"feverInterval", "3000"}}));
-    ASSERT_NO_FATAL_FAILURE(run("03_no_video", "tap feverDougaButton\nwait 30\n" + picture("01_fever_video_popup") +
+    ASSERT_NO_FATAL_FAILURE(stage("03_no_video", "tap feverDougaButton\nwait 30\n" + picture("01_fever_video_popup") +
                                                    "tap pop.dougaButton\nwait 30\n" + picture("02_no_video_notice") +
                                                    "tap 320 672\nwait 30"));
     EXPECT_EQ(savedInt("feverNumJisseki"), 0) << "no fever started";
@@ -160,7 +152,7 @@ TEST_F(PopupRuns, AFeverLeftFor299SecondsGoesOnAndFor300IsLost) {
         SCOPED_TRACE(away);
         ASSERT_NO_FATAL_FAILURE(restoreSave());
         const std::string name = "0" + std::to_string(away - 298) + "_away_" + std::to_string(away) + "_s";
-        ASSERT_NO_FATAL_FAILURE(run(name, "tap feverButton\nwait 200\nsuspend\naway " + std::to_string(away * 1000) +
+        ASSERT_NO_FATAL_FAILURE(stage(name, "tap feverButton\nwait 200\nsuspend\naway " + std::to_string(away * 1000) +
                                               "\nresume\nwait 100"));
         if (away < 300) {
             EXPECT_GT(savedInt("feverTime"), 0) << "the fever goes on";
@@ -180,7 +172,7 @@ TEST_F(PopupRuns, ANewKindMadeDuringAFeverHasItsCardFirstAndItsMergeCounts) {
     ASSERT_NO_FATAL_FAILURE(newPlayer({{"kinokoRank", board({{7, 10}, {8, 10}, {12, 10}})}}));
     const std::string play = "tap feverButton\nwait 150\ndrag kinoko_12 cell_13 8\nwait 300\n" +
                              picture("01_new_kind_card_in_the_fever") + "tap matome.ok\nwait 900\n";
-    ASSERT_NO_FATAL_FAILURE(run("02_fever_result_with_the_merge", play));
+    ASSERT_NO_FATAL_FAILURE(stage("02_fever_result_with_the_merge", play));
     EXPECT_EQ(savedInt("kinokoMaxRank"), 11);
     EXPECT_EQ(savedInt("feverKinokoMergeNum"), 3) << "the three merged count when the card has closed";
     EXPECT_EQ(savedInt("feverKinokoMergeMax"), 3) << "a new record";
@@ -197,7 +189,7 @@ TEST_F(PopupRuns, AKindBoughtThroughTheChooser) {
                              // The done popup's OK, then the chooser's close.
                              "tap okButton.art.okButton\nwait 30\n" + picture("04_chooser_after") +
                              "tap pop.closeButton\nwait 30";
-    ASSERT_NO_FATAL_FAILURE(run("05_kind_bought", play));
+    ASSERT_NO_FATAL_FAILURE(stage("05_kind_bought", play));
     // The board is empty: no income, the money is down by the price alone.
     EXPECT_DOUBLE_EQ(savedNumber("money"), 100000000000.0 - 29250000000.0);
     EXPECT_EQ(savedInt("pageNoMax"), 11);
@@ -209,7 +201,7 @@ TEST_F(PopupRuns, AKindBoughtThroughTheChooser) {
 // and the sprayer is full again. The same stage without a stroke leaves it refilling: the
 // time the stage plays is shorter than the wait.
 TEST_F(PopupRuns, TheSprayerWindowRubbedForDroplets) {
-    ASSERT_NO_FATAL_FAILURE(run("00_new_game", "wait 2"));
+    ASSERT_NO_FATAL_FAILURE(stage("00_new_game", "wait 2"));
     const int full = savedInt("kirifuki");
     ASSERT_GT(full, 0);
     ASSERT_NO_FATAL_FAILURE(setSaved({{"tutorialEvent", "255"},
@@ -222,14 +214,14 @@ TEST_F(PopupRuns, TheSprayerWindowRubbedForDroplets) {
 
     const std::string open = "tap footer.kirifukiFukidashi\nwait 120\n";
     const std::string rest = "wait 20\nwait 150";
-    ASSERT_NO_FATAL_FAILURE(run("01_window_left_alone", open + "wait 60\n" + rest));
+    ASSERT_NO_FATAL_FAILURE(stage("01_window_left_alone", open + "wait 60\n" + rest));
     EXPECT_EQ(savedInt("kirifuki"), 0) << "still refilling without droplets";
     EXPECT_EQ(savedInt("suitekiKaisyuuJisseki"), 0);
 
     ASSERT_NO_FATAL_FAILURE(restoreSave());
     const std::string rub = "drag suiteki1 suiteki7 12\ndrag suiteki8 suiteki13 12\n" + picture("02_window_rubbed") +
                             "drag suiteki14 suiteki20 12\ndrag suiteki21 suiteki26 12\ndrag suiteki27 suiteki33 12\n";
-    ASSERT_NO_FATAL_FAILURE(run("03_sprayer_refilled", open + picture("02_window_open") + rub + rest));
+    ASSERT_NO_FATAL_FAILURE(stage("03_sprayer_refilled", open + picture("02_window_open") + rub + rest));
     EXPECT_EQ(savedInt("kirifuki"), full) << "the droplets ended the wait and the jar filled the sprayer";
     EXPECT_EQ(savedInt("kirifukiKaifukuTime"), 0);
     EXPECT_GE(savedInt("suitekiKaisyuuJisseki"), 10) << "each droplet that arrived counts";
@@ -239,7 +231,7 @@ TEST_F(PopupRuns, TheSprayerWindowRubbedForDroplets) {
 // and the one jar fills the sprayer, no video counted; without a ticket it offers a video,
 // which the desktop cannot play: the no-video notice opens and the wait goes on.
 TEST_F(PopupRuns, TheQuickRecoveryTakesATicketOrTellsThereIsNoVideo) {
-    ASSERT_NO_FATAL_FAILURE(run("00_new_game", "wait 2"));
+    ASSERT_NO_FATAL_FAILURE(stage("00_new_game", "wait 2"));
     const int full = savedInt("kirifuki");
     ASSERT_NO_FATAL_FAILURE(setSaved({{"tutorialEvent", "255"},
                                       {"kinokoMaxRank", "10"},
@@ -251,7 +243,7 @@ TEST_F(PopupRuns, TheQuickRecoveryTakesATicketOrTellsThereIsNoVideo) {
     keepSave();
 
     const std::string quick = "tap footer.kirifukiFukidashi\nwait 120\ntap art.dougaButton\nwait 30\n";
-    ASSERT_NO_FATAL_FAILURE(run("02_ticket_spent", quick + picture("01_quick_recovery_with_tickets") +
+    ASSERT_NO_FATAL_FAILURE(stage("02_ticket_spent", quick + picture("01_quick_recovery_with_tickets") +
                                                          "tap pop.dougaButton\nwait 160"));
     EXPECT_EQ(savedInt("kirifukiTicket"), 2);
     EXPECT_EQ(savedInt("kirifuki"), full);
@@ -259,7 +251,7 @@ TEST_F(PopupRuns, TheQuickRecoveryTakesATicketOrTellsThereIsNoVideo) {
 
     ASSERT_NO_FATAL_FAILURE(restoreSave());
     ASSERT_NO_FATAL_FAILURE(setSaved({{"kirifukiTicket", "0"}}));
-    ASSERT_NO_FATAL_FAILURE(run("04_no_video", quick + picture("03_quick_recovery_by_video") +
+    ASSERT_NO_FATAL_FAILURE(stage("04_no_video", quick + picture("03_quick_recovery_by_video") +
                                                      "tap pop.dougaButton\nwait 30"));
     EXPECT_EQ(savedInt("kirifuki"), 0) << "nothing granted without a video";
     EXPECT_EQ(savedInt("dougaJisseki"), 0);
@@ -275,7 +267,7 @@ TEST_F(PopupRuns, ThePictureBookOpenedAndPaged) {
                              "tap zukan2\nwait 30\n" + picture("03_kind_11") +
                              "tap pop.closeButton\nwait 30\ntap pop.prevButton\nwait 20\n" +
                              picture("04_book_back_to_page_1") + "tap pop.closeButton\nwait 30";
-    ASSERT_NO_FATAL_FAILURE(run("05_book_closed", play));
+    ASSERT_NO_FATAL_FAILURE(stage("05_book_closed", play));
     EXPECT_EQ(savedInt("zukanBikkuriVisibleFlg"), 0) << "the badge goes once the book is opened";
 }
 
@@ -294,7 +286,7 @@ TEST_F(PopupRuns, TwoHoursAwayBringTheIdleBonusAndTakingItPays) {
                              "tap startButton\nwait 100\n" + picture("02_idle_bonus") +
                              "tap pop.dougaButton\nwait 30\n" + picture("03_no_video") + "tap 320 672\nwait 30\n" +
                              picture("04_idle_bonus_again") + "tap pop.closeButton\nwait 20";
-    ASSERT_NO_FATAL_FAILURE(run("05_idle_bonus_taken", play));
+    ASSERT_NO_FATAL_FAILURE(stage("05_idle_bonus_taken", play));
     const double gain = savedNumber("money") - before;
     // The first hour away pays the full output, the second less: more than an hour's worth
     // and less than two hours' (the stage itself plays under half a minute).
@@ -305,7 +297,7 @@ TEST_F(PopupRuns, TwoHoursAwayBringTheIdleBonusAndTakingItPays) {
 
     const double taken = savedNumber("money");
     ASSERT_NO_FATAL_FAILURE(backNow());
-    ASSERT_NO_FATAL_FAILURE(run("06_restart", "wait 24"));
+    ASSERT_NO_FATAL_FAILURE(stage("06_restart", "wait 24"));
     EXPECT_LT(savedNumber("money") - taken, perSecond * 30) << "the bonus is paid once";
 }
 
@@ -326,7 +318,7 @@ TEST_F(PopupRuns, AClockSetBackAnHourCountsAsNoTimeAway) {
     const double before = savedNumber("money");
     const double perSecond = output(cells);
 
-    ASSERT_NO_FATAL_FAILURE(run("01_clock_set_back", "wait 24"));
+    ASSERT_NO_FATAL_FAILURE(stage("01_clock_set_back", "wait 24"));
     const double gain = savedNumber("money") - before;
     EXPECT_GE(gain, 0) << "no money taken";
     EXPECT_LT(gain, perSecond * 30) << "no idle bonus: only the seconds played pay";
@@ -349,7 +341,7 @@ TEST_F(PopupRuns, TheLastKindBoughtPlaysTheEnding) {
                              "tap okButton.art.okButton\nwait 150\n" + picture("03_ending_card") +
                              "tap matome.ok\nwait 30\n" + picture("04_chooser_every_kind_bought") +
                              "tap pop.closeButton\nwait 30";
-    ASSERT_NO_FATAL_FAILURE(run("05_after_the_ending", play));
+    ASSERT_NO_FATAL_FAILURE(stage("05_after_the_ending", play));
     EXPECT_EQ(savedInt("pageNoMax"), 99);
     EXPECT_EQ(savedInt("pageNo"), 99);
     EXPECT_NEAR(savedNumber("money"), 4e72 - 3.41169e72, 1e60);
@@ -360,7 +352,7 @@ TEST_F(PopupRuns, TheLastKindBoughtPlaysTheEnding) {
 
     // The goals board shows it; a tap on its mark has it seen.
     ASSERT_NO_FATAL_FAILURE(backNow());
-    ASSERT_NO_FATAL_FAILURE(run("07_goal_seen", "tap footer.mokuhyouButton\nwait 40\ntap jissekiMC23\nwait 20\n" +
+    ASSERT_NO_FATAL_FAILURE(stage("07_goal_seen", "tap footer.mokuhyouButton\nwait 40\ntap jissekiMC23\nwait 20\n" +
                                                     picture("06_goals_board") + "tap pop.closeButton\nwait 30"));
     const std::vector<int> seen = listOf(saved("jissekiFlg").value_or(""));
     ASSERT_GT(seen.size(), 23u);

@@ -46,10 +46,13 @@ bool MainScene::kinokoProtected(int32_t r) const {
 
 void MainScene::gomiLook(const char* label, bool eating) {
     if (gomi && gomi->currentLabel() != label) gomi->gotoAndStop(label);
-    if (kinokoGomi1) {
-        kinokoGomi1->setX(eating ? gomiShellX - 6 : gomiShellX);
-        kinokoGomi1->setRotation(eating ? -10 : 0);
-    }
+    gomiShellPose(eating);
+}
+
+void MainScene::gomiShellPose(bool eating) {
+    if (!kinokoGomi1) return;
+    kinokoGomi1->setX(eating ? gomiShellX - 6 : gomiShellX);
+    kinokoGomi1->setRotation(eating ? -10 : 0);
 }
 
 bool MainScene::gomiFukidashiTicketReady() const {

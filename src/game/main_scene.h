@@ -332,6 +332,8 @@ public:
     // The snail stands on `label`; the piece in its shell sits at rest, or leans into the
     // bite while the snail eats (6 units left, -10 degrees).
     void gomiLook(const char* label, bool eating = false);
+    // The piece in the shell at rest or leaning into the bite.
+    void gomiShellPose(bool eating);
     // Where the shell's piece rests: the x the layout gives it, kept at the build.
     double gomiShellX = 0;
     bool gomiFukidashiTicketReady() const;

@@ -62,8 +62,7 @@ bool MainScene::gomiEat() {
     if (kinokoGomi1) {
         takePiece(*kinokoGomi1, *origin);
         kinokoGomi1->setVisible(false);
-        kinokoGomi1->setX(gomiShellX - 6);
-        kinokoGomi1->setRotation(-10);
+        gomiShellPose(true);
     }
     kinokoLeaveBoard(*origin);
     gomiUseJisseki = jissekiAdd(gomiUseJisseki);
@@ -87,8 +86,7 @@ void MainScene::loopGomi() {
     if (kinokoGomi1 && kinokoGomi1->rank > 0) {
         kinokoGomi1->setVisible(true);
         kinokoGomi1->gotoAndPlay(20);
-        kinokoGomi1->setX(gomiShellX);
-        kinokoGomi1->setRotation(0);
+        gomiShellPose(false);
     }
     gomiEvent = 0;
 }

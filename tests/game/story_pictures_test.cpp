@@ -85,6 +85,20 @@ protected:
         step(4);
     }
 
+    // A tap on `button` of `from` opens `to`: once it stands open, its picture.
+    void tapOpens(const std::shared_ptr<rt::MovieClip>& from, const std::string& button,
+                  const std::shared_ptr<rt::MovieClip>& to, const std::string& name) {
+        tapChild(from, button);
+        step();
+        waitOpen(to);
+        picture(name);
+    }
+    // A tap on `button` closes `popup`, and it leaves.
+    void tapCloses(const std::shared_ptr<rt::MovieClip>& popup, const std::string& button) {
+        tapChild(popup, button);
+        stepUntil([&] { return !popup; }, 40);
+    }
+
     render::StageRenderer renderer{render::sharedTextLayout(rt::defaultAssetDir())};
     std::filesystem::path shots = std::filesystem::path(KINOKO_BINARY_DIR) / "screenshots" / "story";
 };
@@ -226,14 +240,9 @@ TEST_F(StoryPictures, TheMenuHelpReviewAndSharePopups) {
     tap(*s->header->menuButton);
     waitOpen(s->menuPop);
     picture("menu_01_menu");
-    tapChild(s->menuPop, "pop.shareButton");
-    step();
-    waitOpen(s->sharePop);
-    picture("menu_02_share");
-    tapChild(s->sharePop, "pop.closeButton");
-    stepUntil([&] { return !s->sharePop; }, 40);
-    tapChild(s->menuPop, "pop.closeButton");
-    stepUntil([&] { return !s->menuPop; }, 40);
+    tapOpens(s->menuPop, "pop.shareButton", s->sharePop, "menu_02_share");
+    tapCloses(s->sharePop, "pop.closeButton");
+    tapCloses(s->menuPop, "pop.closeButton");
 
     tap(*s->header->helpButton);
     waitOpen(s->helpPop);
@@ -244,40 +253,25 @@ TEST_F(StoryPictures, TheMenuHelpReviewAndSharePopups) {
             step(6);
         }
     }
-    tapChild(s->helpPop, "pop.closeButton");
-    stepUntil([&] { return !s->helpPop; }, 40);
+    tapCloses(s->helpPop, "pop.closeButton");
 
     story::open<ReviewPop1>(s->reviewPop1, *s, s->layerPopDummy);
     waitOpen(s->reviewPop1);
     picture("review_01_question");
-    tapChild(s->reviewPop1, "pop.reviewButton1");
-    step();
-    waitOpen(s->reviewPop2);
-    picture("review_02_ask");
-    tapChild(s->reviewPop2, "pop.noButton");
-    step();
-    waitOpen(s->reviewPop3);
-    picture("review_03_thanks");
-    tapChild(s->reviewPop3, "pop.closeButton");
-    stepUntil([&] { return !s->reviewPop3; }, 40);
+    tapOpens(s->reviewPop1, "pop.reviewButton1", s->reviewPop2, "review_02_ask");
+    tapOpens(s->reviewPop2, "pop.noButton", s->reviewPop3, "review_03_thanks");
+    tapCloses(s->reviewPop3, "pop.closeButton");
 
     // Shared from a kind just unlocked and from the ending card.
     popups::openAs<KinokoKaihouKanryouPop>(s->kinokoKaihouKanryouPop, *s, *s->layerPopDummy, 12);
     waitOpen(s->kinokoKaihouKanryouPop);
-    tapChild(s->kinokoKaihouKanryouPop, "pop.shareButton");
-    step();
-    waitOpen(s->sharePop);
-    picture("share_01_unlocked_kind");
-    tapChild(s->sharePop, "pop.closeButton");
-    stepUntil([&] { return !s->sharePop; }, 40);
+    tapOpens(s->kinokoKaihouKanryouPop, "pop.shareButton", s->sharePop, "share_01_unlocked_kind");
+    tapCloses(s->sharePop, "pop.closeButton");
     popups::release(s->kinokoKaihouKanryouPop);
 
     popups::openAs<EndingEnsyutsu>(s->endingEnsyutsu, *s, *s->layerEnsyutsuDummy);
     waitOpen(s->endingEnsyutsu);
-    tapChild(s->endingEnsyutsu, "matome.shareButton");
-    step();
-    waitOpen(s->sharePop);
-    picture("share_02_ending");
+    tapOpens(s->endingEnsyutsu, "matome.shareButton", s->sharePop, "share_02_ending");
 }
 
 }  // namespace

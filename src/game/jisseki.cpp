@@ -11,7 +11,6 @@
 #include "rt/number.h"
 #include "shell/main.h"
 #include "sound/sound_master.h"
-#include "util/tutility.h"
 
 void MainScene::jissekiUpdate(int32_t jissekiNo, int32_t value) {
     // Only goals 1 to 24 are in play; the table's later rows are placeholders.
@@ -24,11 +23,9 @@ void MainScene::jissekiUpdate(int32_t jissekiNo, int32_t value) {
     jissekiFlg[jissekiNo] = 1;
     if (footer && footer->mokuhyouButton) bikkuriVisible(footer->mokuhyouButton->bikkuri.get(), true);
     // The toast: made on the first earn, replayed for each one after.
-    if (!jissekiOshirase) {
-        jissekiOshirase = pieces::createClip("JissekiOshirase");
-        // A notice only: taps go through it to the pieces and buttons it passes over.
-        if (jissekiOshirase) Tutility::toEnabled(*jissekiOshirase, false);
-    }
+    // A notice clip takes no taps of its own (LibraryClip's default): they go through it to
+    // the pieces and buttons it passes over.
+    if (!jissekiOshirase) jissekiOshirase = pieces::createClip("JissekiOshirase");
     if (!jissekiOshirase) return;
     insertBelow(jissekiOshirase, layerComboDummy);
     placeJissekiOshirase(true);

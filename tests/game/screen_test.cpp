@@ -348,6 +348,9 @@ TEST_F(GameScreen, AGoalIsEarnedOnceWithItsSoundToastAndMark) {
     ASSERT_TRUE(g.jissekiOshirase);
     EXPECT_EQ(g.jissekiOshirase->currentFrame(), 3);
     EXPECT_EQ(g.jissekiOshirase->y(), 821 + g.saShita);
+    // A notice only: taps go through it to what it passes over.
+    EXPECT_FALSE(g.jissekiOshirase->mouseEnabled());
+    EXPECT_FALSE(g.jissekiOshirase->mouseChildren());
     g.jissekiUpdate(5, 5000);
     EXPECT_EQ(sounds(), 1) << "earned once";
 

@@ -76,7 +76,6 @@ void OrderCancelPop::fill() {
     popups::show(box->orderCharaPicture, false);
     popups::show(box->pictureWaku, false);
     if (box->waku) box->waku->gotoAndStop(2);
-    Tutility::toEnabled(*box, false);
     popups::enable(panelChild("yesButton"), true);
     popups::enable(panelChild("noButton"), true);
 }

@@ -100,7 +100,9 @@ void LineSlots::fill(MainScene& scene) {
 
 // The basket takes touches (it has no tap of its own): a finger carrying a piece over it
 // stays on the game screen instead of leaving it, which would let the piece go.
-OrderBox::OrderBox() : PlacedControl(Input::Open) {
+// The basket answers no tap and takes its pieces by where they are dropped: taps on the
+// pieces its panel lies over go through to them.
+OrderBox::OrderBox() : PlacedControl(Input::Off) {
     addFrameScript(1, [this] {
         bindChildren();
         gotoAndStop(2);
@@ -140,9 +142,6 @@ void OrderBox::_start(rt::DisplayObject& owner) {
         slots_.fill(*scene_);
     }
     for (int k = 1; k <= 3; ++k) orderKinokoNumUpdate(k);
-    // The basket answers no tap and takes its pieces by where they are dropped: taps on the
-    // pieces its panel lies over go through to them.
-    Tutility::toEnabled(*this, false);
 }
 
 void OrderBox::orderKinokoNumUpdate(int line) {

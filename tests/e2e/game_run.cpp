@@ -53,6 +53,14 @@ void GameRun::rawStage(const std::string& name, const std::string& script, const
     ASSERT_TRUE(fs::exists(picture)) << "stage " << name << " left no picture";
 }
 
+void GameRun::keepSave(const std::string& name) const {
+    fs::copy_file(saveFile(), dir / name, fs::copy_options::overwrite_existing);
+}
+
+void GameRun::restoreSave(const std::string& name) const {
+    fs::copy_file(dir / name, saveFile(), fs::copy_options::overwrite_existing);
+}
+
 std::optional<std::string> GameRun::saved(const std::string& key) const {
     sqlite3* db = nullptr;
     std::optional<std::string> out;

@@ -44,6 +44,12 @@ protected:
 
     std::filesystem::path saveFile() const { return dir / "data" / "taviDB.db"; }
     std::filesystem::path shot(const std::string& name) const { return shots / (name + ".png"); }
+    // The script line that takes a further picture, `name`, inside a stage.
+    std::string picture(const std::string& name) const { return "screenshot " + shot(name).string() + "\n"; }
+    // A copy of the save kept in the run's folder under `name`, to run a stage again from
+    // the same start, and the save put back from it.
+    void keepSave(const std::string& name = "kept.db") const;
+    void restoreSave(const std::string& name = "kept.db") const;
 
     std::filesystem::path dir, shots;
 

@@ -85,14 +85,11 @@ protected:
                   {"lastAppData", std::to_string(ms / 1000)}});
     }
 
-    // A copy of the save, to run a stage again from the same start.
-    void keepSave() const { fs::copy_file(saveFile(), dir / "kept.db", fs::copy_options::overwrite_existing); }
+    // The kept save put back, its player just back.
     void restoreSave() const {
-        fs::copy_file(dir / "kept.db", saveFile(), fs::copy_options::overwrite_existing);
+        GameRun::restoreSave();
         backNow();
     }
-
-    std::string picture(const std::string& name) const { return "screenshot " + shot(name).string() + "\n"; }
 };
 
 // The fever button starts a fever of 30 s at desk rank 1; it runs, its result card opens

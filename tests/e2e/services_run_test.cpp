@@ -93,17 +93,6 @@ protected:
                 .count();
         setSaved({{"chudanTimeMoney", std::to_string(now - 2 * 3600 * 1000.0)}});
     }
-
-    void keepSave(const std::string& name) const {
-        fs::copy_file(saveFile(), dir / name, fs::copy_options::overwrite_existing);
-    }
-    void restoreSave(const std::string& name) const {
-        fs::copy_file(dir / name, saveFile(), fs::copy_options::overwrite_existing);
-    }
-
-    std::string shotCommand(const std::string& name) const {
-        return "screenshot " + shot(name).string() + "\n";
-    }
 };
 
 // The title with the servers up: the promotion page opens over it (its close button is
@@ -141,8 +130,8 @@ TEST_F(ServicesRun, VideoButtonsPayWithTheServersUpAndLeadToTheNoticeWithThemDow
     // Up: the idle bonus's doubling video plays the panel (a picture mid-countdown), is
     // closed once the countdown has run out, and pays twice the bonus.
     ASSERT_NO_FATAL_FAILURE(rawStage("01_idle_bonus_video",
-                                     kTitleUp + "tap dougaButton\nwait 30\n" + shotCommand("01_video_panel") +
-                                         "wait 130\n" + shotCommand("01_video_watched") +
+                                     kTitleUp + "tap dougaButton\nwait 30\n" + picture("01_video_panel") +
+                                         "wait 130\n" + picture("01_video_watched") +
                                          "tap videoPanel.close\nwait 30\ntap closeButton\nwait 30",
                                      args(server), 60s));
     EXPECT_TRUE(server.asked("/api_v1/get_reword_ver2.php"))
@@ -157,7 +146,7 @@ TEST_F(ServicesRun, VideoButtonsPayWithTheServersUpAndLeadToTheNoticeWithThemDow
     ASSERT_NO_FATAL_FAILURE(rawStage("02_sprayer_video",
                                      kTitleUp +
                                          "tap footer.kirifukiFukidashi\nwait 40\ntap dougaButton\nwait 30\n" +
-                                         shotCommand("02_quick_recovery") + "tap " + quick +
+                                         picture("02_quick_recovery") + "tap " + quick +
                                          "\nwait 30\ntap videoPanel.close\nwait 60\ntap " + quick +
                                          "\nwait 160\ntap videoPanel.close\nwait 200",
                                      args(server), 60s));
@@ -167,7 +156,7 @@ TEST_F(ServicesRun, VideoButtonsPayWithTheServersUpAndLeadToTheNoticeWithThemDow
     // The order button's video calls the next customer at once.
     ASSERT_NO_FATAL_FAILURE(rawStage("03_order_video",
                                      kTitleUp + "tap footer.orderButton\nwait 30\n" +
-                                         shotCommand("03_order_popup") +
+                                         picture("03_order_popup") +
                                          "tap dougaButton\nwait 160\ntap videoPanel.close\nwait 30",
                                      args(server), 60s));
     EXPECT_EQ(savedInt("orderInterval"), 0);
@@ -178,7 +167,7 @@ TEST_F(ServicesRun, VideoButtonsPayWithTheServersUpAndLeadToTheNoticeWithThemDow
     setSaved(kOrderOfOneKind3);
     ASSERT_NO_FATAL_FAILURE(rawStage("04_order_reward_video",
                                      kTitleUp + kDeliver + "tap dougaButton\nwait 30\n" +
-                                         shotCommand("04_order_reward_popup") + "tap " + kRewardVideo +
+                                         picture("04_order_reward_popup") + "tap " + kRewardVideo +
                                          "\nwait 160\ntap videoPanel.close\nwait 30",
                                      args(server), 60s));
     EXPECT_EQ(savedNumber("orderHousyuu"), 2000000) << "the reward doubled";
@@ -188,7 +177,7 @@ TEST_F(ServicesRun, VideoButtonsPayWithTheServersUpAndLeadToTheNoticeWithThemDow
     // fever to end).
     ASSERT_NO_FATAL_FAILURE(rawStage("05_fever_video",
                                      kTitleUp + "tap feverDougaButton\nwait 30\n" +
-                                         shotCommand("05_fever_popup") +
+                                         picture("05_fever_popup") +
                                          "tap dougaButton\nwait 160\ntap videoPanel.close\nwait 60",
                                      args(server), 60s));
     EXPECT_EQ(savedInt("feverNumJisseki"), 1) << "the video started a fever";
@@ -248,7 +237,7 @@ TEST_F(ServicesRun, AdvertsShowWithTheServersUpAndTheGamePlaysOnWithoutThem) {
 
     // The title's promotion page, then the footer banner on the game screen.
     ASSERT_NO_FATAL_FAILURE(rawStage("01_banner",
-                                     "wait 100\n" + shotCommand("01_promotion_page") +
+                                     "wait 100\n" + picture("01_promotion_page") +
                                          "tap ad_waku.close_btn\nwait 30\ntap startButton\nwait 240",
                                      args(server), 60s));
     EXPECT_EQ(hex(colourAt(shot("01_promotion_page"), kPromotionX, kPromotionY)), hex(kLargePage));
@@ -258,7 +247,7 @@ TEST_F(ServicesRun, AdvertsShowWithTheServersUpAndTheGamePlaysOnWithoutThem) {
     // above the stage's top) closes it, and the banner comes back.
     ASSERT_NO_FATAL_FAILURE(rawStage(
         "02_wall",
-        kTitleUp + "tap jisyaButton\nwait 150\n" + shotCommand("02_wall_open") + "tap 584 -28\nwait 60",
+        kTitleUp + "tap jisyaButton\nwait 150\n" + picture("02_wall_open") + "tap 584 -28\nwait 60",
         args(server), 60s));
     EXPECT_TRUE(server.asked("/prof/index_ver3.php")) << "the wall asked for its page";
     EXPECT_NE(hex(colourAt(shot("02_wall_open"), kBannerX, kBannerY)), hex(kBannerPage))
@@ -288,7 +277,7 @@ TEST_F(ServicesRun, AdvertsShowWithTheServersUpAndTheGamePlaysOnWithoutThem) {
     EXPECT_NE(hex(colourAt(shot("07_down_no_banner"), kBannerX, kBannerY)), hex(kBannerPage));
     ASSERT_NO_FATAL_FAILURE(rawStage(
         "08_down_no_idle_advert",
-        kTitleDown + "wait 1500\n" + shotCommand("08_down_idle") + "suspend\naway 10000\nresume\nwait 120",
+        kTitleDown + "wait 1500\n" + picture("08_down_idle") + "suspend\naway 10000\nresume\nwait 120",
         args(server), 60s));
     EXPECT_NE(hex(colourAt(shot("08_down_idle"), kOverlayX, kOverlayY)), hex(kLargePage));
     EXPECT_NE(hex(colourAt(shot("08_down_no_idle_advert"), kOverlayX, kOverlayY)), hex(kLargePage));
@@ -300,7 +289,7 @@ TEST_F(ServicesRun, AdvertsShowWithTheServersUpAndTheGamePlaysOnWithoutThem) {
     // The wall opens on the header's button all the same and closes again.
     ASSERT_NO_FATAL_FAILURE(rawStage("10_down_wall",
                                      kTitleDown + "tap jisyaButton\nwait 150\n" +
-                                         shotCommand("10_down_wall_open") + "tap 584 -28\nwait 30",
+                                         picture("10_down_wall_open") + "tap 584 -28\nwait 30",
                                      args(server), 60s));
     // The game went on playing: the board's output was paid all along.
     EXPECT_GT(savedNumber("money"), before);

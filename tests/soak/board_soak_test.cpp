@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "board_count.h"
 #include "game/board_fixture.h"
 #include "rt/random.h"
 
@@ -39,22 +40,8 @@ constexpr int TRIPLE_DROPS[5] = {12, 32, 52, 24, 25};
 
 class BoardSoak : public BoardTest {
 protected:
-    // Pieces on the board (a member about to fly off already counts as gone) and stacked.
-    int64_t pieces() {
-        int64_t n = 0;
-        for (int y = 1; y <= 5; ++y) {
-            for (int x = 1; x <= 5; ++x) {
-                if (rank(y, x) > 0 && screen->kinokoMergeEvent[y][x] % 100 != 2) ++n;
-                if (screen->kinokoMergeTemp[y][x]->rank > 0) ++n;
-            }
-        }
-        return n;
-    }
-    int64_t ledger() {
-        const auto& l = screen->boardLedger;
-        // The snail eats too (when a piece is dropped on it) and gives pieces back.
-        return l.spawned + l.yielded + l.returned - l.absorbed - l.ghostsCleared - l.left;
-    }
+    int64_t pieces() const { return soak::piecesOf(*screen); }
+    int64_t ledger() const { return soak::ledgerOf(*screen); }
     void check(int frame) {
         auto in = [](int32_t r) { return r >= 0 && r <= 99; };
         for (int y = 1; y <= 5; ++y) {

@@ -55,6 +55,7 @@
 #include "shell/boot_fixture.h"
 #include "shell/main_shori.h"
 #include "store/codec.h"
+#include "board_count.h"
 
 namespace {
 
@@ -298,25 +299,6 @@ void Soak::checkGame(MainScene& screen) {
     checkBoard(screen);
 }
 
-// The pieces on the board (one about to fly into a merge already counts as gone) and the
-// ones stacked under them.
-int64_t piecesOf(const MainScene& s) {
-    int64_t n = 0;
-    for (int i = 1; i <= GameState::MAP_Y_MAX; ++i) {
-        for (int j = 1; j <= GameState::MAP_X_MAX; ++j) {
-            if (s.kinoko[i][j] && s.kinoko[i][j]->rank > 0 && game::mergeStateOf(s.kinokoMergeEvent[i][j]) != 2)
-                ++n;
-            if (s.kinokoMergeTemp[i][j] && s.kinokoMergeTemp[i][j]->rank > 0) ++n;
-        }
-    }
-    return n;
-}
-
-int64_t ledgerOf(const MainScene& s) {
-    const auto& l = s.boardLedger;
-    return l.spawned + l.yielded + l.returned - l.absorbed - l.ghostsCleared - l.left;
-}
-
 void Soak::checkBoard(MainScene& screen) {
     for (int i = 1; i <= GameState::MAP_Y_MAX; ++i)
         for (int j = 1; j <= GameState::MAP_X_MAX; ++j)
@@ -337,7 +319,7 @@ void Soak::checkBoard(MainScene& screen) {
             }
         }
     }
-    const int64_t pieces = piecesOf(screen), ledger = ledgerOf(screen);
+    const int64_t pieces = soak::piecesOf(screen), ledger = soak::ledgerOf(screen);
     if (ledgerAtStart_ < 0) {
         piecesAtStart_ = pieces;
         ledgerAtStart_ = ledger;

@@ -1,6 +1,5 @@
 #include "popups/book_popups.h"
 
-#include <algorithm>
 #include <string>
 
 #include "data/tables.h"
@@ -278,8 +277,7 @@ void ZukanSyousaiPop::fill() {
                              panelChild<rt::TextField>("spec2Text"), panelChild<rt::TextField>("spec3Text"),
                              SPEC1_X_ALONE);
     output.at(SPEC1_X_UNIT, SPEC1_X_ALONE).show(popups::moneyTexts(popups::kinokoNumber(kinokoRank, 2)));
-    if (auto label = panelChild<rt::TextField>("spec4Text"))
-        label->setX(std::max(output.withUnit() ? SPEC4_X_UNIT : SPEC4_X_ALONE, output.end() + LABEL_GAP));
+    output.placeLabel(panelChild<rt::TextField>("spec4Text").get(), SPEC4_X_UNIT, SPEC4_X_ALONE);
     popups::setText(panelChild<rt::TextField>("setsumeiText"),
                     Sutility::kaigyo_henkan(popups::kinokoData(kinokoRank, 4)));
     for (const char* name : {"closeButton", "chara"})

@@ -83,8 +83,6 @@ public:
     enum Code : int32_t { CLOSE = 1, CHARA = 2, SHARE = 3, TWITTER = 4, LINE = 5 };
     static constexpr double SPEC1_X_ALONE = 51, SPEC1_X_UNIT = 25;
     static constexpr double SPEC4_X_ALONE = 91, SPEC4_X_UNIT = 132;
-    // The least room between the output and the label after it.
-    static constexpr double LABEL_GAP = 4;
 
     ZukanSyousaiPop() = default;
     using Popup::_start;

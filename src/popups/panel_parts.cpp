@@ -91,6 +91,10 @@ void BigNumber::layOut() {
     end_ = x;
 }
 
+void BigNumber::placeLabel(rt::TextField* label, double xWithUnit, double xAlone) const {
+    if (label) label->setX(std::max(withUnit_ ? xWithUnit : xAlone, end_ + LABEL_GAP));
+}
+
 void BigNumber::showAlone(const std::string& text) {
     show({text, "", ""});
 }

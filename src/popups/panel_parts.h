@@ -45,6 +45,10 @@ public:
     bool withUnit() const { return withUnit_; }
     // Where the row's last glyph ends: a label that follows the number stands no nearer.
     double end() const { return end_; }
+    // Puts the label that follows the number at its place for the form shown, moved on
+    // where the number runs longer, so that `LABEL_GAP` stays between them.
+    void placeLabel(rt::TextField* label, double xWithUnit, double xAlone) const;
+    static constexpr double LABEL_GAP = 4;
 
     std::shared_ptr<rt::TextField> whole, point, decimals, unit;
 

@@ -1,6 +1,5 @@
 #include "popups/staging_cards.h"
 
-#include <algorithm>
 #include <string>
 
 #include "ads/ad.h"
@@ -150,8 +149,7 @@ void NewKinokoEnsyutsu::showRankAndOutput() {
     popups::show(m->spec4Text, true);
     popups::BigNumber output(m->spec1Text, m->specPointText, m->spec2Text, m->spec3Text, SPEC1_X_ALONE);
     output.at(SPEC1_X_UNIT, SPEC1_X_ALONE).show(popups::moneyTexts(popups::kinokoNumber(r, 2)));
-    if (m->spec4Text)
-        m->spec4Text->setX(std::max(output.withUnit() ? SPEC4_X_UNIT : SPEC4_X_ALONE, output.end() + LABEL_GAP));
+    output.placeLabel(m->spec4Text.get(), SPEC4_X_UNIT, SPEC4_X_ALONE);
 }
 
 void NewKinokoEnsyutsu::step() {

@@ -26,8 +26,6 @@ public:
     // Summary x of the output's whole part and its label, alone and with a unit.
     static constexpr double SPEC1_X_ALONE = 418.75, SPEC1_X_UNIT = 393.75;
     static constexpr double SPEC4_X_ALONE = 486, SPEC4_X_UNIT = 539;
-    // The least room between the output and the label after it.
-    static constexpr double LABEL_GAP = 4;
 
     NewKinokoEnsyutsu();
 

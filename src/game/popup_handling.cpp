@@ -2,7 +2,6 @@
 // the unlock, the sprayer recovery, the fever video and the notices, and carry out their
 // buttons on the game state.
 #include <algorithm>
-#include <functional>
 #include <string>
 
 #include "game/main_scene.h"
@@ -40,16 +39,16 @@ void closeOnlyRow(std::shared_ptr<rt::MovieClip>& field, int32_t code, const cha
 }
 
 // The row of a rewarded-video popup: its reward flag lets go once the popup has finished,
-// the video button plays a video (or `onVideo` answers it first and returns true), the close
-// button closes.
+// the video button plays a video (or `onVideo` answers it first and returns true), with the
+// no-video notice when none comes; the close button closes.
 template <class T, class OnVideo>
-void videoRow(std::shared_ptr<rt::MovieClip>& field, int32_t& rewardFlag, const std::function<void()>& noVideo,
-              OnVideo&& onVideo) {
+void videoRow(MainScene& scene, std::shared_ptr<rt::MovieClip>& field, int32_t& rewardFlag, OnVideo&& onVideo) {
     if (auto popup = popups::as<Popup>(field); popup && popup->stat == 0) rewardFlag = 0;
     popups::driveAs<T>(field, [&](T& pop) {
         switch (pop.onButtonFlg) {
             case VideoPopup::CODE_VIDEO:
-                if (!onVideo(pop)) popups::pressVideo(popups::as<VideoPopup>(field), noVideo);
+                if (!onVideo(pop))
+                    popups::pressVideo(popups::as<VideoPopup>(field), [&scene] { scene.openDougaMissPop(); });
                 break;
             case VideoPopup::CODE_CLOSE:
                 popups::closeWith(pop, "se_closeButton");
@@ -272,8 +271,7 @@ void MainScene::kirifukiKaifukuDougaPopRow() {
     // A paid flag lasts while its popup is present, so that the resume after the video
     // takes no idle bonus; once the popup is gone it no longer holds the next ones back.
     videoRow<KirifukiKaifukuDougaPop>(
-        kirifukiKaifukuDougaPop, getRewardKirifuki, [this] { openDougaMissPop(); },
-        [this](KirifukiKaifukuDougaPop& pop) {
+        *this, kirifukiKaifukuDougaPop, getRewardKirifuki, [this](KirifukiKaifukuDougaPop& pop) {
             // A mist ticket held is spent in place of the video.
             if (kirifukiTicket <= 0) return false;
             popups::playSE("se_button");
@@ -293,8 +291,7 @@ void MainScene::kirifukiKaifukuDougaPopRow() {
 // ------------------------------------------------------------------ the fever video
 
 void MainScene::feverDougaPopRow() {
-    videoRow<FeverDougaPop>(feverDougaPop, getRewardFever, [this] { openDougaMissPop(); },
-                            [](FeverDougaPop&) { return false; });
+    videoRow<FeverDougaPop>(*this, feverDougaPop, getRewardFever, [](FeverDougaPop&) { return false; });
 }
 
 // ------------------------------------------------------------------ the notices

@@ -10,6 +10,7 @@
 #include "render/draw_rules.h"
 #include "render/text_engine.h"
 #include "render/vector_paint.h"
+#include "render/workers.h"
 #include "rt/sprite.h"
 #include "rt/text_field.h"
 
@@ -36,6 +37,8 @@ constexpr std::size_t kPlacedBudget = std::size_t(128) << 20;
 // The spare pixels kept around where a placed drawing can reach (sampling and
 // anti-aliasing reach half a pixel past the picture's edge).
 constexpr int kPlacedMargin = 2;
+// Runs of plain copies covering fewer pixels than this are laid down by one thread.
+constexpr int64_t kSharedLayPixels = 256 * 256;
 // A picture smaller than this (pixels) is not looked at as covering what lies beneath.
 constexpr double kMinOccluderPixels = 64 * 64;
 
@@ -182,6 +185,16 @@ SurfacePtr wrapBitmap(const rt::BitmapData& bitmap) {
                                                           bitmap.height(), bitmap.width() * 4));
 }
 
+Compositor::ImageView Compositor::ImageView::of(cairo_surface_t* s) {
+    return ImageView{cairo_image_surface_get_data(s), cairo_image_surface_get_format(s),
+                     cairo_image_surface_get_width(s), cairo_image_surface_get_height(s),
+                     cairo_image_surface_get_stride(s)};
+}
+
+SurfacePtr Compositor::ImageView::wrap() const {
+    return SurfacePtr(cairo_image_surface_create_for_data(data, format, width, height, stride));
+}
+
 Compositor::Compositor(std::shared_ptr<PangoTextLayout> text) : text_(std::move(text)) {}
 
 Compositor::~Compositor() = default;
@@ -200,6 +213,8 @@ void Compositor::drawTree(cairo_t* cr, const rt::DisplayObject& root, const rt::
             c.targetPixels_ = nullptr;
             c.depth_ = 0;
             c.drawingMask_ = 0;
+            c.deferring_ = false;
+            c.ops_.clear();
         }
     } reset{*this};
     targetPixels_ = targetPixels;
@@ -212,9 +227,18 @@ void Compositor::drawTree(cairo_t* cr, const rt::DisplayObject& root, const rt::
     }
     occluder_ = Occluder{};
     cairo_surface_t* target = cairo_get_target(cr);
-    if (cut_ && cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE) {
+    const bool image = cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE;
+    if (image) {
         frameWidth_ = cairo_image_surface_get_width(target);
         frameHeight_ = cairo_image_surface_get_height(target);
+    }
+    if (parallel_ && image && cairo_image_surface_get_format(target) == CAIRO_FORMAT_ARGB32 &&
+        cairo_surface_status(target) == CAIRO_STATUS_SUCCESS) {
+        double offsetX = 0, offsetY = 0;
+        cairo_surface_get_device_offset(target, &offsetX, &offsetY);
+        deferring_ = offsetX == 0 && offsetY == 0;
+    }
+    if (cut_ && image) {
         std::vector<const rt::DisplayObject*> path;
         findOccluder(root, m, ct, path);
         // Only tiles that must be drawn again count.
@@ -223,6 +247,7 @@ void Compositor::drawTree(cairo_t* cr, const rt::DisplayObject& root, const rt::
     cairo_save(cr);
     cairo_identity_matrix(cr);
     drawNode(cr, root, m, ct, nullptr);
+    if (deferring_) runOps(cr);
     cairo_restore(cr);
     occluder_ = Occluder{};
 }
@@ -392,6 +417,32 @@ void Compositor::drawNode(cairo_t* cr, const rt::DisplayObject& obj, const rt::M
     }
     if (!mask && groupAlpha == 1) {
         drawContent(cr, obj, m, inner);
+        return;
+    }
+    if (deferring_ && depth_ == 0) {
+        // Drawn in its turn among what lies beneath and above it. Nothing inside it covers
+        // the frame for what lies beneath (the occluder is never inside a layer), so the
+        // walk so far is all it needs to know.
+        Op op;
+        op.kind = Op::Kind::call;
+        const bool passed = occluder_.passed;
+        const bool hasParent = parentM != nullptr;
+        const rt::Matrix pm = hasParent ? *parentM : rt::Matrix{};
+        const rt::DisplayObject* node = &obj;
+        op.run = [this, node, m, ct, pm, hasParent, passed](cairo_t* c) {
+            struct Back {
+                Compositor& self;
+                bool passed;
+                ~Back() {
+                    self.deferring_ = true;
+                    self.occluder_.passed = passed;
+                }
+            } back{*this, occluder_.passed};
+            deferring_ = false;
+            occluder_.passed = passed;
+            drawNode(c, *node, m, ct, hasParent ? &pm : nullptr);
+        };
+        ops_.push_back(std::move(op));
         return;
     }
 
@@ -624,6 +675,10 @@ void Compositor::paint(cairo_t* cr, cairo_surface_t* surface, const rt::Matrix& 
     const double dx = m.tx + x0, dy = m.ty + y0;
     const bool copy = m.b == 0 && m.c == 0 && m.a == scale && m.d == scale && std::floor(dx) == dx &&
                       std::floor(dy) == dy && std::fabs(dx) <= 1e9 && std::fabs(dy) <= 1e9;
+    if (plain && deferring_) {
+        defer(surface, m, x0, y0, scale, alpha, copy, source, version);
+        return;
+    }
     if (plain && !copy && reusePlacements_ && source) {
         if (const Placed* p = placed(cr, surface, m, x0, y0, scale, alpha, source, version)) {
             if (p->pixels) paint(cr, p->pixels.get(), rt::Matrix::translation(p->x, p->y), 0, 0, 1, 1);
@@ -638,30 +693,217 @@ void Compositor::paint(cairo_t* cr, cairo_surface_t* surface, const rt::Matrix& 
     // it is clipped, so only its dirty part is drawn.
     const PixelRect area{int(dx), int(dy), int(dx) + cairo_image_surface_get_width(surface),
                          int(dy) + cairo_image_surface_get_height(surface)};
-    // Beneath the occluder, only what it leaves uncovered.
-    const bool beneath = occluder_.object && !occluder_.passed;
-    bool any = false;
+    if (!cutRects(area, occluder_.object && !occluder_.passed, rects_)) return;
     cairo_new_path(cr);
+    for (const PixelRect& r : rects_) cairo_rectangle(cr, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+    cairo_save(cr);
+    cairo_clip(cr);
+    paintSurface(cr, surface, m, x0, y0, scale, alpha);
+    cairo_restore(cr);
+}
+
+bool Compositor::cutRects(const PixelRect& area, bool beneath, std::vector<PixelRect>& out) const {
+    out.clear();
     for (const PixelRect& r : *cut_) {
         const PixelRect in{std::max(r.x0, area.x0), std::max(r.y0, area.y0), std::min(r.x1, area.x1),
                            std::min(r.y1, area.y1)};
         if (in.empty()) continue;
         if (beneath) {
             for (const PixelRect& piece : outside(in, occluder_.area)) {
-                if (piece.empty()) continue;
-                cairo_rectangle(cr, piece.x0, piece.y0, piece.x1 - piece.x0, piece.y1 - piece.y0);
-                any = true;
+                if (!piece.empty()) out.push_back(piece);
             }
             continue;
         }
-        cairo_rectangle(cr, in.x0, in.y0, in.x1 - in.x0, in.y1 - in.y0);
-        any = true;
+        out.push_back(in);
     }
-    if (!any) return;
-    cairo_save(cr);
-    cairo_clip(cr);
-    paintSurface(cr, surface, m, x0, y0, scale, alpha);
-    cairo_restore(cr);
+    return !out.empty();
+}
+
+void Compositor::defer(cairo_surface_t* surface, const rt::Matrix& m, int x0, int y0, double scale,
+                       double alpha, bool copy, const std::shared_ptr<const void>& source, uint64_t version) {
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return;  // it would draw nothing
+    cairo_surface_flush(surface);
+    Op op;
+    op.surface.reset(cairo_surface_reference(surface));
+    op.view = ImageView::of(surface);
+    op.m = m;
+    op.x0 = x0, op.y0 = y0;
+    op.scale = scale;
+    op.alpha = alpha;
+    op.beneath = occluder_.object && !occluder_.passed;
+    if (copy) {
+        const int dx = int(m.tx + x0), dy = int(m.ty + y0);
+        op.kind = Op::Kind::lay;
+        op.area = {dx, dy, dx + cairo_image_surface_get_width(surface), dy + cairo_image_surface_get_height(surface)};
+        if (cut_) {
+            op.clipped = true;
+            if (!cutRects(op.area, op.beneath, op.rects)) return;
+        }
+        ops_.push_back(std::move(op));
+        return;
+    }
+    if (reusePlacements_ && source) {
+        const PlacedKey key{source.get(), version, m.a,   m.b, m.c, m.d,          m.tx,
+                            m.ty,         alpha,   scale, x0,  y0,  frameWidth_, frameHeight_};
+        bool keep = false;
+        if (const Placed* p = sighting(key, source, keep)) {
+            if (p->pixels) defer(p->pixels.get(), rt::Matrix::translation(p->x, p->y), 0, 0, 1, 1, true, nullptr, 0);
+            return;
+        }
+        op.keep = keep;
+        op.key = key;
+        op.source = source;
+    }
+    op.kind = Op::Kind::draw;
+    ops_.push_back(std::move(op));
+}
+
+Workers& Compositor::workers() {
+    if (!workers_) workers_ = std::make_unique<Workers>(Workers::sparedHelpers());
+    return *workers_;
+}
+
+void Compositor::runOps(cairo_t* cr) {
+    cairo_surface_t* target = cairo_get_target(cr);
+    const int width = frameWidth_, height = frameHeight_;
+    // The turned and scaled pictures first, each on a clear frame of the threads' own.
+    std::vector<std::size_t> draws;
+    for (std::size_t i = 0; i < ops_.size(); ++i) {
+        if (ops_[i].kind == Op::Kind::draw) draws.push_back(i);
+    }
+    if (!draws.empty()) {
+        Workers& pool = workers();
+        if (clearFrames_.size() < std::size_t(pool.size())) clearFrames_.resize(std::size_t(pool.size()));
+        for (std::vector<uint32_t>& f : clearFrames_) {
+            if (f.size() != std::size_t(width) * std::size_t(height))
+                f.assign(std::size_t(width) * std::size_t(height), 0u);
+        }
+        std::vector<ClearDrawing> drawings(draws.size());
+        std::vector<char> made(draws.size(), 0);
+        pool.run(int(draws.size()), [&](int worker, int k) {
+            const Op& op = ops_[draws[std::size_t(k)]];
+            SurfacePtr own = worker == 0 ? SurfacePtr(cairo_surface_reference(op.surface.get()))
+                                         : op.view.wrap();
+            made[std::size_t(k)] = drawOnClear(clearFrames_[std::size_t(worker)].data(), width, height, own.get(),
+                                               op.m, op.x0, op.y0, op.scale, op.alpha, drawings[std::size_t(k)]);
+        });
+        for (std::size_t k = 0; k < draws.size(); ++k) {
+            // One that reached further than reckoned is drawn onto the frame in its turn.
+            if (!made[k]) continue;
+            Op& op = ops_[draws[k]];
+            ClearDrawing& drawing = drawings[k];
+            if (op.keep) keepPlaced(op.key, op.source, drawing);
+            op.kind = Op::Kind::none;
+            if (!drawing.pixels) continue;
+            op.surface.reset(cairo_surface_reference(drawing.pixels.get()));
+            op.view = ImageView::of(drawing.pixels.get());
+            op.m = rt::Matrix::translation(drawing.x, drawing.y);
+            op.x0 = op.y0 = 0;
+            op.scale = op.alpha = 1;
+            op.area = {drawing.x, drawing.y, drawing.x + cairo_image_surface_get_width(drawing.pixels.get()),
+                       drawing.y + cairo_image_surface_get_height(drawing.pixels.get())};
+            if (cut_) {
+                op.clipped = true;
+                if (!cutRects(op.area, op.beneath, op.rects)) continue;
+            }
+            op.kind = Op::Kind::lay;
+        }
+    }
+    // Then everything in its order: runs of plain copies shared out by rows, the rest
+    // drawn here.
+    cairo_surface_flush(target);
+    std::size_t i = 0;
+    while (i < ops_.size()) {
+        std::size_t j = i;
+        while (j < ops_.size() && (ops_[j].kind == Op::Kind::lay || ops_[j].kind == Op::Kind::none)) ++j;
+        if (j > i) layOps(target, i, j);
+        if (j < ops_.size()) {
+            cairo_surface_mark_dirty(target);
+            Op& op = ops_[j];
+            if (op.kind == Op::Kind::call) {
+                op.run(cr);
+            } else {
+                paintSurface(cr, op.surface.get(), op.m, op.x0, op.y0, op.scale, op.alpha);
+            }
+            cairo_surface_flush(target);
+            ++j;
+        }
+        i = j;
+    }
+    cairo_surface_mark_dirty(target);
+    ops_.clear();
+}
+
+void Compositor::layOps(cairo_surface_t* target, std::size_t from, std::size_t to) {
+    const int width = frameWidth_, height = frameHeight_;
+    // The pixels each row lays down, to share the rows out evenly.
+    std::vector<int64_t>& work = rowWork_;
+    work.assign(std::size_t(height) + 1, 0);
+    auto count = [&](const PixelRect& r) {
+        const int y0 = std::clamp(r.y0, 0, height), y1 = std::clamp(r.y1, 0, height);
+        const int w = std::clamp(r.x1, 0, width) - std::clamp(r.x0, 0, width);
+        if (y1 <= y0 || w <= 0) return;
+        work[std::size_t(y0)] += w;
+        work[std::size_t(y1)] -= w;
+    };
+    for (std::size_t k = from; k < to; ++k) {
+        const Op& op = ops_[k];
+        if (op.kind != Op::Kind::lay) continue;
+        if (!op.clipped) {
+            count(op.area);
+            continue;
+        }
+        for (const PixelRect& r : op.rects) count(r);
+    }
+    int64_t pixels = 0, row = 0;
+    for (int y = 0; y < height; ++y) {
+        row += work[std::size_t(y)];
+        work[std::size_t(y)] = row;
+        pixels += row;
+    }
+    if (pixels == 0) return;
+    Workers& pool = workers();
+    // More bands than threads: one that finishes early takes another.
+    const int bands = pixels < kSharedLayPixels ? 1 : std::min(height, 2 * pool.size());
+    std::vector<int> edges{0};
+    int64_t done = 0;
+    for (int y = 0; y < height && int(edges.size()) < bands; ++y) {
+        done += work[std::size_t(y)];
+        if (done * bands >= pixels * int64_t(edges.size())) edges.push_back(y + 1);
+    }
+    edges.push_back(height);
+    unsigned char* data = cairo_image_surface_get_data(target);
+    const int stride = cairo_image_surface_get_stride(target);
+    pool.run(int(edges.size()) - 1, [&](int worker, int band) {
+        const int top = edges[std::size_t(band)], bottom = edges[std::size_t(band) + 1];
+        if (bottom <= top) return;
+        SurfacePtr frame(cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, width, height, stride));
+        ContextPtr context(cairo_create(frame.get()));
+        cairo_t* c = context.get();
+        for (std::size_t k = from; k < to; ++k) {
+            const Op& op = ops_[k];
+            if (op.kind != Op::Kind::lay || op.area.y1 <= top || op.area.y0 >= bottom) continue;
+            cairo_new_path(c);
+            bool any = false;
+            auto add = [&](const PixelRect& r) {
+                const int y0 = std::max(r.y0, top), y1 = std::min(r.y1, bottom);
+                if (y1 <= y0 || r.x1 <= r.x0) return;
+                cairo_rectangle(c, r.x0, y0, r.x1 - r.x0, y1 - y0);
+                any = true;
+            };
+            if (op.clipped) {
+                for (const PixelRect& r : op.rects) add(r);
+            } else {
+                add(PixelRect{0, top, width, bottom});
+            }
+            if (!any) continue;
+            SurfacePtr own = worker == 0 ? SurfacePtr(cairo_surface_reference(op.surface.get())) : op.view.wrap();
+            cairo_save(c);
+            cairo_clip(c);
+            paintSurface(c, own.get(), op.m, op.x0, op.y0, op.scale, op.alpha);
+            cairo_restore(c);
+        }
+    });
 }
 
 bool Compositor::hidden(const PixelRect& a) const {
@@ -691,21 +933,9 @@ std::size_t Compositor::PlacedHash::operator()(const PlacedKey& k) const {
     return std::size_t(h);
 }
 
-const Compositor::Placed* Compositor::placed(cairo_t* cr, cairo_surface_t* surface, const rt::Matrix& m,
-                                             int x0, int y0, double scale, double alpha,
-                                             const std::shared_ptr<const void>& source, uint64_t version) {
-    cairo_surface_t* target = cairo_get_target(cr);
-    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
-        cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32 ||
-        cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        return nullptr;
-    }
-    double offsetX = 0, offsetY = 0;
-    cairo_surface_get_device_offset(target, &offsetX, &offsetY);
-    if (offsetX != 0 || offsetY != 0) return nullptr;
-    const int width = cairo_image_surface_get_width(target), height = cairo_image_surface_get_height(target);
-    const PlacedKey key{source.get(), version, m.a,   m.b, m.c, m.d,   m.tx,
-                        m.ty,         alpha,   scale, x0,  y0,  width, height};
+const Compositor::Placed* Compositor::sighting(const PlacedKey& key, const std::shared_ptr<const void>& source,
+                                               bool& keep) {
+    keep = false;
     if (auto it = placed_.find(key); it != placed_.end()) {
         if (it->second.source.lock() == source) {
             it->second.lastUse = pass_;
@@ -721,50 +951,86 @@ const Compositor::Placed* Compositor::placed(cairo_t* cr, cairo_surface_t* surfa
     } else {
         sighted_.erase(it);
     }
+    keep = placedBytes_ < kPlacedBudget;
+    return nullptr;
+}
 
+void Compositor::keepPlaced(const PlacedKey& key, const std::weak_ptr<const void>& source, ClearDrawing& drawing) {
+    const std::size_t kept = drawing.pixels ? bytesOf(drawing.pixels.get()) : 0;
+    if (placedBytes_ + kept > kPlacedBudget) return;
+    Placed& p = placed_[key];
+    placedBytes_ -= p.bytes;
+    p.source = source;
+    p.pixels.reset(drawing.pixels ? cairo_surface_reference(drawing.pixels.get()) : nullptr);
+    p.x = drawing.x;
+    p.y = drawing.y;
+    p.bytes = kept;
+    p.lastUse = pass_;
+    placedBytes_ += kept;
+}
+
+const Compositor::Placed* Compositor::placed(cairo_t* cr, cairo_surface_t* surface, const rt::Matrix& m,
+                                             int x0, int y0, double scale, double alpha,
+                                             const std::shared_ptr<const void>& source, uint64_t version) {
+    cairo_surface_t* target = cairo_get_target(cr);
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32 ||
+        cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        return nullptr;
+    }
+    double offsetX = 0, offsetY = 0;
+    cairo_surface_get_device_offset(target, &offsetX, &offsetY);
+    if (offsetX != 0 || offsetY != 0) return nullptr;
+    const int width = cairo_image_surface_get_width(target), height = cairo_image_surface_get_height(target);
+    const PlacedKey key{source.get(), version, m.a,   m.b, m.c, m.d,   m.tx,
+                        m.ty,         alpha,   scale, x0,  y0,  width, height};
+    bool keep = false;
+    if (const Placed* p = sighting(key, source, keep)) return p;
+    if (!keep) return nullptr;
+    if (clearPixels_.size() != std::size_t(width) * std::size_t(height))
+        clearPixels_.assign(std::size_t(width) * std::size_t(height), 0u);
+    ClearDrawing drawing;
+    if (!drawOnClear(clearPixels_.data(), width, height, surface, m, x0, y0, scale, alpha, drawing)) return nullptr;
+    keepPlaced(key, source, drawing);
+    auto it = placed_.find(key);
+    return it != placed_.end() && it->second.lastUse == pass_ ? &it->second : nullptr;
+}
+
+bool Compositor::drawOnClear(uint32_t* clear, int width, int height, cairo_surface_t* surface,
+                             const rt::Matrix& m, int x0, int y0, double scale, double alpha, ClearDrawing& out) {
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return false;
     // Where it can land on the frame.
     const double w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
     const rt::Rectangle reach = m.transformRect({x0 / scale, y0 / scale, w / scale, h / scale});
-    if (!std::isfinite(reach.x + reach.y + reach.width + reach.height)) return nullptr;
+    if (!std::isfinite(reach.x + reach.y + reach.width + reach.height)) return false;
     const double rx0 = std::max(0.0, std::floor(reach.x) - kPlacedMargin);
     const double ry0 = std::max(0.0, std::floor(reach.y) - kPlacedMargin);
     const double rx1 = std::min(double(width), std::ceil(reach.right()) + kPlacedMargin);
     const double ry1 = std::min(double(height), std::ceil(reach.bottom()) + kPlacedMargin);
-    if (!(rx1 > rx0) || !(ry1 > ry0)) return nullptr;
+    if (!(rx1 > rx0) || !(ry1 > ry0)) return false;
     const PixelRect area{int(rx0), int(ry0), int(rx1), int(ry1)};
-    if (placedBytes_ >= kPlacedBudget) return nullptr;
 
     // Drawn on a clear frame of the same size, exactly as it would be drawn on the frame.
-    if (!clearFrame_ || cairo_image_surface_get_width(clearFrame_.get()) != width ||
-        cairo_image_surface_get_height(clearFrame_.get()) != height) {
-        clearFrame_.reset();
-        clearPixels_.assign(std::size_t(width) * std::size_t(height), 0);
-        clearFrame_.reset(
-            cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(clearPixels_.data()),
-                                                CAIRO_FORMAT_ARGB32, width, height, width * 4));
-    }
     const std::size_t rowPixels = std::size_t(area.x1 - area.x0);
-    auto at = [&](int x, int y) {
-        return clearPixels_.data() + std::size_t(y) * std::size_t(width) + std::size_t(x);
-    };
-    cairo_surface_flush(clearFrame_.get());
+    auto at = [&](int x, int y) { return clear + std::size_t(y) * std::size_t(width) + std::size_t(x); };
     for (int y = area.y0; y < area.y1; ++y) std::fill_n(at(area.x0, y), rowPixels, 0u);
-    cairo_surface_mark_dirty_rectangle(clearFrame_.get(), area.x0, area.y0, area.x1 - area.x0,
-                                       area.y1 - area.y0);
     {
-        ContextPtr context(cairo_create(clearFrame_.get()));
+        SurfacePtr frame(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(clear),
+                                                             CAIRO_FORMAT_ARGB32, width, height, width * 4));
+        ContextPtr context(cairo_create(frame.get()));
         paintSurface(context.get(), surface, m, x0, y0, scale, alpha);
+        context.reset();
+        cairo_surface_flush(frame.get());
     }
-    cairo_surface_flush(clearFrame_.get());
     // The margin stays clear unless the drawing reached further than reckoned: then it
     // is not kept.
     for (int x = area.x0; x < area.x1; ++x) {
         if ((area.y0 > 0 && *at(x, area.y0) != 0) || (area.y1 < height && *at(x, area.y1 - 1) != 0))
-            return nullptr;
+            return false;
     }
     for (int y = area.y0; y < area.y1; ++y) {
         if ((area.x0 > 0 && *at(area.x0, y) != 0) || (area.x1 < width && *at(area.x1 - 1, y) != 0))
-            return nullptr;
+            return false;
     }
     // Kept without the clear pixels around it: laid over the frame they leave it as it is.
     PixelRect used{area.x1, area.y1, area.x0, area.y0};
@@ -777,23 +1043,13 @@ const Compositor::Placed* Compositor::placed(cairo_t* cr, cairo_surface_t* surfa
         while (row[last] == 0) --last;
         used = {std::min(used.x0, x), std::min(used.y0, y), std::max(used.x1, last + 1), y + 1};
     }
-    SurfacePtr pixels;
-    std::size_t kept = 0;
-    if (!used.empty()) {
-        kept = std::size_t(used.x1 - used.x0) * std::size_t(used.y1 - used.y0) * 4;
-        if (placedBytes_ + kept > kPlacedBudget) return nullptr;
-        pixels = copySurface(at(used.x0, used.y0), used.x1 - used.x0, used.y1 - used.y0, width * 4);
-        if (cairo_surface_status(pixels.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
-    }
-    Placed& p = placed_[key];
-    p.source = source;
-    p.pixels = std::move(pixels);
-    p.x = used.x0;
-    p.y = used.y0;
-    p.bytes = kept;
-    p.lastUse = pass_;
-    placedBytes_ += kept;
-    return &p;
+    out = ClearDrawing{};
+    if (used.empty()) return true;
+    out.pixels = copySurface(at(used.x0, used.y0), used.x1 - used.x0, used.y1 - used.y0, width * 4);
+    if (cairo_surface_status(out.pixels.get()) != CAIRO_STATUS_SUCCESS) return false;
+    out.x = used.x0;
+    out.y = used.y0;
+    return true;
 }
 
 void Compositor::paintRaster(const rt::Graphics* graphics, const rt::TextField* field,

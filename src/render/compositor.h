@@ -16,6 +16,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -35,6 +36,7 @@ class Graphics;
 namespace render {
 
 class DamageTracker;
+class Workers;
 
 struct SurfaceDestroy {
     void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
@@ -76,6 +78,14 @@ public:
     // size and alpha as in a recent frame onto a frame of the same size is copied from
     // what it drew then (see Placed). Off: everything is drawn from its source.
     void setReusePlacements(bool on) { reusePlacements_ = on; }
+    // Drawing a frame several parts at once: while on, what goes straight onto an image
+    // frame is listed as the tree is walked and laid down after it, each turned or scaled
+    // picture first drawn on a clear frame of its own (as a placed drawing is made) by one
+    // of a few threads, and every run of plain copies laid down by those threads a band of
+    // rows each. A faded or masked tree is drawn in its turn by the calling thread. The
+    // pixels are the same as drawing everything in order: a plain copy lands on the same
+    // pixels however its rows are shared out.
+    void setParallel(bool on) { parallel_ = on; }
     // Ends a frame: cached pictures unused for a while, or of objects gone, are dropped.
     void endPass();
 
@@ -151,6 +161,62 @@ private:
         uint64_t lastUse = 0;
     };
 
+    // An image surface's pixels as Cairo holds them.
+    struct ImageView {
+        unsigned char* data = nullptr;
+        cairo_format_t format = CAIRO_FORMAT_ARGB32;
+        int width = 0, height = 0, stride = 0;
+        static ImageView of(cairo_surface_t* s);
+        // Another Cairo surface over the same pixels, for a thread of its own: Cairo keeps
+        // state in a surface it samples, so threads do not share one.
+        SurfacePtr wrap() const;
+    };
+    // A part of the frame, listed while the tree is walked (see setParallel).
+    struct Op {
+        enum class Kind {
+            lay,   // `surface` laid down on whole pixels (a plain copy)
+            draw,  // `surface` drawn through a transform: made on a clear frame, then laid down
+            call,  // `run` drawn in its turn by the calling thread
+            none,  // lands nothing
+        };
+        Kind kind = Kind::none;
+        SurfacePtr surface;
+        ImageView view;  // surface's pixels, for another thread
+        rt::Matrix m;
+        int x0 = 0, y0 = 0;
+        double scale = 1, alpha = 1;
+        PixelRect area;                // lay: the frame pixels it covers
+        bool clipped = false;          // lay: only inside `rects`
+        std::vector<PixelRect> rects;  // lay
+        bool beneath = false;          // drawn before the occluder
+        bool keep = false;             // draw: kept as a placed drawing under `key`
+        PlacedKey key;
+        std::weak_ptr<const void> source;
+        std::function<void(cairo_t*)> run;  // call
+    };
+    // What a drawing on a clear frame left there, trimmed of clear pixels.
+    struct ClearDrawing {
+        SurfacePtr pixels;  // null: nothing lands
+        int x = 0, y = 0;
+    };
+    // Draws the surface on a clear frame (`clear`: width x height pixels, clear but for where
+    // earlier drawings were made) as paintSurface would draw it on a frame of that size, and
+    // keeps what it left; false when the drawing reached past where it was reckoned to land.
+    static bool drawOnClear(uint32_t* clear, int width, int height, cairo_surface_t* surface, const rt::Matrix& m,
+                            int x0, int y0, double scale, double alpha, ClearDrawing& out);
+    // The placed drawing kept under `key`, or null; `keep` tells whether this drawing is to
+    // be kept (the second time it is seen lately, with room in the budget).
+    const Placed* sighting(const PlacedKey& key, const std::shared_ptr<const void>& source, bool& keep);
+    void keepPlaced(const PlacedKey& key, const std::weak_ptr<const void>& source, ClearDrawing& drawing);
+    // Where a plain copy over `area` is drawn: the dirty tiles, and drawn before the occluder
+    // only what it leaves uncovered; false: nowhere.
+    bool cutRects(const PixelRect& area, bool beneath, std::vector<PixelRect>& out) const;
+    void defer(cairo_surface_t* surface, const rt::Matrix& m, int x0, int y0, double scale, double alpha,
+               bool copy, const std::shared_ptr<const void>& source, uint64_t version);
+    void runOps(cairo_t* cr);
+    void layOps(cairo_surface_t* target, std::size_t from, std::size_t to);
+    Workers& workers();
+
     void drawChild(cairo_t* cr, const rt::DisplayObject& child, const rt::Matrix& parentM,
                    const rt::ColorTransform& parentCt);
     void drawNode(cairo_t* cr, const rt::DisplayObject& obj, const rt::Matrix& m,
@@ -194,7 +260,6 @@ private:
     std::unordered_map<PlacedKey, uint64_t, PlacedHash> sighted_;  // drawn once, in that pass
     std::size_t placedBytes_ = 0;
     std::vector<uint32_t> clearPixels_;  // the clear frame placed drawings are made on
-    SurfacePtr clearFrame_;
     Occluder occluder_;
     int frameWidth_ = 0, frameHeight_ = 0;
     std::unordered_map<const rt::BitmapData*, std::vector<Tinted>> tinted_;
@@ -206,6 +271,13 @@ private:
     const DamageTracker* cull_ = nullptr;
     const std::vector<PixelRect>* cut_ = nullptr;
     int drawingMask_ = 0;
+    bool parallel_ = false;
+    bool deferring_ = false;  // this drawTree lists what goes onto the frame
+    std::vector<Op> ops_;
+    std::unique_ptr<Workers> workers_;
+    std::vector<std::vector<uint32_t>> clearFrames_;  // one per worker
+    std::vector<PixelRect> rects_;                   // scratch
+    std::vector<int64_t> rowWork_;                   // scratch
 };
 
 }  // namespace render

@@ -73,6 +73,7 @@ const rt::BitmapData& StageRenderer::compose(const rt::Stage& stage, Output& out
     out.background = backgroundColor_;
 
     compositor_->setReusePlacements(incremental_);
+    compositor_->setParallel(incremental_);
     const rt::Matrix toFrame = rt::Matrix::translation(stageX, stageY) * rt::Matrix::scaling(scale, scale);
     DamageTracker& damage = *out.damage;
     damage.track(stage, toFrame, width, height, whole);

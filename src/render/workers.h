@@ -1,0 +1,48 @@
+#pragma once
+// A few threads that share out one job at a time with the thread that asks: the parts of a
+// frame that do not depend on one another (pictures drawn on clear frames of their own, the
+// frame's bands of rows) are done at once.
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace render {
+
+class Workers {
+public:
+    // `helpers` threads beside the one that calls run (none: run does everything itself).
+    explicit Workers(int helpers);
+    ~Workers();
+    Workers(const Workers&) = delete;
+    Workers& operator=(const Workers&) = delete;
+
+    // The helpers this machine can spare for drawing.
+    static int sparedHelpers();
+    // Threads that take part in a job: the helpers and the caller.
+    int size() const { return int(threads_.size()) + 1; }
+    // Calls task(worker, index) for every index in [0, count) and returns once all are done;
+    // `worker` in [0, size()) tells the calling threads apart (0: the caller). An exception
+    // from a task is thrown again here, after the rest are done.
+    void run(int count, const std::function<void(int worker, int index)>& task);
+
+private:
+    void serve(int worker);
+    void take(int worker);
+
+    std::vector<std::thread> threads_;
+    std::mutex mutex_;
+    std::condition_variable wake_, finished_;
+    const std::function<void(int, int)>* task_ = nullptr;
+    int count_ = 0;
+    int next_ = 0;
+    int busy_ = 0;
+    uint64_t round_ = 0;
+    bool stop_ = false;
+    std::exception_ptr error_;
+};
+
+}  // namespace render

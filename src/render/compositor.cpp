@@ -345,7 +345,12 @@ const PixelRect& Compositor::opaqueArea(Picture& picture) {
 
 void Compositor::endPass() {
     ++pass_;
-    for (auto it = rasters_.begin(); it != rasters_.end();) {
+    // The caches are looked over every few frames (a frame's worth of pictures is not worth
+    // walking them all each time), the shared pictures at once while over their budget.
+    const bool sweep = pass_ % kSweepEvery == 0;
+    const bool over = pictureBytes_ > kPictureBudget;
+    if (!sweep && !over) return;
+    for (auto it = rasters_.begin(); sweep && it != rasters_.end();) {
         // Pictures of objects on the stage stay while unused: a frame drawn again in
         // patches skips what has not changed, and that must not cost a new raster later.
         if (it->second.owner.expired() ||
@@ -357,7 +362,6 @@ void Compositor::endPass() {
     }
     // A shared picture lives while an object holds it, and a while after: an effect that
     // plays again soon finds its pictures still there.
-    const bool over = pictureBytes_ > kPictureBudget;
     for (auto it = pictures_.begin(); it != pictures_.end();) {
         if (it->second.use_count() == 1 && (over || it->second->lastUse + kKeepPasses < pass_)) {
             pictureBytes_ -= bytesOf(it->second->surface.get());
@@ -366,7 +370,7 @@ void Compositor::endPass() {
             ++it;
         }
     }
-    if (pass_ % kSweepEvery == 0) {
+    if (sweep) {
         for (auto it = placed_.begin(); it != placed_.end();) {
             if (it->second.lastUse + kPlacedKeepPasses < pass_ || it->second.source.expired()) {
                 placedBytes_ -= it->second.bytes;

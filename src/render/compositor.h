@@ -90,6 +90,8 @@ public:
     void endPass();
 
     uint64_t rasterizations() const { return rasterizations_; }
+    // The threads that share out the drawing of a frame (made when first asked for).
+    Workers& workers();
 
 private:
     // A drawing rasterised at one scale. Vector drawings with the same commands share one
@@ -215,7 +217,6 @@ private:
                bool copy, const std::shared_ptr<const void>& source, uint64_t version);
     void runOps(cairo_t* cr);
     void layOps(cairo_surface_t* target, std::size_t from, std::size_t to);
-    Workers& workers();
 
     void drawChild(cairo_t* cr, const rt::DisplayObject& child, const rt::Matrix& parentM,
                    const rt::ColorTransform& parentCt);

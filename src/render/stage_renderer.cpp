@@ -4,11 +4,14 @@
 #include "render/compositor.h"
 #include "render/damage.h"
 #include "render/render.h"
+#include "render/workers.h"
 
 namespace render {
 
 namespace {
 constexpr int kMaxFrameSide = 16384;
+// Fewer pixels drawn again than this are copied back by one thread.
+constexpr int64_t kSharedCopyPixels = 256 * 256;
 
 void setRgb(cairo_t* cr, uint32_t rgb) {
     cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
@@ -140,13 +143,18 @@ const rt::BitmapData& StageRenderer::compose(const rt::Stage& stage, Output& out
         compositor_->setCulling(nullptr, nullptr);
         context.reset();
         cairo_surface_flush(surface.get());
-        for (const PixelRect& r : dirty) {
-            for (int y = r.y0; y < r.y1; ++y) {
-                const std::size_t at = std::size_t(y) * std::size_t(width) + std::size_t(r.x0);
-                std::copy_n(scratch.pixels().begin() + std::ptrdiff_t(at), r.x1 - r.x0,
-                            frame.pixels().begin() + std::ptrdiff_t(at));
+        // Shared out by bands of rows when there is much of it.
+        const int bands = redrawn < kSharedCopyPixels ? 1 : compositor_->workers().size();
+        compositor_->workers().run(bands, [&](int, int band) {
+            const int top = int(int64_t(height) * band / bands), bottom = int(int64_t(height) * (band + 1) / bands);
+            for (const PixelRect& r : dirty) {
+                for (int y = std::max(r.y0, top); y < std::min(r.y1, bottom); ++y) {
+                    const std::size_t at = std::size_t(y) * std::size_t(width) + std::size_t(r.x0);
+                    std::copy_n(scratch.pixels().begin() + std::ptrdiff_t(at), r.x1 - r.x0,
+                                frame.pixels().begin() + std::ptrdiff_t(at));
+                }
             }
-        }
+        });
     }
     compositor_->endPass();
     frame.markChanged();

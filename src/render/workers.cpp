@@ -7,6 +7,21 @@ namespace render {
 namespace {
 // More threads than this gain little on a frame's worth of drawing.
 constexpr int kMostHelpers = 5;
+// How long a thread looks for the next job before it sleeps (a frame's jobs come tens of
+// microseconds apart).
+constexpr int kSpins = 4000;
+
+inline void relax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
+inline uint32_t job(uint64_t ticket) {
+    return uint32_t(ticket >> 32);
+}
 }  // namespace
 
 int Workers::sparedHelpers() {
@@ -27,37 +42,46 @@ Workers::~Workers() {
     for (std::thread& t : threads_) t.join();
 }
 
-void Workers::take(int worker) {
+bool Workers::take(int worker) {
+    bool any = false;
     for (;;) {
-        int index;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (next_ >= count_) return;
-            index = next_++;
-        }
+        // The ticket names the job as well as the task: a thread that comes late to one job
+        // takes a task of the next only with that job's own count and task.
+        const uint64_t t = ticket_.fetch_add(1, std::memory_order_acq_rel);
+        const uint64_t c = count_.load(std::memory_order_acquire);
+        const uint32_t index = uint32_t(t);
+        if (job(c) != job(t) || index >= uint32_t(c)) return any;
+        any = true;
         try {
-            (*task_)(worker, index);
+            (*task_)(worker, int(index));
         } catch (...) {
             std::lock_guard<std::mutex> lock(mutex_);
             if (!error_) error_ = std::current_exception();
+        }
+        if (done_.fetch_add(1, std::memory_order_acq_rel) + 1 == int(uint32_t(c))) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (waiting_) finished_.notify_one();
         }
     }
 }
 
 void Workers::serve(int worker) {
-    uint64_t seen = 0;
+    uint32_t seen = 0;
     for (;;) {
-        {
+        int spins = 0;
+        while (job(ticket_.load(std::memory_order_acquire)) == seen && !stop_.load(std::memory_order_acquire)) {
+            if (++spins < kSpins) {
+                relax();
+                continue;
+            }
             std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [&] { return stop_ || round_ != seen; });
-            if (stop_) return;
-            seen = round_;
+            ++sleepers_;
+            wake_.wait(lock, [&] { return stop_.load() || job(ticket_.load()) != seen; });
+            --sleepers_;
         }
+        if (stop_.load(std::memory_order_acquire)) return;
+        seen = job(ticket_.load(std::memory_order_acquire));
         take(worker);
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (--busy_ == 0) finished_.notify_one();
-        }
     }
 }
 
@@ -67,22 +91,26 @@ void Workers::run(int count, const std::function<void(int worker, int index)>& t
         for (int i = 0; i < count; ++i) task(0, i);
         return;
     }
+    bool wake = false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         task_ = &task;
-        count_ = count;
-        next_ = 0;
-        busy_ = int(threads_.size());
+        done_.store(0, std::memory_order_relaxed);
         error_ = nullptr;
-        ++round_;
+        const uint32_t next = job(ticket_.load(std::memory_order_relaxed)) + 1;
+        count_.store(uint64_t(next) << 32 | uint32_t(count), std::memory_order_release);
+        ticket_.store(uint64_t(next) << 32, std::memory_order_release);
+        wake = sleepers_ > 0;
     }
-    wake_.notify_all();
+    if (wake) wake_.notify_all();
     take(0);
+    for (int spins = 0; done_.load(std::memory_order_acquire) < count && spins < kSpins; ++spins) relax();
     std::exception_ptr error;
     {
         std::unique_lock<std::mutex> lock(mutex_);
-        finished_.wait(lock, [&] { return busy_ == 0; });
-        task_ = nullptr;
+        waiting_ = true;
+        finished_.wait(lock, [&] { return done_.load(std::memory_order_acquire) >= count; });
+        waiting_ = false;
         error = error_;
         error_ = nullptr;
     }

@@ -1,7 +1,9 @@
 #pragma once
 // A few threads that share out one job at a time with the thread that asks: the parts of a
 // frame that do not depend on one another (pictures drawn on clear frames of their own, the
-// frame's bands of rows) are done at once.
+// frame's bands of rows) are done at once. A frame asks for several short jobs one after
+// another, so a thread between jobs waits a moment awake before it sleeps.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -31,17 +33,21 @@ public:
 
 private:
     void serve(int worker);
-    void take(int worker);
+    // Does the job's tasks while there are any left; false when there were none.
+    bool take(int worker);
 
     std::vector<std::thread> threads_;
     std::mutex mutex_;
     std::condition_variable wake_, finished_;
     const std::function<void(int, int)>* task_ = nullptr;
-    int count_ = 0;
-    int next_ = 0;
-    int busy_ = 0;
-    uint64_t round_ = 0;
-    bool stop_ = false;
+    // The job's number (high half) and its count of tasks (low half), set before the ticket.
+    std::atomic<uint64_t> count_{0};
+    // The job's number (high half) and the next task to hand out (low half).
+    std::atomic<uint64_t> ticket_{0};
+    std::atomic<int> done_{0};
+    std::atomic<bool> stop_{false};
+    int sleepers_ = 0;
+    bool waiting_ = false;
     std::exception_ptr error_;
 };
 

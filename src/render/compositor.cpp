@@ -213,6 +213,14 @@ void Compositor::drawTree(cairo_t* cr, const rt::DisplayObject& root, const rt::
             c.targetPixels_ = nullptr;
             c.depth_ = 0;
             c.drawingMask_ = 0;
+            if (!c.drawings_.empty()) {
+                // Drawings still under way write to what is about to go.
+                try {
+                    c.workers_->drain();
+                } catch (...) {
+                }
+                c.drawings_.clear();
+            }
             c.deferring_ = false;
             c.ops_.clear();
         }
@@ -237,6 +245,13 @@ void Compositor::drawTree(cairo_t* cr, const rt::DisplayObject& root, const rt::
         double offsetX = 0, offsetY = 0;
         cairo_surface_get_device_offset(target, &offsetX, &offsetY);
         deferring_ = offsetX == 0 && offsetY == 0;
+    }
+    if (deferring_) {
+        const std::size_t pixels = std::size_t(frameWidth_) * std::size_t(frameHeight_);
+        clearFrames_.resize(std::size_t(workers().size()));
+        for (std::vector<uint32_t>& f : clearFrames_) {
+            if (f.size() != pixels) f.assign(pixels, 0u);
+        }
     }
     if (cut_ && image) {
         std::vector<const rt::DisplayObject*> path;
@@ -759,6 +774,13 @@ void Compositor::defer(cairo_surface_t* surface, const rt::Matrix& m, int x0, in
         op.source = source;
     }
     op.kind = Op::Kind::draw;
+    op.drawing = drawings_.size();
+    Drawing& drawing = drawings_.emplace_back();
+    workers().post([this, &drawing, view = op.view, m, x0, y0, scale, alpha](int worker) {
+        SurfacePtr own = view.wrap();
+        drawing.made = drawOnClear(clearFrames_[std::size_t(worker)].data(), frameWidth_, frameHeight_, own.get(), m,
+                                   x0, y0, scale, alpha, drawing.out);
+    });
     ops_.push_back(std::move(op));
 }
 
@@ -769,50 +791,32 @@ Workers& Compositor::workers() {
 
 void Compositor::runOps(cairo_t* cr) {
     cairo_surface_t* target = cairo_get_target(cr);
-    const int width = frameWidth_, height = frameHeight_;
-    // The turned and scaled pictures first, each on a clear frame of the threads' own.
-    std::vector<std::size_t> draws;
-    for (std::size_t i = 0; i < ops_.size(); ++i) {
-        if (ops_[i].kind == Op::Kind::draw) draws.push_back(i);
-    }
-    if (!draws.empty()) {
-        Workers& pool = workers();
-        if (clearFrames_.size() < std::size_t(pool.size())) clearFrames_.resize(std::size_t(pool.size()));
-        for (std::vector<uint32_t>& f : clearFrames_) {
-            if (f.size() != std::size_t(width) * std::size_t(height))
-                f.assign(std::size_t(width) * std::size_t(height), 0u);
+    // The turned and scaled pictures were handed to the threads as they came, each drawn on
+    // a clear frame of the thread's own.
+    if (!drawings_.empty()) workers().drain();
+    for (Op& op : ops_) {
+        if (op.kind != Op::Kind::draw) continue;
+        Drawing& drawing = drawings_[op.drawing];
+        // One that reached further than reckoned is drawn onto the frame in its turn.
+        if (!drawing.made) continue;
+        if (op.keep) keepPlaced(op.key, op.source, drawing.out);
+        op.kind = Op::Kind::none;
+        if (!drawing.out.pixels) continue;
+        cairo_surface_t* pixels = drawing.out.pixels.get();
+        op.surface.reset(cairo_surface_reference(pixels));
+        op.view = ImageView::of(pixels);
+        op.m = rt::Matrix::translation(drawing.out.x, drawing.out.y);
+        op.x0 = op.y0 = 0;
+        op.scale = op.alpha = 1;
+        op.area = {drawing.out.x, drawing.out.y, drawing.out.x + cairo_image_surface_get_width(pixels),
+                   drawing.out.y + cairo_image_surface_get_height(pixels)};
+        if (cut_) {
+            op.clipped = true;
+            if (!cutRects(op.area, op.beneath, op.rects)) continue;
         }
-        std::vector<ClearDrawing> drawings(draws.size());
-        std::vector<char> made(draws.size(), 0);
-        pool.run(int(draws.size()), [&](int worker, int k) {
-            const Op& op = ops_[draws[std::size_t(k)]];
-            SurfacePtr own = worker == 0 ? SurfacePtr(cairo_surface_reference(op.surface.get()))
-                                         : op.view.wrap();
-            made[std::size_t(k)] = drawOnClear(clearFrames_[std::size_t(worker)].data(), width, height, own.get(),
-                                               op.m, op.x0, op.y0, op.scale, op.alpha, drawings[std::size_t(k)]);
-        });
-        for (std::size_t k = 0; k < draws.size(); ++k) {
-            // One that reached further than reckoned is drawn onto the frame in its turn.
-            if (!made[k]) continue;
-            Op& op = ops_[draws[k]];
-            ClearDrawing& drawing = drawings[k];
-            if (op.keep) keepPlaced(op.key, op.source, drawing);
-            op.kind = Op::Kind::none;
-            if (!drawing.pixels) continue;
-            op.surface.reset(cairo_surface_reference(drawing.pixels.get()));
-            op.view = ImageView::of(drawing.pixels.get());
-            op.m = rt::Matrix::translation(drawing.x, drawing.y);
-            op.x0 = op.y0 = 0;
-            op.scale = op.alpha = 1;
-            op.area = {drawing.x, drawing.y, drawing.x + cairo_image_surface_get_width(drawing.pixels.get()),
-                       drawing.y + cairo_image_surface_get_height(drawing.pixels.get())};
-            if (cut_) {
-                op.clipped = true;
-                if (!cutRects(op.area, op.beneath, op.rects)) continue;
-            }
-            op.kind = Op::Kind::lay;
-        }
+        op.kind = Op::Kind::lay;
     }
+    drawings_.clear();
     // Then everything in its order: runs of plain copies shared out by rows, the rest
     // drawn here.
     cairo_surface_flush(target);

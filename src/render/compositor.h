@@ -16,6 +16,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -192,6 +193,7 @@ private:
         std::vector<PixelRect> rects;  // lay
         bool beneath = false;          // drawn before the occluder
         bool keep = false;             // draw: kept as a placed drawing under `key`
+        std::size_t drawing = 0;       // draw: its place in drawings_
         PlacedKey key;
         std::weak_ptr<const void> source;
         std::function<void(cairo_t*)> run;  // call
@@ -275,6 +277,13 @@ private:
     bool parallel_ = false;
     bool deferring_ = false;  // this drawTree lists what goes onto the frame
     std::vector<Op> ops_;
+    // The drawings on clear frames handed to the threads in this drawTree (a deque: the
+    // threads write to them while more are added).
+    struct Drawing {
+        ClearDrawing out;
+        bool made = false;
+    };
+    std::deque<Drawing> drawings_;
     std::unique_ptr<Workers> workers_;
     std::vector<std::vector<uint32_t>> clearFrames_;  // one per worker
     std::vector<PixelRect> rects_;                   // scratch

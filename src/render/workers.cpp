@@ -65,24 +65,83 @@ bool Workers::take(int worker) {
     }
 }
 
+bool Workers::takePosted(int worker) {
+    std::function<void(int)> task;
+    {
+        std::lock_guard<std::mutex> lock(postMutex_);
+        if (posted_.empty()) return false;
+        task = std::move(posted_.front());
+        posted_.pop_front();
+        queued_.fetch_sub(1, std::memory_order_relaxed);
+    }
+    try {
+        task(worker);
+    } catch (...) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!error_) error_ = std::current_exception();
+    }
+    unfinished_.fetch_sub(1, std::memory_order_acq_rel);
+    return true;
+}
+
 void Workers::serve(int worker) {
     uint32_t seen = 0;
+    auto idle = [&] {
+        return job(ticket_.load(std::memory_order_acquire)) == seen && queued_.load(std::memory_order_acquire) == 0 &&
+               !stop_.load(std::memory_order_acquire);
+    };
     for (;;) {
         int spins = 0;
-        while (job(ticket_.load(std::memory_order_acquire)) == seen && !stop_.load(std::memory_order_acquire)) {
+        while (idle()) {
             if (++spins < kSpins) {
                 relax();
                 continue;
             }
             std::unique_lock<std::mutex> lock(mutex_);
             ++sleepers_;
-            wake_.wait(lock, [&] { return stop_.load() || job(ticket_.load()) != seen; });
+            wake_.wait(lock, [&] { return !idle(); });
             --sleepers_;
         }
         if (stop_.load(std::memory_order_acquire)) return;
-        seen = job(ticket_.load(std::memory_order_acquire));
+        if (takePosted(worker)) continue;
+        const uint32_t current = job(ticket_.load(std::memory_order_acquire));
+        if (current == seen) continue;
+        seen = current;
         take(worker);
     }
+}
+
+void Workers::post(std::function<void(int worker)> task) {
+    if (threads_.empty()) {
+        task(0);
+        return;
+    }
+    unfinished_.fetch_add(1, std::memory_order_acq_rel);
+    {
+        std::lock_guard<std::mutex> lock(postMutex_);
+        posted_.push_back(std::move(task));
+        queued_.fetch_add(1, std::memory_order_release);
+    }
+    bool wake = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        wake = sleepers_ > 0;
+    }
+    if (wake) wake_.notify_one();
+}
+
+void Workers::drain() {
+    while (takePosted(0)) {
+    }
+    // The rest are under way on the helpers.
+    while (unfinished_.load(std::memory_order_acquire) > 0) std::this_thread::yield();
+    std::exception_ptr error;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        error = error_;
+        error_ = nullptr;
+    }
+    if (error) std::rethrow_exception(error);
 }
 
 void Workers::run(int count, const std::function<void(int worker, int index)>& task) {

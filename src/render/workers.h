@@ -6,6 +6,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <mutex>
@@ -30,11 +31,19 @@ public:
     // `worker` in [0, size()) tells the calling threads apart (0: the caller). An exception
     // from a task is thrown again here, after the rest are done.
     void run(int count, const std::function<void(int worker, int index)>& task);
+    // Hands over a task for a helper to do while the caller goes on; done by the next drain
+    // at the latest. Not while a run is under way.
+    void post(std::function<void(int worker)> task);
+    // Does what is left of the posted tasks with the helpers and returns once all are done;
+    // an exception from one is thrown again here.
+    void drain();
 
 private:
     void serve(int worker);
     // Does the job's tasks while there are any left; false when there were none.
     bool take(int worker);
+    // Does one posted task; false when there was none.
+    bool takePosted(int worker);
 
     std::vector<std::thread> threads_;
     std::mutex mutex_;
@@ -46,6 +55,10 @@ private:
     std::atomic<uint64_t> ticket_{0};
     std::atomic<int> done_{0};
     std::atomic<bool> stop_{false};
+    std::mutex postMutex_;
+    std::deque<std::function<void(int)>> posted_;
+    std::atomic<int> queued_{0};   // in posted_
+    std::atomic<int> unfinished_{0};  // posted and not yet done
     int sleepers_ = 0;
     bool waiting_ = false;
     std::exception_ptr error_;

@@ -1,16 +1,29 @@
 // Cost of one frame of the whole game screen in play on a full board: all 25 cells filled
 // at the top desk rank, every piece earning each second, the header's money and output
-// redrawn, the shelf, the snail and the marks on screen. The logic (one pass of the frame
-// loop) and the render of the stage are timed apart, each as a share of the 41.7 ms frame
-// at 24 frames a second.
+// redrawn, the shelf, the snail and the marks on screen; and of its busiest frame, a fever
+// on that board with five chained merges playing their effects under the open help
+// pages. The logic (one pass of the frame loop) and the render of the stage are timed apart,
+// each as a share of the 41.7 ms frame at 24 frames a second.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <filesystem>
+#include <string>
+#include <system_error>
 #include <vector>
 
+#include "game/screen_parts.h"
 #include "game_screen_app.h"
+#include "pieces/fever_effects.h"
+#include "pieces/hud_controls.h"
+#include "pieces/kinoko.h"
+#include "pieces/merge_effects.h"
+#include "screens/story_popups.h"
+#include "popups/popup_host.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 std::vector<int32_t> fullBoard() {
     std::vector<int32_t> board;
@@ -67,6 +80,204 @@ void BM_GameScreenRenderFullBoard(benchmark::State& state) {
         seconds / double(state.iterations()) / bench_app::kFrameBudgetSeconds;
 }
 BENCHMARK(BM_GameScreenRenderFullBoard)->Unit(benchmark::kMillisecond);
+
+// ---------------------------------------------------------------- the busiest frame
+
+// Each row of the board is a chain waiting for one tap: three pieces of a rank, then two of
+// the next. Merged at the third column, the three make one of the next rank, which at once
+// gathers the two beside it (a combo). The rows' ranks lie six apart, so no merge reaches
+// into the next row, and below the kinds the spawn level brings.
+constexpr int kChainColumn = 3;
+constexpr int kRows = 5, kColumns = 5;
+
+int32_t chainRank(int row, int column) {
+    const int32_t base = 8 + 6 * (row - 1);
+    return column <= kChainColumn ? base : base + 1;
+}
+
+std::vector<int32_t> chainBoard() {
+    std::vector<int32_t> board;
+    for (int row = 1; row <= kRows; ++row)
+        for (int column = 1; column <= kColumns; ++column) board.push_back(chainRank(row, column));
+    return board;
+}
+
+// A tap as the player gives it: a press and a release at the centre of `control`, a frame
+// each.
+void tapOn(bench_app::GameScreenApp& app, const rt::DisplayObject& control) {
+    const rt::Rectangle r = control.getBounds(&app.runtime->stage());
+    const double x = r.x + r.width / 2, y = r.y + r.height / 2;
+    app.runtime->pointerDown(x, y);
+    app.runtime->step();
+    app.runtime->pointerUp(x, y);
+    app.runtime->step();
+}
+
+bool rowAtRest(const MainScene& screen, int row) {
+    for (int column = 1; column <= kColumns; ++column)
+        if (screen.kinokoMergeEvent[row][column] != 0) return false;
+    return true;
+}
+
+// A row whose chain has ended is laid again as the save lays a board, and merged again:
+// the player keeps merging through the fever.
+void mergeRow(MainScene& screen, int row) {
+    for (int column = 1; column <= kColumns; ++column) {
+        Kinoko& piece = *screen.kinoko[row][column];
+        piece.rank = chainRank(row, column);
+        piece.time = 0;
+        screen.showPiece(piece);
+        screen.setRankHyouji(piece);
+    }
+    screen.kinokoMergeAttempt(kChainColumn, row, 1);
+}
+
+int runningMerges(const MainScene& screen) {
+    int n = 0;
+    for (int g = 1; g <= MainScene::KINOKO_MERGE_GROUP_MAX; ++g) n += screen.kinokoMergeFlg[g] ? 1 : 0;
+    return n;
+}
+
+// Merge effects on screen, from their first flash to their end.
+int playingMergeEffects(const MainScene& screen) {
+    int n = 0;
+    for (const auto& m : screen.kinokoMergeMC)
+        if (m && m->visible() && m->currentFrame() > 2 && m->currentFrame() < m->totalFrames()) ++n;
+    return n;
+}
+
+bool feverUnderWay(const MainScene& screen) {
+    if (screen.feverEvent != 5 || !screen.kiri || !screen.kiri->visible() || !screen.kiri->stage())
+        return false;
+    for (const auto& ef : screen.feverEf)
+        if (ef && ef->stage()) return true;
+    return false;
+}
+
+// Where frames are written for looking at: the build's screenshots folder, beside the
+// folder of this program.
+std::string shotPath(const std::string& name) {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    const fs::path dir = (ec ? fs::current_path() : exe.parent_path().parent_path()) / "screenshots";
+    fs::create_directories(dir, ec);
+    return (dir / name).string();
+}
+
+// The busiest frame of the game screen: the fever started from its button on the full
+// board, five chains merged at once, the help pages opened from their button over them,
+// and each chain merged again as it ends, while the fever's mist and sparkles play. Each
+// frame's logic and render are timed apart over frames of that state.
+void BM_GameScreenBusiestFrame(benchmark::State& state) {
+    auto app = bench_app::GameScreenApp("screen-busiest",
+                                        {{"bookRank", "24"},
+                                         {"kinokoMaxRank", "60"},
+                                         {"pageNo", "40"},
+                                         {"pageNoMax", "60"},
+                                         {"rankHyoujiFlg", "1"},
+                                         {"feverInterval", "0"}},
+                                        chainBoard());
+    if (!app.screen) {
+        state.SkipWithError("the game screen did not open");
+        return;
+    }
+    MainScene& screen = *app.screen;
+    rt::Runtime& runtime = *app.runtime;
+
+    if (!screen.feverButton || !screen.header || !screen.header->helpButton) {
+        state.SkipWithError("the fever or the help button is missing");
+        return;
+    }
+    tapOn(app, *screen.feverButton);
+    for (int i = 0; i < 400 && !feverUnderWay(screen); ++i) runtime.step();
+    if (!feverUnderWay(screen)) {
+        state.SkipWithError("the fever did not start: no mist or sparkles");
+        return;
+    }
+    for (int row = 1; row <= kRows; ++row) mergeRow(screen, row);
+    if (runningMerges(screen) != kRows) {
+        state.SkipWithError("the five merges did not start");
+        return;
+    }
+    auto keepMerging = [&] {
+        for (int row = 1; row <= kRows; ++row)
+            if (rowAtRest(screen, row)) mergeRow(screen, row);
+    };
+    // While merges run the other buttons are locked; the help pages still open on a tap.
+    tapOn(app, *screen.header->helpButton);
+    const auto helpOpen = [&] {
+        return popups::notClosing(screen.helpPop) && screen.helpPop->currentFrame() >= 16;
+    };
+    for (int i = 0; i < 40 && !helpOpen(); ++i) {
+        runtime.step();
+        keepMerging();
+    }
+    if (!helpOpen()) {
+        state.SkipWithError("the help pages did not open");
+        return;
+    }
+
+    // On until the merge effects flash, and that frame kept for looking at: as it shows, and
+    // with the help pages' panel and shade left out, since they stand over the whole board.
+    const int32_t landedBefore = screen.kinokoMergeJisseki;
+    for (int i = 0; i < 120 && playingMergeEffects(screen) < kRows; ++i) {
+        runtime.step();
+        keepMerging();
+    }
+    {
+        render::StageRenderer shots;
+        render::writePng(shotPath("bench_busiest.png"), shots.renderFrame(runtime.stage(), 640, 1120));
+        screen.helpPop->setVisible(false);
+        render::writePng(shotPath("bench_busiest_under_popup.png"),
+                         shots.renderFrame(runtime.stage(), 640, 1120));
+        screen.helpPop->setVisible(true);
+    }
+    render::StageRenderer renderer;
+    renderer.renderFrame(runtime.stage(), 640, 1120);
+
+    double logicSeconds = 0, renderSeconds = 0, redrawn = 0, merges = 0, effects = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        runtime.step();
+        auto stepped = std::chrono::steady_clock::now();
+        const rt::BitmapData& f = renderer.renderFrame(runtime.stage(), 640, 1120);
+        auto drawn = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(f.pixels().data());
+        const double logic = std::chrono::duration<double>(stepped - start).count();
+        const double draw = std::chrono::duration<double>(drawn - stepped).count();
+        logicSeconds += logic;
+        renderSeconds += draw;
+        state.SetIterationTime(logic + draw);
+        redrawn += renderer.lastRedrawnShare();
+        merges += runningMerges(screen);
+        effects += playingMergeEffects(screen);
+        if (!feverUnderWay(screen)) {
+            state.SkipWithError("the fever ended while timed");
+            break;
+        }
+        if (!helpOpen()) {
+            state.SkipWithError("the help pages closed while timed");
+            break;
+        }
+        keepMerging();
+    }
+    if (state.error_occurred()) return;
+    const double frames = double(state.iterations());
+    // Every chain lands two merges a round, and most frames have all five under way.
+    if (screen.kinokoMergeJisseki - landedBefore < 2 * kRows || merges / frames < kRows - 1) {
+        state.SkipWithError("the chains did not keep merging");
+        return;
+    }
+    state.counters["logic_frame_ratio"] = logicSeconds / frames / bench_app::kFrameBudgetSeconds;
+    state.counters["render_frame_ratio"] = renderSeconds / frames / bench_app::kFrameBudgetSeconds;
+    state.counters["frame_ratio"] = (logicSeconds + renderSeconds) / frames / bench_app::kFrameBudgetSeconds;
+    state.counters["redrawn_share"] = redrawn / frames;
+    state.counters["merges_running"] = merges / frames;
+    state.counters["merge_effects"] = effects / frames;
+    state.counters["merges_landed"] = screen.kinokoMergeJisseki - landedBefore;
+}
+// A fixed run of frames (20 s of play), well inside the minute the fever lasts.
+BENCHMARK(BM_GameScreenBusiestFrame)->Iterations(480)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

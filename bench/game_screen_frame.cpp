@@ -236,6 +236,7 @@ void BM_GameScreenBusiestFrame(benchmark::State& state) {
     renderer.renderFrame(runtime.stage(), 640, 1120);
 
     double logicSeconds = 0, renderSeconds = 0, redrawn = 0, merges = 0, effects = 0;
+    const uint64_t rasterised = renderer.rasterizations();
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         runtime.step();
@@ -275,6 +276,7 @@ void BM_GameScreenBusiestFrame(benchmark::State& state) {
     state.counters["merges_running"] = merges / frames;
     state.counters["merge_effects"] = effects / frames;
     state.counters["merges_landed"] = screen.kinokoMergeJisseki - landedBefore;
+    state.counters["rasterised_per_frame"] = double(renderer.rasterizations() - rasterised) / frames;
 }
 // A fixed run of frames (20 s of play), well inside the minute the fever lasts.
 BENCHMARK(BM_GameScreenBusiestFrame)->Iterations(480)->UseManualTime()->Unit(benchmark::kMillisecond);

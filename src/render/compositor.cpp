@@ -148,6 +148,40 @@ void paintSurface(cairo_t* cr, cairo_surface_t* surface, const rt::Matrix& m, in
     cairo_identity_matrix(cr);
 }
 
+// Everything a text field's picture is drawn from, written out byte for byte: fields that
+// show the same text the same way share one picture (the labels of an effect that plays
+// several times at once, the steps of its tween as they come round again).
+std::string textSignature(const rt::TextField& field) {
+    std::string out = "T";
+    auto number = [&out](double v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); };
+    auto word = [&out](uint64_t v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); };
+    auto text = [&](const std::string& t) {
+        word(t.size());
+        out += t;
+    };
+    auto style = [&](const rt::TextStyle& st) {
+        text(st.font);
+        number(st.size);
+        word(st.color);
+        word(st.bold);
+    };
+    number(field.boxWidth());
+    number(field.boxHeight());
+    word(field.background() ? 0x100000000ull | field.backgroundColor() : 0);
+    word(field.border() ? 0x100000000ull | field.borderColor() : 0);
+    const rt::TextLayoutRequest request = field.layoutRequest();
+    style(request.emptyStyle);
+    number(request.width);
+    word(uint64_t(request.wordWrap) | uint64_t(request.multiline) << 1 | uint64_t(request.align) << 2);
+    number(request.leading);
+    word(request.runs.size());
+    for (const rt::TextRun& run : request.runs) {
+        text(run.text);
+        style(run.style);
+    }
+    return out;
+}
+
 // The one vector shape a mask is made of, and its place within the mask; false when the
 // mask draws anything else or more than one shape.
 bool soleShape(const rt::DisplayObject& obj, const rt::Matrix& m, bool isRoot, const rt::Graphics*& found,
@@ -647,9 +681,9 @@ void Compositor::drawRaster(cairo_t* cr, const rt::DisplayObject& obj, const rt:
         r.picture.reset();
         r.tinted.reset();
         std::string key;
-        if (graphics) {
+        if (graphics || text) {
             if (r.signedVersion != r.version) {
-                r.signature = graphicsSignature(*graphics);
+                r.signature = graphics ? "G" + graphicsSignature(*graphics) : textSignature(*text);
                 r.signedVersion = r.version;
             }
             key = r.signature;
@@ -662,7 +696,7 @@ void Compositor::drawRaster(cairo_t* cr, const rt::DisplayObject& obj, const rt:
             r.picture->surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, x1 - x0, y1 - y0));
             paintRaster(graphics, text, r.picture->surface.get(), x0, y0, scale);
             ++rasterizations_;
-            if (graphics) {
+            if (graphics || text) {
                 pictureBytes_ += bytesOf(r.picture->surface.get());
                 pictures_.emplace(std::move(key), r.picture);
             }

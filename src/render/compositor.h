@@ -95,9 +95,9 @@ public:
     Workers& workers();
 
 private:
-    // A drawing rasterised at one scale. Vector drawings with the same commands share one
-    // (the copies of an effect that play at once, the steps of a tween that comes round
-    // again); text keeps its own.
+    // A drawing rasterised at one scale. Vector drawings with the same commands, and text
+    // fields showing the same text the same way, share one (the copies of an effect that
+    // play at once, the steps of a tween that comes round again).
     struct Picture {
         SurfacePtr surface;
         uint64_t lastUse = 0;
@@ -120,7 +120,7 @@ private:
         double scale = 1;
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // raster pixels covered by the surface
         std::shared_ptr<Picture> picture;    // the content as drawn
-        std::string signature;               // of the vector drawing at `signedVersion`
+        std::string signature;               // of the drawing or text at `signedVersion`
         uint64_t signedVersion = 0;
         rt::ColorTransform tint;          // the colour of `tinted`
         std::shared_ptr<Picture> tinted;  // the content through a colour transform

@@ -84,8 +84,8 @@ const rt::BitmapData& StageRenderer::compose(const rt::Stage& stage, Output& out
         lastRedrawn_ = 0;
         return *out.frame;
     }
-    // Mostly dirty: drawn whole, which costs no more than patches and clips nothing.
-    whole = whole || damage.dirtyTiles() * 4 >= damage.tileCount() * 3;
+    // Even a frame dirty all over is drawn in patches: what lies under an opaque panel drawn
+    // later (a popup's) is then left out.
     lastRedrawn_ = 1;
 
     rt::BitmapData& frame = *out.frame;

@@ -463,6 +463,45 @@ TEST_F(RenderTest, HugeShapesKeepToWhatCanBeSeen) {
     EXPECT_TRUE(colourNear(probe(320, 560), 0xFF808080));
 }
 
+TEST_F(RenderTest, LabelsShowingTheSameTextShareAPicture) {
+    // The labels of an effect that plays several times at once.
+    std::vector<std::shared_ptr<rt::TextField>> labels;
+    for (int i = 0; i < 4; ++i) {
+        auto label = add(std::make_shared<rt::TextField>());
+        label->setBoxSize(120, 30);
+        label->setText("コンボ");
+        label->setPosition(10 + i * 150, 10);
+        labels.push_back(label);
+    }
+    auto pixelsOf = [&](int i) {
+        std::vector<uint32_t> out;
+        const rt::BitmapData& f = frame();
+        for (int y = 10; y < 40; ++y)
+            for (int x = 10 + i * 150; x < 130 + i * 150; ++x) out.push_back(f.getPixel32(x, y));
+        return out;
+    };
+    frame();
+    const uint64_t first = renderer.rasterizations();
+    EXPECT_EQ(first, 1u);
+    EXPECT_EQ(pixelsOf(0), pixelsOf(3));
+
+    // Another text, or the same text on a background, is a picture of its own.
+    labels[1]->setText("ボーナス");
+    labels[2]->setBackground(true);
+    labels[2]->setBackgroundColor(0x00FF00);
+    frame();
+    EXPECT_EQ(renderer.rasterizations(), first + 2);
+    EXPECT_NE(pixelsOf(1), pixelsOf(0));
+    EXPECT_TRUE(colourNear(probe(10 + 2 * 150 + 115, 35), kGreen));
+    EXPECT_TRUE(colourNear(probe(10 + 0 * 150 + 115, 35), kWhite));
+    EXPECT_EQ(pixelsOf(0), pixelsOf(3));
+
+    // Back to the others' text, it finds their picture again.
+    labels[1]->setText("コンボ");
+    EXPECT_EQ(pixelsOf(1), pixelsOf(0));
+    EXPECT_EQ(renderer.rasterizations(), first + 2);
+}
+
 TEST_F(RenderTest, TextFieldBackgroundAndBorder) {
     auto field = add(std::make_shared<rt::TextField>());
     field->setBoxSize(100, 40);

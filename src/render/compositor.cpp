@@ -280,13 +280,8 @@ void Compositor::drawTree(cairo_t* cr, const rt::DisplayObject& root, const rt::
         cairo_surface_get_device_offset(target, &offsetX, &offsetY);
         deferring_ = offsetX == 0 && offsetY == 0;
     }
-    if (deferring_) {
-        const std::size_t pixels = std::size_t(frameWidth_) * std::size_t(frameHeight_);
-        clearFrames_.resize(std::size_t(workers().size()));
-        for (std::vector<uint32_t>& f : clearFrames_) {
-            if (f.size() != pixels) f.assign(pixels, 0u);
-        }
-    }
+    // A clear frame for each thread, made the first time that thread draws on one.
+    if (deferring_) clearFrames_.resize(std::size_t(workers().size()));
     if (cut_ && image) {
         std::vector<const rt::DisplayObject*> path;
         findOccluder(root, m, ct, path);
@@ -812,8 +807,11 @@ void Compositor::defer(cairo_surface_t* surface, const rt::Matrix& m, int x0, in
     Drawing& drawing = drawings_.emplace_back();
     workers().post([this, &drawing, view = op.view, m, x0, y0, scale, alpha](int worker) {
         SurfacePtr own = view.wrap();
-        drawing.made = drawOnClear(clearFrames_[std::size_t(worker)].data(), frameWidth_, frameHeight_, own.get(), m,
-                                   x0, y0, scale, alpha, drawing.out);
+        std::vector<uint32_t>& clear = clearFrames_[std::size_t(worker)];
+        const std::size_t pixels = std::size_t(frameWidth_) * std::size_t(frameHeight_);
+        if (clear.size() != pixels) clear.assign(pixels, 0u);
+        drawing.made = drawOnClear(clear.data(), frameWidth_, frameHeight_, own.get(), m, x0, y0, scale, alpha,
+                                   drawing.out);
     });
     ops_.push_back(std::move(op));
 }

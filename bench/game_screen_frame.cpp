@@ -154,12 +154,10 @@ bool feverUnderWay(const MainScene& screen) {
     return false;
 }
 
-// Where frames are written for looking at: the build's screenshots folder, beside the
-// folder of this program.
+// Where frames are written for looking at: the build's screenshots folder.
 std::string shotPath(const std::string& name) {
+    const fs::path dir = fs::path(KINOKO_BINARY_DIR) / "screenshots";
     std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    const fs::path dir = (ec ? fs::current_path() : exe.parent_path().parent_path()) / "screenshots";
     fs::create_directories(dir, ec);
     return (dir / name).string();
 }

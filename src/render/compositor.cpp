@@ -717,37 +717,16 @@ void Compositor::drawRaster(cairo_t* cr, const rt::DisplayObject& obj, const rt:
 void Compositor::paint(cairo_t* cr, cairo_surface_t* surface, const rt::Matrix& m, int x0, int y0,
                        double scale, double alpha, const std::shared_ptr<const void>& source,
                        uint64_t version) {
-    // Straight onto the frame: not in a layer, a masked tree or a mask, all of which count
-    // in the depth.
-    const bool plain = depth_ == 0;
-    const double dx = m.tx + x0, dy = m.ty + y0;
-    const bool copy = m.b == 0 && m.c == 0 && m.a == scale && m.d == scale && std::floor(dx) == dx &&
-                      std::floor(dy) == dy && std::fabs(dx) <= 1e9 && std::fabs(dy) <= 1e9;
-    if (plain && deferring_) {
+    // Straight onto the frame (not in a layer, a masked tree or a mask, all of which count
+    // in the depth), while the frame is listed: laid down after the walk.
+    if (depth_ == 0 && deferring_) {
+        const double dx = m.tx + x0, dy = m.ty + y0;
+        const bool copy = m.b == 0 && m.c == 0 && m.a == scale && m.d == scale && std::floor(dx) == dx &&
+                          std::floor(dy) == dy && std::fabs(dx) <= 1e9 && std::fabs(dy) <= 1e9;
         defer(surface, m, x0, y0, scale, alpha, copy, source, version);
         return;
     }
-    if (plain && !copy && reusePlacements_ && source) {
-        if (const Placed* p = placed(cr, surface, m, x0, y0, scale, alpha, source, version)) {
-            if (p->pixels) paint(cr, p->pixels.get(), rt::Matrix::translation(p->x, p->y), 0, 0, 1, 1);
-            return;
-        }
-    }
-    if (!cut_ || !plain || !copy) {
-        paintSurface(cr, surface, m, x0, y0, scale, alpha);
-        return;
-    }
-    // Unscaled and upright: on whole pixels it is a plain copy, the same pixels however
-    // it is clipped, so only its dirty part is drawn.
-    const PixelRect area{int(dx), int(dy), int(dx) + cairo_image_surface_get_width(surface),
-                         int(dy) + cairo_image_surface_get_height(surface)};
-    if (!cutRects(area, occluder_.object && !occluder_.passed, rects_)) return;
-    cairo_new_path(cr);
-    for (const PixelRect& r : rects_) cairo_rectangle(cr, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
-    cairo_save(cr);
-    cairo_clip(cr);
     paintSurface(cr, surface, m, x0, y0, scale, alpha);
-    cairo_restore(cr);
 }
 
 bool Compositor::cutRects(const PixelRect& area, bool beneath, std::vector<PixelRect>& out) const {
@@ -790,7 +769,7 @@ void Compositor::defer(cairo_surface_t* surface, const rt::Matrix& m, int x0, in
         ops_.push_back(std::move(op));
         return;
     }
-    if (reusePlacements_ && source) {
+    if (source) {
         const PlacedKey key{source.get(), version, m.a,   m.b, m.c, m.d,          m.tx,
                             m.ty,         alpha,   scale, x0,  y0,  frameWidth_, frameHeight_};
         bool keep = false;
@@ -1007,33 +986,6 @@ void Compositor::keepPlaced(const PlacedKey& key, const std::weak_ptr<const void
     p.bytes = kept;
     p.lastUse = pass_;
     placedBytes_ += kept;
-}
-
-const Compositor::Placed* Compositor::placed(cairo_t* cr, cairo_surface_t* surface, const rt::Matrix& m,
-                                             int x0, int y0, double scale, double alpha,
-                                             const std::shared_ptr<const void>& source, uint64_t version) {
-    cairo_surface_t* target = cairo_get_target(cr);
-    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
-        cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32 ||
-        cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        return nullptr;
-    }
-    double offsetX = 0, offsetY = 0;
-    cairo_surface_get_device_offset(target, &offsetX, &offsetY);
-    if (offsetX != 0 || offsetY != 0) return nullptr;
-    const int width = cairo_image_surface_get_width(target), height = cairo_image_surface_get_height(target);
-    const PlacedKey key{source.get(), version, m.a,   m.b, m.c, m.d,   m.tx,
-                        m.ty,         alpha,   scale, x0,  y0,  width, height};
-    bool keep = false;
-    if (const Placed* p = sighting(key, source, keep)) return p;
-    if (!keep) return nullptr;
-    if (clearPixels_.size() != std::size_t(width) * std::size_t(height))
-        clearPixels_.assign(std::size_t(width) * std::size_t(height), 0u);
-    ClearDrawing drawing;
-    if (!drawOnClear(clearPixels_.data(), width, height, surface, m, x0, y0, scale, alpha, drawing)) return nullptr;
-    keepPlaced(key, source, drawing);
-    auto it = placed_.find(key);
-    return it != placed_.end() && it->second.lastUse == pass_ ? &it->second : nullptr;
 }
 
 bool Compositor::drawOnClear(uint32_t* clear, int width, int height, cairo_surface_t* surface,

@@ -68,24 +68,23 @@ public:
                   const rt::Rectangle* viewport = nullptr);
     // Drawing again over the dirty parts of a frame: while set, a sub-tree whose covered
     // pixels (as `damage` measured them this frame) miss the dirty tiles is not drawn, and
-    // pictures that land on whole pixels unscaled are drawn inside `cut` only. Everything
-    // else is drawn whole, unclipped (into a scratch frame), for Cairo's bilinear sampling
-    // and layers depend on where a clip lets a drawing start. Null: a frame drawn whole.
+    // what is laid down on whole pixels (see setParallel) is laid inside `cut` only.
+    // Everything else is drawn whole, unclipped (into a scratch frame), for Cairo's bilinear
+    // sampling and layers depend on where a clip lets a drawing start. Null: a frame drawn
+    // whole.
     void setCulling(const DamageTracker* damage, const std::vector<PixelRect>* cut) {
         cull_ = damage;
         cut_ = cut;
     }
-    // Reusing placed drawings: while on, a scaled or turned picture drawn at the same place,
-    // size and alpha as in a recent frame onto a frame of the same size is copied from
-    // what it drew then (see Placed). Off: everything is drawn from its source.
-    void setReusePlacements(bool on) { reusePlacements_ = on; }
     // Drawing a frame several parts at once: while on, what goes straight onto an image
     // frame is listed as the tree is walked and laid down after it, each turned or scaled
-    // picture first drawn on a clear frame of its own (as a placed drawing is made) by one
-    // of a few threads, and every run of plain copies laid down by those threads a band of
-    // rows each. A faded or masked tree is drawn in its turn by the calling thread. The
-    // pixels are the same as drawing everything in order: a plain copy lands on the same
-    // pixels however its rows are shared out.
+    // picture first drawn on a clear frame of its own by one of a few threads, and every run
+    // of plain copies laid down by those threads a band of rows each. A faded or masked tree
+    // is drawn in its turn by the calling thread. The pixels are the same as drawing
+    // everything in order: a plain copy lands on the same pixels however its rows are shared
+    // out. A turned or scaled picture drawn at the same place, size and alpha as in a recent
+    // frame is copied from what it drew then (see Placed). Off: everything is drawn in order
+    // from its source.
     void setParallel(bool on) { parallel_ = on; }
     // Ends a frame: cached pictures unused for a while, or of objects gone, are dropped.
     void endPass();
@@ -233,11 +232,6 @@ private:
     // reused from an earlier frame; null: the surface is drawn, never kept.
     void paint(cairo_t* cr, cairo_surface_t* surface, const rt::Matrix& m, int x0, int y0, double scale,
                double alpha, const std::shared_ptr<const void>& source = nullptr, uint64_t version = 0);
-    // The placed drawing of the surface, made when this is the second time it is drawn
-    // there lately; null: draw it directly.
-    const Placed* placed(cairo_t* cr, cairo_surface_t* surface, const rt::Matrix& m, int x0, int y0,
-                         double scale, double alpha, const std::shared_ptr<const void>& source,
-                         uint64_t version);
     // The raster pixels a content raster covers at `scale` through `m`; false: nothing.
     bool rasterBox(const rt::DisplayObject& obj, const rt::Matrix& m, double scale, double& bx0, double& by0,
                    double& bx1, double& by1) const;
@@ -258,11 +252,9 @@ private:
     // Vector pictures by signature, scale and covered pixels.
     std::unordered_map<std::string, std::shared_ptr<Picture>> pictures_;
     std::size_t pictureBytes_ = 0;
-    bool reusePlacements_ = false;
     std::unordered_map<PlacedKey, Placed, PlacedHash> placed_;
     std::unordered_map<PlacedKey, uint64_t, PlacedHash> sighted_;  // drawn once, in that pass
     std::size_t placedBytes_ = 0;
-    std::vector<uint32_t> clearPixels_;  // the clear frame placed drawings are made on
     Occluder occluder_;
     int frameWidth_ = 0, frameHeight_ = 0;
     std::unordered_map<const rt::BitmapData*, std::vector<Tinted>> tinted_;
@@ -286,7 +278,6 @@ private:
     std::deque<Drawing> drawings_;
     std::unique_ptr<Workers> workers_;
     std::vector<std::vector<uint32_t>> clearFrames_;  // one per worker
-    std::vector<PixelRect> rects_;                   // scratch
     std::vector<int64_t> rowWork_;                   // scratch
 };
 

@@ -75,7 +75,6 @@ const rt::BitmapData& StageRenderer::compose(const rt::Stage& stage, Output& out
     out.margin = marginColor_;
     out.background = backgroundColor_;
 
-    compositor_->setReusePlacements(incremental_);
     compositor_->setParallel(incremental_);
     const rt::Matrix toFrame = rt::Matrix::translation(stageX, stageY) * rt::Matrix::scaling(scale, scale);
     DamageTracker& damage = *out.damage;

@@ -42,16 +42,14 @@ Workers::~Workers() {
     for (std::thread& t : threads_) t.join();
 }
 
-bool Workers::take(int worker) {
-    bool any = false;
+void Workers::take(int worker) {
     for (;;) {
         // The ticket names the job as well as the task: a thread that comes late to one job
         // takes a task of the next only with that job's own count and task.
         const uint64_t t = ticket_.fetch_add(1, std::memory_order_acq_rel);
         const uint64_t c = count_.load(std::memory_order_acquire);
         const uint32_t index = uint32_t(t);
-        if (job(c) != job(t) || index >= uint32_t(c)) return any;
-        any = true;
+        if (job(c) != job(t) || index >= uint32_t(c)) return;
         try {
             (*task_)(worker, int(index));
         } catch (...) {

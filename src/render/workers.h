@@ -40,8 +40,8 @@ public:
 
 private:
     void serve(int worker);
-    // Does the job's tasks while there are any left; false when there were none.
-    bool take(int worker);
+    // Does the job's tasks while there are any left.
+    void take(int worker);
     // Does one posted task; false when there was none.
     bool takePosted(int worker);
 

@@ -282,6 +282,8 @@ void Compositor::drawTree(cairo_t* cr, const rt::DisplayObject& root, const rt::
     }
     // A clear frame for each thread, made the first time that thread draws on one.
     if (deferring_) clearFrames_.resize(std::size_t(workers().size()));
+    coverFound_ = false;
+    cover_ = DamageTracker::Cover{};
     if (cut_ && image) {
         std::vector<const rt::DisplayObject*> path;
         findOccluder(root, m, ct, path);
@@ -294,6 +296,14 @@ void Compositor::drawTree(cairo_t* cr, const rt::DisplayObject& root, const rt::
     if (deferring_) runOps(cr);
     cairo_restore(cr);
     occluder_ = Occluder{};
+}
+
+bool Compositor::takeCover(DamageTracker::Cover& out) {
+    if (!coverFound_) return false;
+    coverFound_ = false;
+    out = std::move(cover_);
+    cover_ = DamageTracker::Cover{};
+    return true;
 }
 
 void Compositor::findOccluder(const rt::DisplayObject& obj, const rt::Matrix& m, const rt::ColorTransform& ct,
@@ -336,6 +346,15 @@ void Compositor::findOccluder(const rt::DisplayObject& obj, const rt::Matrix& m,
                     occluder_.object = &obj;
                     occluder_.area = tiles;
                     occluder_.path.assign(path.begin(), path.end());
+                }
+                // For the damage of the frames after this one: the same, but a smaller
+                // one drawn later is taken only if it hides half as much (what lies
+                // beneath a popup's panel changes; what lies on it seldom does).
+                if (!o.empty() && size(tiles) > 0 && size(tiles) * 2 >= size(cover_.tiles)) {
+                    cover_.owner = obj.weak_from_this();
+                    cover_.path.assign(path.begin(), path.end());
+                    cover_.tiles = tiles;
+                    coverFound_ = true;
                 }
             }
         }

@@ -88,6 +88,9 @@ public:
     void setParallel(bool on) { parallel_ = on; }
     // Ends a frame: cached pictures unused for a while, or of objects gone, are dropped.
     void endPass();
+    // The largest opaque picture the last frame drawn in patches laid as a plain copy, for
+    // the damage of the frames after it; false when it found none.
+    bool takeCover(DamageTracker::Cover& out);
 
     uint64_t rasterizations() const { return rasterizations_; }
     // The threads that share out the drawing of a frame (made when first asked for).
@@ -256,6 +259,8 @@ private:
     std::unordered_map<PlacedKey, uint64_t, PlacedHash> sighted_;  // drawn once, in that pass
     std::size_t placedBytes_ = 0;
     Occluder occluder_;
+    DamageTracker::Cover cover_;  // see takeCover
+    bool coverFound_ = false;
     int frameWidth_ = 0, frameHeight_ = 0;
     std::unordered_map<const rt::BitmapData*, std::vector<Tinted>> tinted_;
     uint64_t pass_ = 1;

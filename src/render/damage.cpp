@@ -54,10 +54,23 @@ void DamageTracker::track(const rt::DisplayObject& root, const rt::Matrix& m, in
     if (everything) {
         nodes_.clear();
         pictures_.clear();
+        cover_ = Cover{};
     } else {
         checkPictures();
     }
+    // Marks made from here until the walk reaches the cover are of what lies beneath it.
+    coverOn_ = !cover_.path.empty() && !cover_.tiles.empty() && !cover_.owner.expired();
+    if (coverOn_) {
+        below_.assign(tiles_.size(), 0);
+        coverPassed_ = coverBroken_ = aboveCover_ = false;
+        coverReach_ = 0;
+    } else {
+        cover_ = Cover{};
+    }
+    parentOnPath_ = true;
     visit(root, m, rt::ColorTransform{}, nullptr, everything, everything, 0);
+    if (coverOn_) applyCover();
+    coverOn_ = false;
     if (everything) mark({0, 0, width_, height_});
     seen_ = upTo;
     if (walks_ % kSweepEvery == 0) dropGone();
@@ -72,6 +85,25 @@ const PixelRect* DamageTracker::treeArea(const rt::DisplayObject& obj) const {
 PixelRect DamageTracker::visit(const rt::DisplayObject& obj, const rt::Matrix& m,
                                const rt::ColorTransform& ct, const rt::Matrix* parentM, bool fresh,
                                bool covered, int depth) {
+    // Whether this is the cover or one of the containers it stands in, where the walk
+    // expects it.
+    const bool onPath = coverOn_ && parentOnPath_ && coverReach_ < cover_.path.size() &&
+                        cover_.path[coverReach_] == &obj;
+    parentOnPath_ = false;
+    const bool isCover = onPath && coverReach_ + 1 == cover_.path.size();
+    if (isCover) {
+        // What it draws, and everything after it, shows.
+        coverPassed_ = true;
+        if (cover_.owner.lock().get() != &obj) coverBroken_ = true;
+    }
+    struct Reach {
+        std::size_t& reach;
+        bool on;
+        ~Reach() {
+            if (on) --reach;
+        }
+    } reach{coverReach_, onPath};
+    if (onPath) ++coverReach_;
     // References into the map stay valid while the walk below adds records.
     Node& n = nodes_[&obj];
     if (!owns(n, obj)) {
@@ -84,6 +116,7 @@ PixelRect DamageTracker::visit(const rt::DisplayObject& obj, const rt::Matrix& m
     }
     if (fresh) n.drawn = false;
     if (!drawable(m) || transparent(ct) || depth >= kMaxDepth) {
+        if (onPath) coverBroken_ = true;
         if (n.drawn && !covered) mark(n.tree);
         forget(&obj);
         n.own = n.tree = {};
@@ -100,7 +133,10 @@ PixelRect DamageTracker::visit(const rt::DisplayObject& obj, const rt::Matrix& m
     const bool maskMoved =
         (mask != nullptr) != n.masked ||
         (mask && (!(maskM == n.maskM) || mask->treeChangeStamp() > seen_ || obj.changeStamp() > seen_));
-    if (!moved && !maskMoved && !n.maskInside && obj.treeChangeStamp() <= seen_) return n.tree;
+    if (!moved && !maskMoved && !n.maskInside && obj.treeChangeStamp() <= seen_) {
+        if (onPath) coverPassed_ = true;  // it lies in here, as it was
+        return n.tree;
+    }
 
     const bool layered = paintsAsLayer(obj, ct);
     // A layer is as large as everything below it, drawn or not (hidden, off the frame):
@@ -129,6 +165,9 @@ PixelRect DamageTracker::visit(const rt::DisplayObject& obj, const rt::Matrix& m
         mark(n.own);
         mark(own);
     }
+    // The cover, or where it stands, moved or changed: it hides nothing this frame. (A
+    // container's own drawing lies beneath its children, the cover among them.)
+    if (onPath && (whole || (isCover && redraw))) coverBroken_ = true;
 
     PixelRect tree = own;
     bool maskInside = mask != nullptr;
@@ -168,11 +207,24 @@ PixelRect DamageTracker::visit(const rt::DisplayObject& obj, const rt::Matrix& m
                     last = it->second;
                     any = true;
                 }
+                // Of those gone from a container the cover stands in, the ones drawn
+                // before its way down lay beneath it.
+                std::size_t way = SIZE_MAX;
+                if (onPath && !isCover) {
+                    const rt::DisplayObject* next = cover_.path[coverReach_];
+                    for (std::size_t j = 0; j < n.kids.size() && way == SIZE_MAX; ++j)
+                        if (n.kids[j].object == next) way = j;
+                }
                 for (std::size_t j = 0; j < n.kids.size(); ++j) {
                     if (stayed[j]) continue;
-                    if (!kidsCovered) mark(n.kids[j].tree);
+                    if (!kidsCovered) {
+                        aboveCover_ = onPath && !(way != SIZE_MAX && j < way);
+                        mark(n.kids[j].tree);
+                        aboveCover_ = false;
+                    }
                     forget(n.kids[j].object);
                 }
+                if (reordered && onPath) coverBroken_ = true;
                 if (reordered) {
                     // Drawn again in their new order, where they were and where they are.
                     for (std::size_t i = 0; i < children.size(); ++i) {
@@ -190,6 +242,7 @@ PixelRect DamageTracker::visit(const rt::DisplayObject& obj, const rt::Matrix& m
             const rt::DisplayObject& child = *children[i];
             PixelRect t;
             if (child.visible() && !child.maskedObject()) {
+                parentOnPath_ = onPath;
                 t = visit(child, m * child.matrix(), inner.concatInner(child.colorTransform()), &m,
                           !same && freshKid[i], kidsCovered, kidDepth);
                 maskInside = maskInside || nodes_[&child].maskInside;
@@ -227,6 +280,26 @@ PixelRect DamageTracker::visit(const rt::DisplayObject& obj, const rt::Matrix& m
     n.own = own;
     n.tree = tree;
     return tree;
+}
+
+void DamageTracker::applyCover() {
+    if (coverPassed_ && !coverBroken_) {
+        const PixelRect& c = cover_.tiles;
+        const int tx0 = c.x0 / kTile, tx1 = (c.x1 + kTile - 1) / kTile - 1;
+        const int ty0 = c.y0 / kTile, ty1 = std::min(rows_, (c.y1 + kTile - 1) / kTile) - 1;
+        for (int ty = std::max(0, ty0); ty <= ty1; ++ty) {
+            uint64_t* row = &below_[std::size_t(ty) * std::size_t(words_)];
+            for (int w = std::max(0, tx0) / 64; w <= std::min(tx1, cols_ - 1) / 64; ++w)
+                row[w] &= ~wordBits(tx0, tx1, w);
+        }
+    } else {
+        cover_ = Cover{};  // until the compositor finds one again
+    }
+    dirtyTiles_ = 0;
+    for (std::size_t i = 0; i < tiles_.size(); ++i) {
+        tiles_[i] |= below_[i];
+        dirtyTiles_ += std::popcount(tiles_[i]);
+    }
 }
 
 void DamageTracker::forget(const rt::DisplayObject* obj) {
@@ -272,11 +345,13 @@ void DamageTracker::mark(const PixelRect& r) {
     if (r.empty()) return;
     const int tx0 = r.x0 / kTile, tx1 = (r.x1 - 1) / kTile;
     const int ty0 = r.y0 / kTile, ty1 = (r.y1 - 1) / kTile;
+    const bool beneath = coverOn_ && !coverPassed_ && !aboveCover_;
+    std::vector<uint64_t>& tiles = beneath ? below_ : tiles_;
     for (int ty = ty0; ty <= ty1; ++ty) {
-        uint64_t* row = &tiles_[std::size_t(ty) * std::size_t(words_)];
+        uint64_t* row = &tiles[std::size_t(ty) * std::size_t(words_)];
         for (int w = tx0 / 64; w <= tx1 / 64; ++w) {
             const uint64_t bits = wordBits(tx0, tx1, w);
-            dirtyTiles_ += std::popcount(bits & ~row[w]);
+            if (!beneath) dirtyTiles_ += std::popcount(bits & ~row[w]);
             row[w] |= bits;
         }
     }

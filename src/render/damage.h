@@ -13,6 +13,10 @@
 //
 // Damage is kept on a grid of 16-pixel tiles; the frame is then drawn again inside the
 // dirty tiles only, and every sub-tree whose covered pixels miss them is skipped.
+//
+// A picture laid fully opaque over part of the frame (a popup's panel) hides what is drawn
+// before it: while it stays as it was, what changes beneath it, inside the whole tiles its
+// opaque part covers, leaves those tiles as they are.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -35,6 +39,15 @@ struct PixelRect {
 class DamageTracker {
 public:
     static constexpr int kTile = 16;
+
+    // An opaque picture drawn as a plain copy, as the compositor found it in the last frame.
+    struct Cover {
+        std::weak_ptr<const rt::EventDispatcher> owner;
+        std::vector<const rt::DisplayObject*> path;  // from the root down to the object
+        PixelRect tiles;                             // whole tiles under its opaque part
+    };
+    // The cover for the next walks, kept while it stays unchanged.
+    void setCover(Cover cover) { cover_ = std::move(cover); }
 
     // Walks the tree under `root`, drawn through `m` (root space to frame pixels) into a
     // frame of width x height pixels, and marks what differs from the last walk. With
@@ -84,6 +97,9 @@ private:
 
     PixelRect visit(const rt::DisplayObject& obj, const rt::Matrix& m, const rt::ColorTransform& ct,
                     const rt::Matrix* parentM, bool fresh, bool covered, int depth);
+    // Folds the marks made beneath the cover into the dirty tiles, leaving out those it
+    // hides when it was found unchanged.
+    void applyCover();
     static bool owns(const Node& n, const rt::DisplayObject& obj);
     // The records of a tree no longer drawn (its objects need not be alive).
     void forget(const rt::DisplayObject* obj);
@@ -103,6 +119,15 @@ private:
     int cols_ = 0, rows_ = 0, words_ = 0;
     std::vector<uint64_t> tiles_;  // rows_ rows of words_ words, a bit per tile
     int dirtyTiles_ = 0;
+    // While the walk is beneath the cover, marks go to below_ (as tiles_).
+    Cover cover_;
+    std::vector<uint64_t> below_;
+    bool coverOn_ = false;      // this walk looks for the cover
+    bool coverPassed_ = false;  // the walk has reached it: marks now show
+    bool coverBroken_ = false;  // it, or where it stands, changed
+    bool aboveCover_ = false;   // a mark known to be of something drawn after it
+    std::size_t coverReach_ = 0;  // how far down its path the walk stands
+    bool parentOnPath_ = false;
 };
 
 }  // namespace render

@@ -140,6 +140,8 @@ const rt::BitmapData& StageRenderer::compose(const rt::Stage& stage, Output& out
             throw;
         }
         compositor_->setCulling(nullptr, nullptr);
+        DamageTracker::Cover cover;
+        if (compositor_->takeCover(cover)) damage.setCover(std::move(cover));
         context.reset();
         cairo_surface_flush(surface.get());
         // Shared out by bands of rows when there is much of it.

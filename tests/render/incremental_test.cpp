@@ -95,6 +95,108 @@ TEST_F(Patching, AnUnchangedFrameDrawsNothingAndASmallChangeLittle) {
     EXPECT_EQ(pair.patched.lastRedrawnShare(), 1);
 }
 
+// ---- An opaque panel over changing things: what changes beneath it is not drawn again ----
+
+TEST_F(Patching, WhatChangesBeneathAnOpaquePanelIsLeftAsItIs) {
+    auto back = std::make_shared<rt::Shape>();
+    back->graphics().beginFill(0x88CC88);
+    back->graphics().drawRect(0, 0, 640, 1120);
+    add(back);
+    // Puffs drifting over the whole stage, some of them straight on the stage beside the
+    // popup, as an effect adds them.
+    auto field = add(std::make_shared<rt::Sprite>());
+    std::vector<std::shared_ptr<rt::Shape>> puffs;
+    auto puff = [&](rt::DisplayObjectContainer& parent, double x, double y) {
+        auto p = std::make_shared<rt::Shape>();
+        p->graphics().beginFill(0xFFFFFF, 0.5);
+        p->graphics().drawCircle(0, 0, 100);
+        p->setPosition(x, y);
+        parent.addChild(p);
+        puffs.push_back(p);
+    };
+    for (int i = 0; i < 24; ++i) puff(*field, 80 + (i % 4) * 160, 90 + (i / 4) * 190);
+    auto loose = std::make_shared<rt::Shape>();
+    loose->graphics().beginFill(0xFF8800, 0.7);
+    loose->graphics().drawCircle(0, 0, 50);
+    loose->setPosition(320, 500);
+    add(loose);
+    auto shade = add(std::make_shared<rt::Shape>());
+    shade->graphics().beginFill(0x000000, 0.4);
+    shade->graphics().drawRect(0, 0, 640, 1120);
+    auto popup = add(std::make_shared<rt::Sprite>());
+    auto panel = std::make_shared<rt::Shape>();
+    panel->graphics().beginFill(0xFFF4DC);
+    panel->graphics().drawRoundRect(0, 0, 560, 800, 40);
+    panel->setPosition(40, 160);
+    popup->addChild(panel);
+    auto label = std::make_shared<rt::TextField>();
+    label->setText("あそびかた");
+    label->setPosition(200, 400);
+    popup->addChild(label);
+    auto above = add(std::make_shared<rt::Shape>());  // drawn over the popup
+    above->graphics().beginFill(0x3366FF, 0.6);
+    above->graphics().drawCircle(0, 0, 30);
+    above->setPosition(300, 600);
+
+    Pair pair;
+    int frame = 0;
+    auto play = [&](int frames) -> ::testing::AssertionResult {
+        for (int i = 0; i < frames; ++i, ++frame) {
+            for (std::size_t k = 0; k < puffs.size(); ++k)
+                puffs[k]->setPosition(puffs[k]->x() + ((k + frame) % 3) - 1, puffs[k]->y() + 3);
+            loose->setX(loose->x() + 2);
+            runtime.step(1);
+            if (auto same = pair.compare(stage); !same) return same << " at frame " << frame;
+        }
+        return ::testing::AssertionSuccess();
+    };
+    // The puffs dirty the whole frame, but once the panel is found what they do beneath it
+    // leaves it as it is: only the frame around it is drawn again.
+    ASSERT_TRUE(play(1));
+    EXPECT_GT(pair.patched.lastRedrawnShare(), 0.95);
+    ASSERT_TRUE(play(2));
+    EXPECT_LT(pair.patched.lastRedrawnShare(), 0.5);
+
+    // Each change to the panel, to where it stands or to what lies over it, with the puffs
+    // still drifting, frame by frame as a whole redraw gives it.
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"moves a pixel", [&] { panel->setX(41); }},
+        {"moves half a pixel", [&] { panel->setX(41.5); }},
+        {"back on whole pixels", [&] { panel->setX(40); }},
+        {"changes colour", [&] {
+             panel->graphics().clear();
+             panel->graphics().beginFill(0xDCF4FF);
+             panel->graphics().drawRoundRect(0, 0, 560, 800, 40);
+         }},
+        {"fades a little", [&] { popup->setAlpha(0.97); }},
+        {"shows again whole", [&] { popup->setAlpha(1); }},
+        {"its label changes", [&] { label->setText("ずかん"); }},
+        {"what lay over it goes", [&] { stage.removeChild(*above); }},
+        {"a puff from beneath goes", [&] { stage.removeChild(*loose); }},
+        {"a puff comes over it", [&] { puff(stage, 320, 560); }},
+        {"a puff comes beneath it", [&] { puff(*field, 320, 560); }},
+        {"it is sent beneath the puffs", [&] { stage.setChildIndex(*popup, 1); }},
+        {"the shade comes over it", [&] { stage.setChildIndex(*shade, stage.numChildren() - 1); }},
+        {"it comes back on top", [&] { stage.setChildIndex(*popup, stage.numChildren() - 1); }},
+        {"its holder moves", [&] { popup->setY(8); }},
+        {"its holder moves far", [&] { popup->setY(300); }},
+        {"its holder comes back", [&] { popup->setY(0); }},
+        {"its holder fades out", [&] { popup->setAlpha(0); }},
+        {"its holder shows", [&] { popup->setAlpha(1); }},
+        {"it turns a little", [&] { panel->setRotation(1); }},
+        {"it stands straight", [&] { panel->setRotation(0); }},
+        {"it hides", [&] { panel->setVisible(false); }},
+        {"it shows", [&] { panel->setVisible(true); }},
+        {"it goes", [&] { popup->removeChild(*panel); }},
+        {"it comes back", [&] { popup->addChildAt(panel, 1); }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        change();
+        ASSERT_TRUE(play(4));
+    }
+}
+
 // ---- Random changes of every kind a game makes ----
 
 class RandomChanges : public RenderTest {

@@ -39,6 +39,9 @@ constexpr std::size_t kPlacedBudget = std::size_t(128) << 20;
 constexpr int kPlacedMargin = 2;
 // Runs of plain copies covering fewer pixels than this are laid down by one thread.
 constexpr int64_t kSharedLayPixels = 256 * 256;
+// While one is known, the tree is searched for a picture that hides more every this many
+// frames (once a second).
+constexpr uint64_t kCoverSearchEvery = 24;
 // A picture smaller than this (pixels) is not looked at as covering what lies beneath.
 constexpr double kMinOccluderPixels = 64 * 64;
 
@@ -284,7 +287,22 @@ void Compositor::drawTree(cairo_t* cr, const rt::DisplayObject& root, const rt::
     if (deferring_) clearFrames_.resize(std::size_t(workers().size()));
     coverFound_ = false;
     cover_ = DamageTracker::Cover{};
-    if (cut_ && image) {
+    // The root stands first on the way to the split.
+    partDepth_ = occDepth_ = 1;
+    partReached_ = occPast_ = false;
+    if (part_ != Part::whole && (!partPath_ || partPath_->size() < 2 || partPath_->front() != &root)) {
+        part_ = Part::whole;
+    }
+    if (part_ == Part::under) {
+        // What hides parts of the underlay is not looked for.
+    } else if (cut_ && image && part_ == Part::over && heldCover_ && !heldCover_->path.empty() &&
+               pass_ % kCoverSearchEvery != 0) {
+        // Unchanged since it was found: still laid down opaque over the same tiles.
+        occluder_.object = heldCover_->path.back();
+        occluder_.area = heldCover_->tiles;
+        occluder_.path = heldCover_->path;
+        if (!cull_->touches(occluder_.area)) occluder_ = Occluder{};
+    } else if (cut_ && image) {
         std::vector<const rt::DisplayObject*> path;
         findOccluder(root, m, ct, path);
         // Only tiles that must be drawn again count.
@@ -315,7 +333,9 @@ void Compositor::findOccluder(const rt::DisplayObject& obj, const rt::Matrix& m,
         return;
     }
     path.push_back(&obj);
-    const rt::Graphics* g = m.b == 0 && m.c == 0 ? graphicsOf(obj) : nullptr;
+    // Drawing over the underlay: only what is drawn over it hides anything.
+    const bool counts = part_ != Part::over || occPast_;
+    const rt::Graphics* g = counts && m.b == 0 && m.c == 0 ? graphicsOf(obj) : nullptr;
     auto it = g && !g->empty() ? rasters_.find(&obj) : rasters_.end();
     if (it != rasters_.end() && it->second.picture &&
         double(it->second.x1 - it->second.x0) * (it->second.y1 - it->second.y0) >= kMinOccluderPixels) {
@@ -328,18 +348,27 @@ void Compositor::findOccluder(const rt::DisplayObject& obj, const rt::Matrix& m,
             it->second.current(obj, scale, int(bx0), int(by0), int(bx1), int(by1))) {
             const double dx = m.tx + bx0, dy = m.ty + by0;
             Picture& picture = *it->second.picture;
-            if (std::floor(dx) == dx && std::floor(dy) == dy && std::fabs(dx) < 1e6 && std::fabs(dy) < 1e6) {
-                const PixelRect& o = opaqueArea(picture);
-                // The whole tiles inside its opaque part (a tile cut by the frame's edge
-                // counts whole where the part inside the frame is covered).
-                const int t = DamageTracker::kTile;
+            // The whole tiles inside a part of it (a tile cut by the frame's edge counts
+            // whole where the part inside the frame is covered).
+            const int t = DamageTracker::kTile;
+            auto up = [t](int v) { return v <= 0 ? 0 : (v + t - 1) / t * t; };
+            auto down = [t](int v, int edge) { return v >= edge ? edge : v / t * t; };
+            auto tilesOf = [&](const PixelRect& o) {
                 const int x0 = int(dx) + o.x0, y0 = int(dy) + o.y0, x1 = int(dx) + o.x1, y1 = int(dy) + o.y1;
-                auto up = [t](int v) { return v <= 0 ? 0 : (v + t - 1) / t * t; };
-                auto down = [t](int v, int edge) { return v >= edge ? edge : v / t * t; };
-                const PixelRect tiles{up(x0), up(y0), down(x1, frameWidth_), down(y1, frameHeight_)};
-                const auto size = [](const PixelRect& r) {
-                    return r.empty() ? 0.0 : double(r.x1 - r.x0) * (r.y1 - r.y0);
-                };
+                return PixelRect{up(x0), up(y0), down(x1, frameWidth_), down(y1, frameHeight_)};
+            };
+            const auto size = [](const PixelRect& r) {
+                return r.empty() ? 0.0 : double(r.x1 - r.x0) * (r.y1 - r.y0);
+            };
+            const int w = cairo_image_surface_get_width(picture.surface.get());
+            const int h = cairo_image_surface_get_height(picture.surface.get());
+            const bool onPixels =
+                std::floor(dx) == dx && std::floor(dy) == dy && std::fabs(dx) < 1e6 && std::fabs(dy) < 1e6;
+            // Its opaque part is looked for only if, all opaque, it would be taken.
+            const double most = onPixels ? size(tilesOf(PixelRect{0, 0, w, h})) : 0;
+            if (most > 0 && (most * 4 >= size(occluder_.area) || most * 2 >= size(cover_.tiles))) {
+                const PixelRect& o = opaqueArea(picture);
+                const PixelRect tiles = tilesOf(o);
                 // A later one hides more of what is drawn before it: it is taken unless
                 // it is much the smaller.
                 if (!o.empty() && size(tiles) > 0 && size(tiles) * 4 >= size(occluder_.area)) {
@@ -362,9 +391,13 @@ void Compositor::findOccluder(const rt::DisplayObject& obj, const rt::Matrix& m,
     if (const rt::DisplayObjectContainer* c = obj.asContainer()) {
         for (const auto& child : c->children()) {
             if (!child->visible() || child->maskedObject()) continue;
+            const Way way = part_ == Part::over && !occPast_ ? partWay(*child, occDepth_) : Way::off;
+            if (way == Way::split) occPast_ = true;
+            if (way == Way::down) ++occDepth_;
             // A tree off the tiles drawn again covers none of them.
-            if (const PixelRect* area = cull_->treeArea(*child); area && !cull_->touches(*area)) continue;
-            findOccluder(*child, m * child->matrix(), ct.concatInner(child->colorTransform()), path);
+            if (const PixelRect* area = cull_->treeArea(*child); !area || cull_->touches(*area))
+                findOccluder(*child, m * child->matrix(), ct.concatInner(child->colorTransform()), path);
+            if (way == Way::down) occPast_ = true;
         }
     }
     path.pop_back();
@@ -452,10 +485,45 @@ void Compositor::endPass() {
     }
 }
 
+Compositor::Way Compositor::partWay(const rt::DisplayObject& child, std::size_t depth) const {
+    if (!partPath_ || depth >= partPath_->size() || (*partPath_)[depth] != &child) return Way::off;
+    return depth + 1 == partPath_->size() ? Way::split : Way::down;
+}
+
 void Compositor::drawChild(cairo_t* cr, const rt::DisplayObject& child, const rt::Matrix& parentM,
                            const rt::ColorTransform& parentCt) {
     // A mask is not drawn where it stands; a hidden object (a hit area box too) not at all.
     if (!child.visible() || child.maskedObject()) return;
+    if (part_ == Part::whole) {
+        drawChildIn(cr, child, parentM, parentCt);
+        return;
+    }
+    if (partReached_) {
+        // Past the split: all of it is over the underlay.
+        if (part_ == Part::over) drawChildIn(cr, child, parentM, parentCt);
+        return;
+    }
+    switch (partWay(child, partDepth_)) {
+        case Way::off:
+            // Before the split: in the underlay.
+            if (part_ == Part::under) drawChildIn(cr, child, parentM, parentCt);
+            return;
+        case Way::split:
+            partReached_ = true;
+            if (part_ == Part::over) drawChildIn(cr, child, parentM, parentCt);
+            return;
+        case Way::down:
+            // Its own drawing lies in the underlay, what it holds on both sides of the split.
+            ++partDepth_;
+            drawChildIn(cr, child, parentM, parentCt);
+            // Whatever was drawn of it, what comes after it comes after the split.
+            partReached_ = true;
+            return;
+    }
+}
+
+void Compositor::drawChildIn(cairo_t* cr, const rt::DisplayObject& child, const rt::Matrix& parentM,
+                             const rt::ColorTransform& parentCt) {
     if (cull_ && drawingMask_ == 0) {
         // From the occluder on, everything is drawn on top of it.
         if (&child == occluder_.object) occluder_.passed = true;
@@ -500,13 +568,18 @@ void Compositor::drawNode(cairo_t* cr, const rt::DisplayObject& obj, const rt::M
             struct Back {
                 Compositor& self;
                 bool passed;
+                Part part;
                 ~Back() {
                     self.deferring_ = true;
                     self.occluder_.passed = passed;
+                    self.part_ = part;
                 }
-            } back{*this, occluder_.passed};
+            } back{*this, occluder_.passed, part_};
             deferring_ = false;
             occluder_.passed = passed;
+            // A layer lies wholly on one side of the split (none stands on its way): it was
+            // listed for the part being drawn, so all of it is drawn.
+            part_ = Part::whole;
             drawNode(c, *node, m, ct, hasParent ? &pm : nullptr);
         };
         ops_.push_back(std::move(op));
@@ -591,6 +664,14 @@ bool Compositor::clipToMaskPath(cairo_t* cr, const rt::DisplayObject& mask, cons
 
 void Compositor::drawContent(cairo_t* cr, const rt::DisplayObject& obj, const rt::Matrix& m,
                              const rt::ColorTransform& ct) {
+    // A container the split stands in: its own drawing lies in the underlay.
+    const bool ownInUnderlay = part_ == Part::over && !partReached_;
+    if (ownInUnderlay) {
+        if (const rt::DisplayObjectContainer* c = obj.asContainer()) {
+            for (const auto& child : c->children()) drawChild(cr, *child, m, ct);
+        }
+        return;
+    }
     if (auto* bitmap = dynamic_cast<const rt::Bitmap*>(&obj)) {
         drawBitmap(cr, *bitmap, m, ct);
         return;

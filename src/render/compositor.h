@@ -76,6 +76,18 @@ public:
         cull_ = damage;
         cut_ = cut;
     }
+    // Drawing over the underlay: the opaque picture `damage` found as it was (see
+    // takeCover), taken as the one that hides what is drawn before it, so that the tree need
+    // not be searched for one every frame. Null: it is searched for.
+    void setHeldCover(const DamageTracker::Cover* cover) { heldCover_ = cover; }
+    // Drawing a frame in two parts (see DamageTracker::split), `path` leading from the root
+    // to the first object of the part over the underlay: `under` draws what comes before it,
+    // `over` that object and what comes after. `whole`: everything.
+    using Part = FramePart;
+    void setPart(Part part, const std::vector<const rt::DisplayObject*>* path) {
+        part_ = path ? part : Part::whole;
+        partPath_ = path;
+    }
     // Drawing a frame several parts at once: while on, what goes straight onto an image
     // frame is listed as the tree is walked and laid down after it, each turned or scaled
     // picture first drawn on a clear frame of its own by one of a few threads, and every run
@@ -224,6 +236,11 @@ private:
 
     void drawChild(cairo_t* cr, const rt::DisplayObject& child, const rt::Matrix& parentM,
                    const rt::ColorTransform& parentCt);
+    void drawChildIn(cairo_t* cr, const rt::DisplayObject& child, const rt::Matrix& parentM,
+                     const rt::ColorTransform& parentCt);
+    // Whether `child` stands on the way down to the split (and is not the split itself).
+    enum class Way { off, down, split };
+    Way partWay(const rt::DisplayObject& child, std::size_t depth) const;
     void drawNode(cairo_t* cr, const rt::DisplayObject& obj, const rt::Matrix& m,
                   const rt::ColorTransform& ct, const rt::Matrix* parentM);
     void drawContent(cairo_t* cr, const rt::DisplayObject& obj, const rt::Matrix& m,
@@ -261,6 +278,13 @@ private:
     Occluder occluder_;
     DamageTracker::Cover cover_;  // see takeCover
     bool coverFound_ = false;
+    const DamageTracker::Cover* heldCover_ = nullptr;
+    Part part_ = Part::whole;
+    const std::vector<const rt::DisplayObject*>* partPath_ = nullptr;
+    std::size_t partDepth_ = 0;  // objects of the path the walk stands in
+    bool partReached_ = false;   // the walk has come to the split, or past it
+    std::size_t occDepth_ = 0;   // the same for the search of the occluder
+    bool occPast_ = false;
     int frameWidth_ = 0, frameHeight_ = 0;
     std::unordered_map<const rt::BitmapData*, std::vector<Tinted>> tinted_;
     uint64_t pass_ = 1;

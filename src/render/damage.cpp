@@ -27,8 +27,9 @@ uint64_t wordBits(int tx0, int tx1, int w) {
 bool DamageTracker::owns(const Node& n, const rt::DisplayObject& obj) {
     // An object no shared pointer holds (one made on the stack) is known by its address.
     if (n.unowned) return obj.weak_from_this().expired();
-    auto sp = n.owner.lock();
-    return sp && sp.get() == &obj;
+    // The record is kept under the address of the object it was made for: while that one
+    // lives, it is the object there.
+    return !n.owner.expired();
 }
 
 PixelRect PixelRect::unite(const PixelRect& o) const {
@@ -54,23 +55,27 @@ void DamageTracker::track(const rt::DisplayObject& root, const rt::Matrix& m, in
     if (everything) {
         nodes_.clear();
         pictures_.clear();
-        cover_ = Cover{};
-    } else {
-        checkPictures();
+        cover_ = Waypoint{};
+        split_ = Waypoint{};
+        nextSplitFresh_ = false;
     }
-    // Marks made from here until the walk reaches the cover are of what lies beneath it.
-    coverOn_ = !cover_.path.empty() && !cover_.tiles.empty() && !cover_.owner.expired();
-    if (coverOn_) {
-        below_.assign(tiles_.size(), 0);
-        coverPassed_ = coverBroken_ = aboveCover_ = false;
-        coverReach_ = 0;
-    } else {
-        cover_ = Cover{};
-    }
-    parentOnPath_ = true;
+    // Marks made from here until the walk reaches the cover are of what lies beneath it,
+    // and until it reaches the split, of the underlay.
+    cover_.start();
+    split_.start();
+    coverFirst_ = false;
+    if (cover_.on || split_.on) below_.assign(tiles_.size(), 0);
+    if (split_.on) under_.assign(tiles_.size(), 0);
+    markedArea_ = 0;
+    level_ = 0;
+    root_ = &root;
+    if (!everything) checkPictures();
     visit(root, m, rt::ColorTransform{}, nullptr, everything, everything, 0);
-    if (coverOn_) applyCover();
-    coverOn_ = false;
+    applyWaypoints();
+    // A split found in the last walk, held in this one: its underlay is drawn whole now.
+    splitFresh_ = split_.held && nextSplitFresh_;
+    nextSplitFresh_ = false;
+    if (!everything && !split_.held) chooseSplit();
     if (everything) mark({0, 0, width_, height_});
     seen_ = upTo;
     if (walks_ % kSweepEvery == 0) dropGone();
@@ -84,28 +89,48 @@ const PixelRect* DamageTracker::treeArea(const rt::DisplayObject& obj) const {
 
 PixelRect DamageTracker::visit(const rt::DisplayObject& obj, const rt::Matrix& m,
                                const rt::ColorTransform& ct, const rt::Matrix* parentM, bool fresh,
-                               bool covered, int depth) {
-    // Whether this is the cover or one of the containers it stands in, where the walk
-    // expects it.
-    const bool onPath = coverOn_ && parentOnPath_ && coverReach_ < cover_.path.size() &&
-                        cover_.path[coverReach_] == &obj;
-    parentOnPath_ = false;
-    const bool isCover = onPath && coverReach_ + 1 == cover_.path.size();
-    if (isCover) {
-        // What it draws, and everything after it, shows.
-        coverPassed_ = true;
-        if (cover_.owner.lock().get() != &obj) coverBroken_ = true;
-    }
-    struct Reach {
-        std::size_t& reach;
-        bool on;
-        ~Reach() {
-            if (on) --reach;
+                               bool covered, int depth, bool* maskInsideOut) {
+    // Whether this is the cover, the split or one of the containers they stand in, where
+    // the walk expects it.
+    auto follow = [&obj](Waypoint& w, bool& onPath, bool& isEnd) {
+        onPath = w.on && w.parentOnPath && w.reach < w.at.path.size() && w.at.path[w.reach] == &obj;
+        w.parentOnPath = false;
+        isEnd = onPath && w.reach + 1 == w.at.path.size();
+        if (isEnd) {
+            // It, and everything after it, is drawn after the place.
+            w.passed = true;
+            if (w.at.owner.lock().get() != &obj) w.broken = true;
         }
-    } reach{coverReach_, onPath};
-    if (onPath) ++coverReach_;
+        if (onPath) ++w.reach;
+    };
+    bool onPath = false, isCover = false, onSplit = false, isSplit = false;
+    follow(cover_, onPath, isCover);
+    follow(split_, onSplit, isSplit);
+    if (isSplit) coverFirst_ = cover_.passed;
+    struct Reach {
+        DamageTracker& t;
+        bool cover, split;
+        ~Reach() {
+            if (cover) --t.cover_.reach;
+            if (split) --t.split_.reach;
+            --t.level_;
+        }
+    } reach{*this, onPath, onSplit};
+    ++level_;
+    const uint64_t markedBefore = markedArea_;
     // References into the map stay valid while the walk below adds records.
     Node& n = nodes_[&obj];
+    struct Tell {
+        Node& n;
+        bool* out;
+        const uint64_t& marked;
+        uint64_t before, walk;
+        ~Tell() {
+            if (out) *out = n.maskInside;
+            n.marked = marked - before;
+            n.markedWalk = walk;
+        }
+    } tell{n, maskInsideOut, markedArea_, markedBefore, walks_};
     if (!owns(n, obj)) {
         // A record of an earlier object at this address: what that one drew is marked
         // by the parent it was taken from.
@@ -116,7 +141,8 @@ PixelRect DamageTracker::visit(const rt::DisplayObject& obj, const rt::Matrix& m
     }
     if (fresh) n.drawn = false;
     if (!drawable(m) || transparent(ct) || depth >= kMaxDepth) {
-        if (onPath) coverBroken_ = true;
+        if (onPath) cover_.broken = true;
+        if (onSplit) split_.broken = true;
         if (n.drawn && !covered) mark(n.tree);
         forget(&obj);
         n.own = n.tree = {};
@@ -134,7 +160,11 @@ PixelRect DamageTracker::visit(const rt::DisplayObject& obj, const rt::Matrix& m
         (mask != nullptr) != n.masked ||
         (mask && (!(maskM == n.maskM) || mask->treeChangeStamp() > seen_ || obj.changeStamp() > seen_));
     if (!moved && !maskMoved && !n.maskInside && obj.treeChangeStamp() <= seen_) {
-        if (onPath) coverPassed_ = true;  // it lies in here, as it was
+        // What lies in here is as it was, the places too.
+        if (onPath) cover_.passed = true;
+        if (onSplit) split_.passed = true;
+        // Both in here: which comes first is not known; taken as the cover.
+        if (onSplit) coverFirst_ = cover_.passed;
         return n.tree;
     }
 
@@ -167,7 +197,10 @@ PixelRect DamageTracker::visit(const rt::DisplayObject& obj, const rt::Matrix& m
     }
     // The cover, or where it stands, moved or changed: it hides nothing this frame. (A
     // container's own drawing lies beneath its children, the cover among them.)
-    if (onPath && (whole || (isCover && redraw))) coverBroken_ = true;
+    if (onPath && (whole || (isCover && redraw))) cover_.broken = true;
+    // Those the split stands in are drawn straight onto the frame, and stay put; the first
+    // object over the underlay may change as it will.
+    if (onSplit && !isSplit && (whole || layered || mask)) split_.broken = true;
 
     PixelRect tree = own;
     bool maskInside = mask != nullptr;
@@ -207,24 +240,28 @@ PixelRect DamageTracker::visit(const rt::DisplayObject& obj, const rt::Matrix& m
                     last = it->second;
                     any = true;
                 }
-                // Of those gone from a container the cover stands in, the ones drawn
-                // before its way down lay beneath it.
-                std::size_t way = SIZE_MAX;
-                if (onPath && !isCover) {
-                    const rt::DisplayObject* next = cover_.path[coverReach_];
-                    for (std::size_t j = 0; j < n.kids.size() && way == SIZE_MAX; ++j)
-                        if (n.kids[j].object == next) way = j;
-                }
+                // Of those gone from a container the cover or the split stands in, the
+                // ones drawn before its way down lay beneath it, or in the underlay.
+                auto wayDown = [&](const Waypoint& w, bool on, bool end) {
+                    if (!on || end) return SIZE_MAX;
+                    const rt::DisplayObject* next = w.at.path[w.reach];
+                    for (std::size_t j = 0; j < n.kids.size(); ++j)
+                        if (n.kids[j].object == next) return j;
+                    return SIZE_MAX;
+                };
+                const std::size_t coverWay = wayDown(cover_, onPath, isCover);
+                const std::size_t splitWay = wayDown(split_, onSplit, isSplit);
                 for (std::size_t j = 0; j < n.kids.size(); ++j) {
                     if (stayed[j]) continue;
                     if (!kidsCovered) {
-                        aboveCover_ = onPath && !(way != SIZE_MAX && j < way);
-                        mark(n.kids[j].tree);
-                        aboveCover_ = false;
+                        const bool beneath = onPath ? coverWay != SIZE_MAX && j < coverWay : cover_.on && !cover_.passed;
+                        const bool under = onSplit ? splitWay != SIZE_MAX && j < splitWay : split_.on && !split_.passed;
+                        markAs(n.kids[j].tree, under, beneath);
                     }
                     forget(n.kids[j].object);
                 }
-                if (reordered && onPath) coverBroken_ = true;
+                if (reordered && onPath) cover_.broken = true;
+                if (reordered && onSplit) split_.broken = true;
                 if (reordered) {
                     // Drawn again in their new order, where they were and where they are.
                     for (std::size_t i = 0; i < children.size(); ++i) {
@@ -236,34 +273,55 @@ PixelRect DamageTracker::visit(const rt::DisplayObject& obj, const rt::Matrix& m
             }
         }
 
+        // The same children: their records are brought up to date in place.
         std::vector<Kid> kids;
-        kids.reserve(children.size());
+        if (!same) kids.reserve(children.size());
         for (std::size_t i = 0; i < children.size(); ++i) {
             const rt::DisplayObject& child = *children[i];
             PixelRect t;
             if (child.visible() && !child.maskedObject()) {
-                parentOnPath_ = onPath;
+                cover_.parentOnPath = onPath;
+                split_.parentOnPath = onSplit;
+                bool inside = false;
                 t = visit(child, m * child.matrix(), inner.concatInner(child.colorTransform()), &m,
-                          !same && freshKid[i], kidsCovered, kidDepth);
-                maskInside = maskInside || nodes_[&child].maskInside;
+                          !same && freshKid[i], kidsCovered, kidDepth, &inside);
+                maskInside = maskInside || inside;
             } else {
                 forget(&child);  // hidden, or serving as a mask: what it drew goes
                 if (!kidsCovered && same) mark(n.kids[i].tree);
             }
             tree = tree.unite(t);
-            kids.push_back({&child, t});
+            if (same) {
+                n.kids[i].tree = t;
+            } else {
+                kids.push_back({&child, t});
+            }
         }
         if (!same && !fresh) {
             // A child that stayed but is not drawn now: what it drew goes too.
             std::unordered_map<const rt::DisplayObject*, const PixelRect*> was;
             for (const Kid& k : n.kids) was.emplace(k.object, &k.tree);
+            // Of a container the cover or the split stands in, those before its way down
+            // lie beneath it, or in the underlay.
+            auto wayDown = [&](const Waypoint& w, bool on, bool end) {
+                if (!on || end) return SIZE_MAX;
+                for (std::size_t i = 0; i < children.size(); ++i)
+                    if (children[i].get() == w.at.path[w.reach]) return i;
+                return SIZE_MAX;
+            };
+            const std::size_t coverWay = wayDown(cover_, onPath, isCover);
+            const std::size_t splitWay = wayDown(split_, onSplit, isSplit);
             for (std::size_t i = 0; i < children.size(); ++i) {
                 if (kids[i].tree.empty() && !freshKid[i] && !kidsCovered) {
-                    if (auto it = was.find(kids[i].object); it != was.end()) mark(*it->second);
+                    if (auto it = was.find(kids[i].object); it != was.end()) {
+                        const bool beneath = onPath ? coverWay != SIZE_MAX && i < coverWay : cover_.on && !cover_.passed;
+                        const bool under = onSplit ? splitWay != SIZE_MAX && i < splitWay : split_.on && !split_.passed;
+                        markAs(*it->second, under, beneath);
+                    }
                 }
             }
         }
-        n.kids = std::move(kids);
+        if (!same) n.kids = std::move(kids);
     }
 
     if (whole && !covered) mark(tree);
@@ -282,9 +340,26 @@ PixelRect DamageTracker::visit(const rt::DisplayObject& obj, const rt::Matrix& m
     return tree;
 }
 
-void DamageTracker::applyCover() {
-    if (coverPassed_ && !coverBroken_) {
-        const PixelRect& c = cover_.tiles;
+void DamageTracker::Waypoint::start() {
+    on = !at.path.empty() && !at.owner.expired();
+    passed = broken = held = false;
+    reach = 0;
+    parentOnPath = true;
+    if (!on) at = Cover{};
+}
+
+void DamageTracker::applyWaypoints() {
+    const bool splitOn = split_.on;
+    split_.held = splitOn && split_.passed && !split_.broken;
+    if (splitOn && !split_.held) split_ = Waypoint{};
+    if (!cover_.on && !splitOn) return;
+    // Drawn beneath the cover, in the underlay or not.
+    if (splitOn) {
+        for (std::size_t i = 0; i < below_.size(); ++i) below_[i] |= under_[i];
+    }
+    if (cover_.on && cover_.passed && !cover_.broken && !cover_.at.tiles.empty()) {
+        cover_.held = true;
+        const PixelRect& c = cover_.at.tiles;
         const int tx0 = c.x0 / kTile, tx1 = (c.x1 + kTile - 1) / kTile - 1;
         const int ty0 = c.y0 / kTile, ty1 = std::min(rows_, (c.y1 + kTile - 1) / kTile) - 1;
         for (int ty = std::max(0, ty0); ty <= ty1; ++ty) {
@@ -292,14 +367,77 @@ void DamageTracker::applyCover() {
             for (int w = std::max(0, tx0) / 64; w <= std::min(tx1, cols_ - 1) / 64; ++w)
                 row[w] &= ~wordBits(tx0, tx1, w);
         }
-    } else {
-        cover_ = Cover{};  // until the compositor finds one again
+    } else if (cover_.on) {
+        cover_ = Waypoint{};  // until the compositor finds one again
     }
     dirtyTiles_ = 0;
     for (std::size_t i = 0; i < tiles_.size(); ++i) {
         tiles_[i] |= below_[i];
         dirtyTiles_ += std::popcount(tiles_[i]);
     }
+}
+
+void DamageTracker::chooseSplit() {
+    if (walks_ < splitRestUntil_) return;
+    // Only a frame where most of it changes is worth drawing in two parts.
+    const double frame = double(width_) * height_;
+    auto root = nodes_.find(root_);
+    if (root == nodes_.end() || root->second.markedWalk != walks_ || double(root->second.marked) < 0.5 * frame)
+        return;
+    const double most = double(root->second.marked);
+    auto marked = [&](const rt::DisplayObject* o) -> double {
+        auto it = nodes_.find(o);
+        return it != nodes_.end() && it->second.drawn && it->second.markedWalk == walks_ ? double(it->second.marked)
+                                                                                          : 0.0;
+    };
+    // Down the tree, into the child that marks most of it while there is one; the split
+    // comes before the first of its children that changed.
+    Cover at;
+    at.path.push_back(root->first);
+    const Node* n = &root->second;
+    for (int depth = 0; depth < kMaxDepth; ++depth) {
+        if (n->layered || n->masked) return;  // drawn as one layer: not to be split
+        const rt::DisplayObject* into = nullptr;
+        const rt::DisplayObject* firstChanged = nullptr;
+        for (const Kid& k : n->kids) {
+            const double m = marked(k.object);
+            if (m > 0 && !firstChanged) firstChanged = k.object;
+            if (m >= 0.5 * most) {
+                into = k.object;
+                break;
+            }
+        }
+        if (!into) {
+            if (!firstChanged || firstChanged == n->kids.front().object) return;
+            at.path.push_back(firstChanged);
+            break;
+        }
+        at.path.push_back(into);
+        n = &nodes_[into];
+    }
+    const rt::DisplayObject* first = at.path.back();
+    if (at.path.size() < 2) return;
+    auto it = nodes_.find(first);
+    if (it == nodes_.end() || it->second.unowned) return;
+    at.owner = it->second.owner;
+    split_ = Waypoint{};
+    split_.at = std::move(at);
+    nextSplitFresh_ = true;
+}
+
+std::vector<PixelRect> DamageTracker::underRects() const {
+    if (splitFresh_) return {PixelRect{0, 0, width_, height_}};
+    std::vector<PixelRect> out;
+    viewUnder_ = true;
+    out = dirtyRects();
+    viewUnder_ = false;
+    return out;
+}
+
+void DamageTracker::dropSplit(uint64_t rest) {
+    split_ = Waypoint{};
+    splitFresh_ = nextSplitFresh_ = false;
+    splitRestUntil_ = walks_ + rest;
 }
 
 void DamageTracker::forget(const rt::DisplayObject* obj) {
@@ -342,27 +480,50 @@ PixelRect DamageTracker::clamp(double x0, double y0, double x1, double y1) const
 }
 
 void DamageTracker::mark(const PixelRect& r) {
+    markAs(r, split_.on && !split_.passed, cover_.on && !cover_.passed);
+}
+
+void DamageTracker::markAs(const PixelRect& r, bool under, bool beneath) {
     if (r.empty()) return;
+    markedArea_ += uint64_t(r.x1 - r.x0) * uint64_t(r.y1 - r.y0);
+    under = under && split_.on;
+    beneath = beneath && (cover_.on || split_.on);
     const int tx0 = r.x0 / kTile, tx1 = (r.x1 - 1) / kTile;
     const int ty0 = r.y0 / kTile, ty1 = (r.y1 - 1) / kTile;
-    const bool beneath = coverOn_ && !coverPassed_ && !aboveCover_;
-    std::vector<uint64_t>& tiles = beneath ? below_ : tiles_;
-    for (int ty = ty0; ty <= ty1; ++ty) {
-        uint64_t* row = &tiles[std::size_t(ty) * std::size_t(words_)];
-        for (int w = tx0 / 64; w <= tx1 / 64; ++w) {
-            const uint64_t bits = wordBits(tx0, tx1, w);
-            if (!beneath) dirtyTiles_ += std::popcount(bits & ~row[w]);
-            row[w] |= bits;
+    auto set = [&](std::vector<uint64_t>& tiles, bool count) {
+        for (int ty = ty0; ty <= ty1; ++ty) {
+            uint64_t* row = &tiles[std::size_t(ty) * std::size_t(words_)];
+            for (int w = tx0 / 64; w <= tx1 / 64; ++w) {
+                const uint64_t bits = wordBits(tx0, tx1, w);
+                if (count) dirtyTiles_ += std::popcount(bits & ~row[w]);
+                row[w] |= bits;
+            }
         }
+    };
+    // In the underlay: drawn again there, and on the frame as what lies beneath the cover
+    // (the underlay is drawn before it). Beneath the cover only: hidden where it covers.
+    // Anything else shows.
+    if (under) set(under_, false);
+    if (under && beneath) return;
+    if (beneath) {
+        set(below_, false);
+        return;
     }
+    set(tiles_, true);
 }
 
 bool DamageTracker::touches(const PixelRect& r) const {
-    if (r.empty() || dirtyTiles_ == 0) return false;
+    if (viewUnder_) {
+        if (r.empty()) return false;
+        if (splitFresh_) return true;
+    } else if (r.empty() || dirtyTiles_ == 0) {
+        return false;
+    }
+    const std::vector<uint64_t>& tiles = viewUnder_ ? under_ : tiles_;
     const int tx0 = r.x0 / kTile, tx1 = (r.x1 - 1) / kTile;
     const int ty0 = r.y0 / kTile, ty1 = (r.y1 - 1) / kTile;
     for (int ty = ty0; ty <= ty1; ++ty) {
-        const uint64_t* row = &tiles_[std::size_t(ty) * std::size_t(words_)];
+        const uint64_t* row = &tiles[std::size_t(ty) * std::size_t(words_)];
         for (int w = tx0 / 64; w <= tx1 / 64; ++w) {
             const uint64_t bits = wordBits(tx0, tx1, w);
             if (row[w] & bits) return true;
@@ -372,10 +533,11 @@ bool DamageTracker::touches(const PixelRect& r) const {
 }
 
 std::vector<PixelRect> DamageTracker::dirtyRects() const {
+    const std::vector<uint64_t>& tiles = viewUnder_ ? under_ : tiles_;
     std::vector<PixelRect> done;
     std::vector<PixelRect> open;  // in tiles, growing down while the rows below match
     auto bit = [&](int ty, int tx) {
-        return (tiles_[std::size_t(ty) * std::size_t(words_) + std::size_t(tx / 64)] >> (tx % 64)) & 1;
+        return (tiles[std::size_t(ty) * std::size_t(words_) + std::size_t(tx / 64)] >> (tx % 64)) & 1;
     };
     for (int ty = 0; ty <= rows_; ++ty) {
         std::vector<PixelRect> runs;
@@ -425,8 +587,8 @@ void DamageTracker::checkPictures() {
         const uint64_t version = data ? data->version() : 0;
         if (data == n.pixels && version == n.pixelsVersion) continue;
         // New pixels under an unchanged view: drawn again where it shows (a picture
-        // keeps its size; one disposed shrinks to nothing).
-        mark(n.own);
+        // keeps its size; one disposed shrinks to nothing), wherever it stands.
+        markAs(n.own, true, false);
         n.pixels = data;
         n.pixelsVersion = version;
     }

@@ -17,6 +17,12 @@
 // A picture laid fully opaque over part of the frame (a popup's panel) hides what is drawn
 // before it: while it stays as it was, what changes beneath it, inside the whole tiles its
 // opaque part covers, leaves those tiles as they are.
+//
+// A frame where something drifts over most of it (the fever's mist) is drawn in two parts:
+// the part drawn before the tree that changes most is kept as a picture of its own (the
+// underlay), drawn again only where that part changed, and the frame is the underlay with
+// the rest drawn over it. The tracker picks where the frame is split and tells where the
+// underlay must be drawn again.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -47,7 +53,28 @@ public:
         PixelRect tiles;                             // whole tiles under its opaque part
     };
     // The cover for the next walks, kept while it stays unchanged.
-    void setCover(Cover cover) { cover_ = std::move(cover); }
+    void setCover(Cover cover) { cover_.at = std::move(cover); }
+
+    // The cover, when the last walk found it unchanged (it is then drawn as before).
+    const Cover* heldCover() const { return cover_.held ? &cover_.at : nullptr; }
+    // Whether the cover lies in the underlay (it then hides nothing drawn over it).
+    bool coverInUnderlay() const { return coverFirst_; }
+
+    // Where the last walk split the frame: the path from the root down to the first
+    // object of the part drawn over the underlay; null when the frame is drawn whole.
+    const std::vector<const rt::DisplayObject*>* split() const {
+        return split_.held ? &split_.at.path : nullptr;
+    }
+    // Whether the underlay is new this walk (to be drawn whole).
+    bool splitFresh() const { return splitFresh_; }
+    // The tiles of the underlay to draw again (all of them when it is new), as rectangles.
+    std::vector<PixelRect> underRects() const;
+    // The underlay is drawn whole this time (the renderer had none to keep).
+    void drawUnderWhole() { splitFresh_ = true; }
+    // Gives up the split: the frames are drawn whole again, and not split for `rest` walks.
+    void dropSplit(uint64_t rest);
+    // While set, touches() tells of the underlay's tiles to draw again.
+    void viewUnder(bool on) const { viewUnder_ = on; }
 
     // Walks the tree under `root`, drawn through `m` (root space to frame pixels) into a
     // frame of width x height pixels, and marks what differs from the last walk. With
@@ -93,20 +120,28 @@ private:
         PixelRect tree;       // the object and everything drawn below it
         PixelRect layerArea;  // of a fading or masked tree: the layer it is painted through
         std::vector<Kid> kids;
+        uint64_t marked = 0;      // pixels its sub-tree marked in the walk `markedWalk`
+        uint64_t markedWalk = 0;
     };
 
     PixelRect visit(const rt::DisplayObject& obj, const rt::Matrix& m, const rt::ColorTransform& ct,
-                    const rt::Matrix* parentM, bool fresh, bool covered, int depth);
+                    const rt::Matrix* parentM, bool fresh, bool covered, int depth,
+                    bool* maskInside = nullptr);
     // Folds the marks made beneath the cover into the dirty tiles, leaving out those it
-    // hides when it was found unchanged.
-    void applyCover();
+    // hides when it was found unchanged; keeps the split if it held.
+    void applyWaypoints();
+    // Picks where to split the next frames, from the marks of this walk.
+    void chooseSplit();
     static bool owns(const Node& n, const rt::DisplayObject& obj);
     // The records of a tree no longer drawn (its objects need not be alive).
     void forget(const rt::DisplayObject* obj);
     PixelRect ownArea(const rt::DisplayObject& obj, const rt::Matrix& m) const;
     PixelRect clamp(double x0, double y0, double x1, double y1) const;
-    // Marks the tiles under `r`.
+    // Marks the tiles under `r`, as drawn where the walk stands (beneath the cover or not,
+    // in the underlay or not).
     void mark(const PixelRect& r);
+    // As drawn in the underlay (`under`) or not, beneath the cover or not.
+    void markAs(const PixelRect& r, bool under, bool beneath);
     void checkPictures();
     void dropGone();
 
@@ -119,15 +154,27 @@ private:
     int cols_ = 0, rows_ = 0, words_ = 0;
     std::vector<uint64_t> tiles_;  // rows_ rows of words_ words, a bit per tile
     int dirtyTiles_ = 0;
-    // While the walk is beneath the cover, marks go to below_ (as tiles_).
-    Cover cover_;
-    std::vector<uint64_t> below_;
-    bool coverOn_ = false;      // this walk looks for the cover
-    bool coverPassed_ = false;  // the walk has reached it: marks now show
-    bool coverBroken_ = false;  // it, or where it stands, changed
-    bool aboveCover_ = false;   // a mark known to be of something drawn after it
-    std::size_t coverReach_ = 0;  // how far down its path the walk stands
-    bool parentOnPath_ = false;
+    // A place in the drawing order (the cover, the split), followed down its path.
+    struct Waypoint {
+        Cover at;
+        bool on = false;      // this walk looks for it
+        bool passed = false;  // the walk has reached it
+        bool broken = false;  // it, or where it stands, changed
+        bool held = false;    // the last walk found it as it was
+        std::size_t reach = 0;  // how far down its path the walk stands
+        bool parentOnPath = false;
+        void start();
+    };
+    Waypoint cover_, split_;
+    bool splitFresh_ = false, nextSplitFresh_ = false;
+    uint64_t splitRestUntil_ = 0;  // no split is picked before this walk
+    bool coverFirst_ = false;      // the walk passed the cover before the split
+    const rt::DisplayObject* root_ = nullptr;
+    // Marks made beneath the cover (drawn in the underlay or not), and in the underlay.
+    std::vector<uint64_t> below_, under_;
+    uint64_t markedArea_ = 0;  // pixels marked so far in this walk, overlaps counted again
+    int level_ = 0;            // how deep in the tree the walk stands
+    mutable bool viewUnder_ = false;
 };
 
 }  // namespace render

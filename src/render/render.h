@@ -40,6 +40,10 @@ namespace render {
 
 class Compositor;
 class DamageTracker;
+struct PixelRect;
+// Which part of a frame split in two is drawn (see damage.h): all of it, what lies before
+// the split, or the rest over it.
+enum class FramePart { whole, under, over };
 
 // ---- Text ----
 
@@ -133,6 +137,9 @@ public:
     // The share of the last frame's pixels that were drawn again (0 when it was left as
     // it was, 1 when drawn whole).
     double lastRedrawnShare() const { return lastRedrawn_; }
+    // The share of the last frame's pixels its underlay was drawn again over (0 for a
+    // frame not drawn in two parts; see damage.h).
+    double lastUnderlayShare() const { return lastUnderlay_; }
 
 private:
     struct Output {
@@ -140,6 +147,9 @@ private:
         ~Output();
         std::unique_ptr<rt::BitmapData> frame;
         std::unique_ptr<rt::BitmapData> scratch;  // where dirty parts are drawn again
+        std::unique_ptr<rt::BitmapData> under;    // what is drawn before the split (see damage.h)
+        double underShare = 0;                    // of the underlay drawn again, to the frame's
+        int splitFrames = 0;
         std::unique_ptr<DamageTracker> damage;
         // What the frame was drawn for: another size, place or colour draws it whole.
         double scale = 0, stageX = 0, stageY = 0, stageWidth = 0, stageHeight = 0;
@@ -147,12 +157,16 @@ private:
     };
     const rt::BitmapData& compose(const rt::Stage& stage, Output& out, int width, int height, double scale,
                                   double stageX, double stageY);
+    // Draws `part` of the stage again inside `rects` of `target` (the frame or the underlay).
+    void patch(const rt::Stage& stage, Output& out, rt::BitmapData& target, const std::vector<PixelRect>& rects,
+               FramePart part, const rt::Matrix& toFrame, const rt::Rectangle& viewport);
 
     std::unique_ptr<Compositor> compositor_;
     Output frame_;
     Output stageOnly_;
     bool incremental_ = true;
     double lastRedrawn_ = 1;
+    double lastUnderlay_ = 0;
     rt::Rectangle stageArea_;
     double stageScale_ = 1;
     uint32_t marginColor_ = 0x000000;

@@ -12,6 +12,12 @@ namespace {
 constexpr int kMaxFrameSide = 16384;
 // Fewer pixels drawn again than this are copied back by one thread.
 constexpr int64_t kSharedCopyPixels = 256 * 256;
+// A frame drawn in two parts is given up, for kSplitRest frames, when after kSplitTrial
+// frames its underlay is drawn again, on the average, over more than this share of what the
+// frame is drawn again over.
+constexpr int kSplitTrial = 8;
+constexpr double kMostUnderShare = 0.2;
+constexpr uint64_t kSplitRest = 240;
 
 void setRgb(cairo_t* cr, uint32_t rgb) {
     cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
@@ -77,6 +83,7 @@ const rt::BitmapData& StageRenderer::compose(const rt::Stage& stage, Output& out
 
     compositor_->setParallel(incremental_);
     const rt::Matrix toFrame = rt::Matrix::translation(stageX, stageY) * rt::Matrix::scaling(scale, scale);
+    lastUnderlay_ = 0;
     DamageTracker& damage = *out.damage;
     damage.track(stage, toFrame, width, height, whole);
     if (damage.nothingDirty()) {
@@ -109,16 +116,82 @@ const rt::BitmapData& StageRenderer::compose(const rt::Stage& stage, Output& out
         const std::vector<PixelRect> dirty = damage.dirtyRects();
         if (!out.scratch || out.scratch->width() != width || out.scratch->height() != height)
             out.scratch = std::make_unique<rt::BitmapData>(width, height, false, 0xFF000000u);
-        rt::BitmapData& scratch = *out.scratch;
-        SurfacePtr surface = wrapBitmap(scratch);
-        ContextPtr context(cairo_create(surface.get()));
-        cairo_t* cr = context.get();
         int64_t redrawn = 0;
-        for (const PixelRect& r : dirty) {
-            cairo_rectangle(cr, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
-            redrawn += int64_t(r.x1 - r.x0) * (r.y1 - r.y0);
-        }
+        for (const PixelRect& r : dirty) redrawn += int64_t(r.x1 - r.x0) * (r.y1 - r.y0);
         lastRedrawn_ = double(redrawn) / (double(width) * height);
+        const std::vector<const rt::DisplayObject*>* split = damage.split();
+        if (split) {
+            // In two parts: the underlay brought up to date where it changed (all of it when
+            // it is new), then the frame drawn over it.
+            const bool fresh = damage.splitFresh() || !out.under || out.under->width() != width ||
+                               out.under->height() != height;
+            if (fresh && (!out.under || out.under->width() != width || out.under->height() != height))
+                out.under = std::make_unique<rt::BitmapData>(width, height, false, 0xFF000000u);
+            const std::vector<PixelRect> under =
+                fresh ? std::vector<PixelRect>{PixelRect{0, 0, width, height}} : damage.underRects();
+            for (const PixelRect& r : under) lastUnderlay_ += double(r.x1 - r.x0) * (r.y1 - r.y0);
+            lastUnderlay_ /= double(width) * height;
+            if (!under.empty()) {
+                if (fresh) damage.drawUnderWhole();
+                damage.viewUnder(true);
+                try {
+                    patch(stage, out, *out.under, under, Compositor::Part::under, toFrame, viewport);
+                } catch (...) {
+                    damage.viewUnder(false);
+                    throw;
+                }
+                damage.viewUnder(false);
+            }
+            patch(stage, out, frame, dirty, Compositor::Part::over, toFrame, viewport);
+            // Worth it only while the underlay is drawn again over a small part of what the
+            // frame is: given up for a while when it comes to much.
+            if (!fresh && redrawn > 0) {
+                out.underShare = out.underShare * 0.875 + 0.125 * (lastUnderlay_ / lastRedrawn_);
+                if (++out.splitFrames >= kSplitTrial && out.underShare > kMostUnderShare)
+                    damage.dropSplit(kSplitRest);
+            }
+        } else {
+            out.underShare = 0;
+            out.splitFrames = 0;
+            patch(stage, out, frame, dirty, Compositor::Part::whole, toFrame, viewport);
+        }
+    }
+    compositor_->endPass();
+    frame.markChanged();
+    return frame;
+}
+
+void StageRenderer::patch(const rt::Stage& stage, Output& out, rt::BitmapData& target,
+                          const std::vector<PixelRect>& rects, FramePart part, const rt::Matrix& toFrame,
+                          const rt::Rectangle& viewport) {
+    const int width = target.width(), height = target.height();
+    rt::BitmapData& scratch = *out.scratch;
+    DamageTracker& damage = *out.damage;
+    int64_t pixels = 0;
+    for (const PixelRect& r : rects) pixels += int64_t(r.x1 - r.x0) * (r.y1 - r.y0);
+    // Shared out by bands of rows when there is much of it.
+    auto copy = [&](const rt::BitmapData& from, rt::BitmapData& to) {
+        const int bands = pixels < kSharedCopyPixels ? 1 : compositor_->workers().size();
+        compositor_->workers().run(bands, [&](int, int band) {
+            const int top = int(int64_t(height) * band / bands), bottom = int(int64_t(height) * (band + 1) / bands);
+            for (const PixelRect& r : rects) {
+                for (int y = std::max(r.y0, top); y < std::min(r.y1, bottom); ++y) {
+                    const std::size_t at = std::size_t(y) * std::size_t(width) + std::size_t(r.x0);
+                    std::copy_n(from.pixels().begin() + std::ptrdiff_t(at), r.x1 - r.x0,
+                                to.pixels().begin() + std::ptrdiff_t(at));
+                }
+            }
+        });
+    };
+    // Over the underlay: the frame starts from it; otherwise from the stage's backing.
+    if (part == Compositor::Part::over) copy(*out.under, scratch);
+    SurfacePtr surface = wrapBitmap(scratch);
+    ContextPtr context(cairo_create(surface.get()));
+    cairo_t* cr = context.get();
+    if (part != Compositor::Part::over) {
+        const double bx = out.stageX, by = out.stageY, bw = out.stageWidth * out.scale,
+                     bh = out.stageHeight * out.scale;
+        for (const PixelRect& r : rects) cairo_rectangle(cr, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
         // The stage's backing lands on the same pixels however it is clipped only when
         // its edges lie on whole pixels; otherwise it is painted whole.
         const bool onPixels =
@@ -132,34 +205,28 @@ const rt::BitmapData& StageRenderer::compose(const rt::Stage& stage, Output& out
         cairo_rectangle(cr, bx, by, bw, bh);
         cairo_fill(cr);
         if (onPixels) cairo_restore(cr);
-        compositor_->setCulling(&damage, &dirty);
-        try {
-            compositor_->drawTree(cr, stage, toFrame, rt::ColorTransform{}, frame.pixels().data(), &viewport);
-        } catch (...) {
-            compositor_->setCulling(nullptr, nullptr);
-            throw;
+    }
+    struct Reset {
+        Compositor& c;
+        ~Reset() {
+            c.setCulling(nullptr, nullptr);
+            c.setPart(Compositor::Part::whole, nullptr);
+            c.setHeldCover(nullptr);
         }
-        compositor_->setCulling(nullptr, nullptr);
+    } reset{*compositor_};
+    compositor_->setCulling(&damage, &rects);
+    compositor_->setPart(part, damage.split());
+    // Over the underlay, a cover found unchanged stands in for the search (one inside the
+    // underlay hides nothing drawn over it).
+    compositor_->setHeldCover(part == FramePart::over && !damage.coverInUnderlay() ? damage.heldCover() : nullptr);
+    compositor_->drawTree(cr, stage, toFrame, rt::ColorTransform{}, out.frame->pixels().data(), &viewport);
+    if (part != Compositor::Part::under) {
         DamageTracker::Cover cover;
         if (compositor_->takeCover(cover)) damage.setCover(std::move(cover));
-        context.reset();
-        cairo_surface_flush(surface.get());
-        // Shared out by bands of rows when there is much of it.
-        const int bands = redrawn < kSharedCopyPixels ? 1 : compositor_->workers().size();
-        compositor_->workers().run(bands, [&](int, int band) {
-            const int top = int(int64_t(height) * band / bands), bottom = int(int64_t(height) * (band + 1) / bands);
-            for (const PixelRect& r : dirty) {
-                for (int y = std::max(r.y0, top); y < std::min(r.y1, bottom); ++y) {
-                    const std::size_t at = std::size_t(y) * std::size_t(width) + std::size_t(r.x0);
-                    std::copy_n(scratch.pixels().begin() + std::ptrdiff_t(at), r.x1 - r.x0,
-                                frame.pixels().begin() + std::ptrdiff_t(at));
-                }
-            }
-        });
     }
-    compositor_->endPass();
-    frame.markChanged();
-    return frame;
+    context.reset();
+    cairo_surface_flush(surface.get());
+    copy(scratch, target);
 }
 
 StageRenderer::Output::Output() : damage(std::make_unique<DamageTracker>()) {}

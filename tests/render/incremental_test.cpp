@@ -197,6 +197,124 @@ TEST_F(Patching, WhatChangesBeneathAnOpaquePanelIsLeftAsItIs) {
     }
 }
 
+// ---- Mist over the whole screen: what lies beneath it is kept, drawn again where it changes ----
+
+TEST_F(Patching, UnderDriftingMistOnlyWhatChangedBeneathIsDrawnAgain) {
+    // One container holds the whole screen, as the game screen does: a backing, a row of
+    // cells, a walker that moves now and then, the mist's puffs, and a footer over them.
+    auto screen = add(std::make_shared<rt::Sprite>());
+    auto back = std::make_shared<rt::Shape>();
+    back->graphics().beginGradientFill(rt::GradientType::linear, {0xFFF0C0, 0x90C070}, {1, 1}, {0, 255},
+                                       rt::GradientStyle::createGradientBox(640, 1120, M_PI / 2));
+    back->graphics().drawRect(0, 0, 640, 1120);
+    screen->addChild(back);
+    std::vector<std::shared_ptr<rt::Shape>> cells;
+    for (int i = 0; i < 5; ++i) {
+        auto cell = std::make_shared<rt::Shape>();
+        cell->graphics().beginFill(0xC89858);
+        cell->graphics().drawRoundRect(0, 0, 100, 100, 16);
+        cell->setPosition(20 + i * 122, 500);
+        screen->addChild(cell);
+        cells.push_back(cell);
+    }
+    auto tile = std::make_shared<rt::Bitmap>(solid(60, 60, 0xFF4070A0));
+    tile->setPosition(40, 300);
+    screen->addChild(tile);
+    auto walker = std::make_shared<rt::Shape>();
+    walker->graphics().beginFill(0xE04040);
+    walker->graphics().drawCircle(0, 0, 24);
+    walker->setPosition(100, 420);
+    screen->addChild(walker);
+    std::vector<std::shared_ptr<rt::Shape>> puffs;
+    for (int i = 0; i < 24; ++i) {
+        auto p = std::make_shared<rt::Shape>();
+        p->graphics().beginFill(0xFFE0F0, 0.45);
+        p->graphics().drawCircle(0, 0, 100);
+        p->setPosition(80 + (i % 4) * 160, 90 + (i / 4) * 190);
+        screen->addChild(p);
+        puffs.push_back(p);
+    }
+    auto footer = std::make_shared<rt::Shape>();
+    footer->graphics().beginFill(0x604020, 0.8);
+    footer->graphics().drawRect(0, 1000, 640, 120);
+    screen->addChild(footer);
+
+    Pair pair;
+    int frame = 0;
+    double underlay = 0;
+    auto play = [&](int frames) -> ::testing::AssertionResult {
+        underlay = 0;
+        for (int i = 0; i < frames; ++i, ++frame) {
+            for (std::size_t k = 0; k < puffs.size(); ++k)
+                puffs[k]->setPosition(puffs[k]->x() + ((k + frame) % 3) - 1, puffs[k]->y() + 2);
+            if (frame % 2 == 0) walker->setX(walker->x() + 3);
+            runtime.step(1);
+            if (auto same = pair.compare(stage); !same) return same << " at frame " << frame;
+            underlay += pair.patched.lastUnderlayShare();
+        }
+        return ::testing::AssertionSuccess();
+    };
+    // The puffs change the whole frame; what lies beneath them is drawn again only where the
+    // walker went.
+    ASSERT_TRUE(play(3));
+    ASSERT_TRUE(play(6));
+    EXPECT_GT(pair.patched.lastRedrawnShare(), 0.95);
+    EXPECT_GT(underlay, 0);
+    EXPECT_LT(underlay / 6, 0.05);
+
+    // Each change beneath the mist, to the mist, or to where it stands, frame by frame as a
+    // whole redraw gives it.
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"a cell changes colour", [&] {
+             cells[2]->graphics().clear();
+             cells[2]->graphics().beginFill(0x58A8C8);
+             cells[2]->graphics().drawRoundRect(0, 0, 100, 100, 16);
+         }},
+        {"a cell moves far", [&] { cells[1]->setY(800); }},
+        {"a cell hides", [&] { cells[3]->setVisible(false); }},
+        {"a cell goes while another hides", [&] {
+             screen->removeChild(*cells[4]);
+             cells[0]->setVisible(false);
+         }},
+        {"they come back", [&] {
+             screen->addChildAt(cells[4], 5);
+             cells[0]->setVisible(true);
+             cells[3]->setVisible(true);
+         }},
+        {"new pixels in a picture beneath", [&] { tile->bitmapData()->fillRect({0, 0, 30, 30}, 0xFFFFFF00u); }},
+        {"a cell comes beneath", [&] {
+             auto cell = std::make_shared<rt::Shape>();
+             cell->graphics().beginFill(0x302010);
+             cell->graphics().drawRect(0, 0, 300, 80);
+             cell->setPosition(100, 700);
+             screen->addChildAt(cell, 1);
+         }},
+        {"the walker stops", [&] { walker->setVisible(false); }},
+        {"the walker walks again", [&] { walker->setVisible(true); }},
+        {"the walker goes", [&] { screen->removeChild(*walker); }},
+        {"the walker comes back over the mist", [&] { screen->addChild(walker); }},
+        {"the walker goes beneath again", [&] { screen->setChildIndex(*walker, 7); }},
+        {"a puff goes", [&] { screen->removeChild(*puffs[0]); }},
+        {"the footer goes", [&] { screen->removeChild(*footer); }},
+        {"the screen moves a pixel", [&] { screen->setX(1); }},
+        {"the screen moves half a pixel", [&] { screen->setX(1.5); }},
+        {"the screen fades a little", [&] { screen->setAlpha(0.9); }},
+        {"the screen shows whole", [&] { screen->setAlpha(1); }},
+        {"the screen is masked", [&] {
+             auto mask = std::make_shared<rt::Shape>();
+             mask->graphics().beginFill(0);
+             mask->graphics().drawRect(0, 0, 600, 1000);
+             screen->setMask(mask);
+         }},
+        {"and unmasked", [&] { screen->setMask(nullptr); }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        change();
+        ASSERT_TRUE(play(4));
+    }
+}
+
 // ---- Random changes of every kind a game makes ----
 
 class RandomChanges : public RenderTest {

@@ -285,7 +285,6 @@ void Compositor::drawTree(cairo_t* cr, const rt::DisplayObject& root, const rt::
     }
     // A clear frame for each thread, made the first time that thread draws on one.
     if (deferring_) clearFrames_.resize(std::size_t(workers().size()));
-    coverFound_ = false;
     cover_ = DamageTracker::Cover{};
     // The root stands first on the way to the split.
     partDepth_ = occDepth_ = 1;
@@ -317,8 +316,7 @@ void Compositor::drawTree(cairo_t* cr, const rt::DisplayObject& root, const rt::
 }
 
 bool Compositor::takeCover(DamageTracker::Cover& out) {
-    if (!coverFound_) return false;
-    coverFound_ = false;
+    if (cover_.path.empty()) return false;
     out = std::move(cover_);
     cover_ = DamageTracker::Cover{};
     return true;
@@ -383,7 +381,6 @@ void Compositor::findOccluder(const rt::DisplayObject& obj, const rt::Matrix& m,
                     cover_.owner = obj.weak_from_this();
                     cover_.path.assign(path.begin(), path.end());
                     cover_.tiles = tiles;
-                    coverFound_ = true;
                 }
             }
         }

@@ -276,8 +276,7 @@ private:
     std::unordered_map<PlacedKey, uint64_t, PlacedHash> sighted_;  // drawn once, in that pass
     std::size_t placedBytes_ = 0;
     Occluder occluder_;
-    DamageTracker::Cover cover_;  // see takeCover
-    bool coverFound_ = false;
+    DamageTracker::Cover cover_;  // see takeCover; none found while its path is empty
     const DamageTracker::Cover* heldCover_ = nullptr;
     Part part_ = Part::whole;
     const std::vector<const rt::DisplayObject*>* partPath_ = nullptr;

@@ -67,7 +67,6 @@ void DamageTracker::track(const rt::DisplayObject& root, const rt::Matrix& m, in
     if (cover_.on || split_.on) below_.assign(tiles_.size(), 0);
     if (split_.on) under_.assign(tiles_.size(), 0);
     markedArea_ = 0;
-    level_ = 0;
     root_ = &root;
     if (!everything) checkPictures();
     visit(root, m, rt::ColorTransform{}, nullptr, everything, everything, 0);
@@ -113,10 +112,8 @@ PixelRect DamageTracker::visit(const rt::DisplayObject& obj, const rt::Matrix& m
         ~Reach() {
             if (cover) --t.cover_.reach;
             if (split) --t.split_.reach;
-            --t.level_;
         }
     } reach{*this, onPath, onSplit};
-    ++level_;
     const uint64_t markedBefore = markedArea_;
     // References into the map stay valid while the walk below adds records.
     Node& n = nodes_[&obj];
@@ -242,22 +239,11 @@ PixelRect DamageTracker::visit(const rt::DisplayObject& obj, const rt::Matrix& m
                 }
                 // Of those gone from a container the cover or the split stands in, the
                 // ones drawn before its way down lay beneath it, or in the underlay.
-                auto wayDown = [&](const Waypoint& w, bool on, bool end) {
-                    if (!on || end) return SIZE_MAX;
-                    const rt::DisplayObject* next = w.at.path[w.reach];
-                    for (std::size_t j = 0; j < n.kids.size(); ++j)
-                        if (n.kids[j].object == next) return j;
-                    return SIZE_MAX;
-                };
-                const std::size_t coverWay = wayDown(cover_, onPath, isCover);
-                const std::size_t splitWay = wayDown(split_, onSplit, isSplit);
+                const KidMarker gone(*this, onPath && !isCover, onSplit && !isSplit, n.kids.size(),
+                                     [&](std::size_t j) { return n.kids[j].object; });
                 for (std::size_t j = 0; j < n.kids.size(); ++j) {
                     if (stayed[j]) continue;
-                    if (!kidsCovered) {
-                        const bool beneath = onPath ? coverWay != SIZE_MAX && j < coverWay : cover_.on && !cover_.passed;
-                        const bool under = onSplit ? splitWay != SIZE_MAX && j < splitWay : split_.on && !split_.passed;
-                        markAs(n.kids[j].tree, under, beneath);
-                    }
+                    if (!kidsCovered) gone.mark(n.kids[j].tree, j);
                     forget(n.kids[j].object);
                 }
                 if (reordered && onPath) cover_.broken = true;
@@ -301,23 +287,11 @@ PixelRect DamageTracker::visit(const rt::DisplayObject& obj, const rt::Matrix& m
             // A child that stayed but is not drawn now: what it drew goes too.
             std::unordered_map<const rt::DisplayObject*, const PixelRect*> was;
             for (const Kid& k : n.kids) was.emplace(k.object, &k.tree);
-            // Of a container the cover or the split stands in, those before its way down
-            // lie beneath it, or in the underlay.
-            auto wayDown = [&](const Waypoint& w, bool on, bool end) {
-                if (!on || end) return SIZE_MAX;
-                for (std::size_t i = 0; i < children.size(); ++i)
-                    if (children[i].get() == w.at.path[w.reach]) return i;
-                return SIZE_MAX;
-            };
-            const std::size_t coverWay = wayDown(cover_, onPath, isCover);
-            const std::size_t splitWay = wayDown(split_, onSplit, isSplit);
+            const KidMarker hidden(*this, onPath && !isCover, onSplit && !isSplit, children.size(),
+                                   [&](std::size_t i) { return children[i].get(); });
             for (std::size_t i = 0; i < children.size(); ++i) {
                 if (kids[i].tree.empty() && !freshKid[i] && !kidsCovered) {
-                    if (auto it = was.find(kids[i].object); it != was.end()) {
-                        const bool beneath = onPath ? coverWay != SIZE_MAX && i < coverWay : cover_.on && !cover_.passed;
-                        const bool under = onSplit ? splitWay != SIZE_MAX && i < splitWay : split_.on && !split_.passed;
-                        markAs(*it->second, under, beneath);
-                    }
+                    if (auto it = was.find(kids[i].object); it != was.end()) hidden.mark(*it->second, i);
                 }
             }
         }
@@ -338,6 +312,27 @@ PixelRect DamageTracker::visit(const rt::DisplayObject& obj, const rt::Matrix& m
     n.own = own;
     n.tree = tree;
     return tree;
+}
+
+template <class ObjectAt>
+DamageTracker::KidMarker::KidMarker(DamageTracker& t, bool coverDown, bool splitDown, std::size_t count,
+                                    ObjectAt objectAt)
+    : t_(t), coverDown_(coverDown), splitDown_(splitDown) {
+    auto wayDown = [&](const Waypoint& w, bool down) {
+        if (!down) return SIZE_MAX;
+        for (std::size_t i = 0; i < count; ++i)
+            if (objectAt(i) == w.at.path[w.reach]) return i;
+        return SIZE_MAX;
+    };
+    coverWay_ = wayDown(t.cover_, coverDown);
+    splitWay_ = wayDown(t.split_, splitDown);
+}
+
+void DamageTracker::KidMarker::mark(const PixelRect& r, std::size_t i) const {
+    // Its way down not found among them: the place itself is new, and hides nothing.
+    const bool beneath = coverDown_ ? coverWay_ != SIZE_MAX && i < coverWay_ : t_.cover_.on && !t_.cover_.passed;
+    const bool under = splitDown_ ? splitWay_ != SIZE_MAX && i < splitWay_ : t_.split_.on && !t_.split_.passed;
+    t_.markAs(r, under, beneath);
 }
 
 void DamageTracker::Waypoint::start() {

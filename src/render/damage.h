@@ -144,6 +144,20 @@ private:
     void markAs(const PixelRect& r, bool under, bool beneath);
     void checkPictures();
     void dropGone();
+    // Marks what a child of a container drew, as drawn where that child stands: for a
+    // container the cover or the split stands in (`coverDown`, `splitDown`), before or after
+    // the child on its way down (among `count` children, the i-th found by `objectAt`).
+    class KidMarker {
+    public:
+        template <class ObjectAt>
+        KidMarker(DamageTracker& t, bool coverDown, bool splitDown, std::size_t count, ObjectAt objectAt);
+        void mark(const PixelRect& r, std::size_t i) const;
+
+    private:
+        DamageTracker& t_;
+        bool coverDown_, splitDown_;
+        std::size_t coverWay_ = SIZE_MAX, splitWay_ = SIZE_MAX;
+    };
 
     std::unordered_map<const rt::DisplayObject*, Node> nodes_;
     // Drawn bitmaps, whose pictures may change under them.
@@ -173,7 +187,6 @@ private:
     // Marks made beneath the cover (drawn in the underlay or not), and in the underlay.
     std::vector<uint64_t> below_, under_;
     uint64_t markedArea_ = 0;  // pixels marked so far in this walk, overlaps counted again
-    int level_ = 0;            // how deep in the tree the walk stands
     mutable bool viewUnder_ = false;
 };
 

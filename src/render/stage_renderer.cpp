@@ -123,26 +123,26 @@ const rt::BitmapData& StageRenderer::compose(const rt::Stage& stage, Output& out
         if (split) {
             // In two parts: the underlay brought up to date where it changed (all of it when
             // it is new), then the frame drawn over it.
-            const bool fresh = damage.splitFresh() || !out.under || out.under->width() != width ||
-                               out.under->height() != height;
-            if (fresh && (!out.under || out.under->width() != width || out.under->height() != height))
+            const bool kept = out.under && out.under->width() == width && out.under->height() == height;
+            if (!kept) {
                 out.under = std::make_unique<rt::BitmapData>(width, height, false, 0xFF000000u);
-            const std::vector<PixelRect> under =
-                fresh ? std::vector<PixelRect>{PixelRect{0, 0, width, height}} : damage.underRects();
+                damage.drawUnderWhole();
+            }
+            const bool fresh = damage.splitFresh();
+            const std::vector<PixelRect> under = damage.underRects();
             for (const PixelRect& r : under) lastUnderlay_ += double(r.x1 - r.x0) * (r.y1 - r.y0);
             lastUnderlay_ /= double(width) * height;
             if (!under.empty()) {
-                if (fresh) damage.drawUnderWhole();
                 damage.viewUnder(true);
                 try {
-                    patch(stage, out, *out.under, under, Compositor::Part::under, toFrame, viewport);
+                    patch(stage, out, *out.under, under, FramePart::under, toFrame, viewport);
                 } catch (...) {
                     damage.viewUnder(false);
                     throw;
                 }
                 damage.viewUnder(false);
             }
-            patch(stage, out, frame, dirty, Compositor::Part::over, toFrame, viewport);
+            patch(stage, out, frame, dirty, FramePart::over, toFrame, viewport);
             // Worth it only while the underlay is drawn again over a small part of what the
             // frame is: given up for a while when it comes to much.
             if (!fresh && redrawn > 0) {
@@ -153,7 +153,7 @@ const rt::BitmapData& StageRenderer::compose(const rt::Stage& stage, Output& out
         } else {
             out.underShare = 0;
             out.splitFrames = 0;
-            patch(stage, out, frame, dirty, Compositor::Part::whole, toFrame, viewport);
+            patch(stage, out, frame, dirty, FramePart::whole, toFrame, viewport);
         }
     }
     compositor_->endPass();
@@ -184,11 +184,11 @@ void StageRenderer::patch(const rt::Stage& stage, Output& out, rt::BitmapData& t
         });
     };
     // Over the underlay: the frame starts from it; otherwise from the stage's backing.
-    if (part == Compositor::Part::over) copy(*out.under, scratch);
+    if (part == FramePart::over) copy(*out.under, scratch);
     SurfacePtr surface = wrapBitmap(scratch);
     ContextPtr context(cairo_create(surface.get()));
     cairo_t* cr = context.get();
-    if (part != Compositor::Part::over) {
+    if (part != FramePart::over) {
         const double bx = out.stageX, by = out.stageY, bw = out.stageWidth * out.scale,
                      bh = out.stageHeight * out.scale;
         for (const PixelRect& r : rects) cairo_rectangle(cr, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
@@ -210,7 +210,7 @@ void StageRenderer::patch(const rt::Stage& stage, Output& out, rt::BitmapData& t
         Compositor& c;
         ~Reset() {
             c.setCulling(nullptr, nullptr);
-            c.setPart(Compositor::Part::whole, nullptr);
+            c.setPart(FramePart::whole, nullptr);
             c.setHeldCover(nullptr);
         }
     } reset{*compositor_};
@@ -220,7 +220,7 @@ void StageRenderer::patch(const rt::Stage& stage, Output& out, rt::BitmapData& t
     // underlay hides nothing drawn over it).
     compositor_->setHeldCover(part == FramePart::over && !damage.coverInUnderlay() ? damage.heldCover() : nullptr);
     compositor_->drawTree(cr, stage, toFrame, rt::ColorTransform{}, out.frame->pixels().data(), &viewport);
-    if (part != Compositor::Part::under) {
+    if (part != FramePart::under) {
         DamageTracker::Cover cover;
         if (compositor_->takeCover(cover)) damage.setCover(std::move(cover));
     }

@@ -191,7 +191,7 @@ bool soleShape(const rt::DisplayObject& obj, const rt::Matrix& m, bool isRoot, c
                rt::Matrix& foundM) {
     if (!isRoot && !obj.visible()) return true;
     if (hasOwnContent(obj)) {
-        const rt::Graphics* g = graphicsOf(obj);
+        const rt::Graphics* g = obj.ownGraphics();
         if (!g || found) return false;
         found = g;
         foundM = m;
@@ -333,19 +333,18 @@ void Compositor::findOccluder(const rt::DisplayObject& obj, const rt::Matrix& m,
     path.push_back(&obj);
     // Drawing over the underlay: only what is drawn over it hides anything.
     const bool counts = part_ != Part::over || occPast_;
-    const rt::Graphics* g = counts && m.b == 0 && m.c == 0 ? graphicsOf(obj) : nullptr;
-    auto it = g && !g->empty() ? rasters_.find(&obj) : rasters_.end();
-    if (it != rasters_.end() && it->second.picture &&
-        double(it->second.x1 - it->second.x0) * (it->second.y1 - it->second.y0) >= kMinOccluderPixels) {
+    const rt::Graphics* g = counts && m.b == 0 && m.c == 0 ? obj.ownGraphics() : nullptr;
+    const Raster* raster = g && !g->empty() ? rasters_.find(&obj) : nullptr;
+    if (raster && raster->picture && double(raster->x1 - raster->x0) * (raster->y1 - raster->y0) >= kMinOccluderPixels) {
         const ColorSplit cs = split(ct);
         const double scale = rasterScale(m);
         double bx0, by0, bx1, by1;
         // Its picture as this frame will find it, laid down as a plain copy.
         if (cs.alpha >= 1 && cs.pixels.isIdentity() && m.a == scale && m.d == scale &&
             rasterBox(obj, m, scale, bx0, by0, bx1, by1) &&
-            it->second.current(obj, scale, int(bx0), int(by0), int(bx1), int(by1))) {
+            raster->current(obj, scale, int(bx0), int(by0), int(bx1), int(by1))) {
             const double dx = m.tx + bx0, dy = m.ty + by0;
-            Picture& picture = *it->second.picture;
+            Picture& picture = *raster->picture;
             // The whole tiles inside a part of it (a tile cut by the frame's edge counts
             // whole where the part inside the frame is covered).
             const int t = DamageTracker::kTile;
@@ -443,15 +442,13 @@ void Compositor::endPass() {
     const bool sweep = pass_ % kSweepEvery == 0;
     const bool over = pictureBytes_ > kPictureBudget;
     if (!sweep && !over) return;
-    for (auto it = rasters_.begin(); sweep && it != rasters_.end();) {
+    if (sweep) {
         // Pictures of objects on the stage stay while unused: a frame drawn again in
         // patches skips what has not changed, and that must not cost a new raster later.
-        if (it->second.owner.expired() ||
-            (it->second.lastUse + kKeepPasses < pass_ && !it->first->onStage())) {
-            it = rasters_.erase(it);
-        } else {
-            ++it;
-        }
+        rasters_.eraseIf([&](const void* obj, const Raster& r) {
+            return r.owner.expired() ||
+                   (r.lastUse + kKeepPasses < pass_ && !static_cast<const rt::DisplayObject*>(obj)->onStage());
+        });
     }
     // A shared picture lives while an object holds it, and a while after: an effect that
     // plays again soon finds its pictures still there.
@@ -669,15 +666,15 @@ void Compositor::drawContent(cairo_t* cr, const rt::DisplayObject& obj, const rt
         }
         return;
     }
-    if (auto* bitmap = dynamic_cast<const rt::Bitmap*>(&obj)) {
+    if (const rt::Bitmap* bitmap = obj.asBitmap()) {
         drawBitmap(cr, *bitmap, m, ct);
         return;
     }
-    if (auto* field = dynamic_cast<const rt::TextField*>(&obj)) {
+    if (const rt::TextField* field = obj.asTextField()) {
         drawRaster(cr, obj, nullptr, field, m, ct);
         return;
     }
-    if (const rt::Graphics* g = graphicsOf(obj); g && !g->empty()) drawRaster(cr, obj, g, nullptr, m, ct);
+    if (const rt::Graphics* g = obj.ownGraphics(); g && !g->empty()) drawRaster(cr, obj, g, nullptr, m, ct);
     if (const rt::DisplayObjectContainer* c = obj.asContainer()) {
         for (const auto& child : c->children()) drawChild(cr, *child, m, ct);
     }

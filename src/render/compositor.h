@@ -23,6 +23,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "render/address_map.h"
 #include "render/damage.h"
 #include "render/render.h"
 #include "rt/bitmap.h"
@@ -268,7 +269,7 @@ private:
     PangoTextLayout& text();
 
     std::shared_ptr<PangoTextLayout> text_;
-    std::unordered_map<const rt::DisplayObject*, Raster> rasters_;
+    AddressMap<Raster> rasters_;
     // Vector pictures by signature, scale and covered pixels.
     std::unordered_map<std::string, std::shared_ptr<Picture>> pictures_;
     std::size_t pictureBytes_ = 0;

@@ -81,9 +81,9 @@ void DamageTracker::track(const rt::DisplayObject& root, const rt::Matrix& m, in
 }
 
 const PixelRect* DamageTracker::treeArea(const rt::DisplayObject& obj) const {
-    auto it = nodes_.find(&obj);
-    if (it == nodes_.end() || !it->second.drawn || !owns(it->second, obj)) return nullptr;
-    return &it->second.tree;
+    const Node* n = nodes_.find(&obj);
+    if (!n || !n->drawn || !owns(*n, obj)) return nullptr;
+    return &n->tree;
 }
 
 PixelRect DamageTracker::visit(const rt::DisplayObject& obj, const rt::Matrix& m,
@@ -179,7 +179,7 @@ PixelRect DamageTracker::visit(const rt::DisplayObject& obj, const rt::Matrix& m
     if (whole && !covered && !fresh) mark(n.tree);
     const PixelRect own = ownArea(obj, m);
     bool redraw = n.content != obj.contentVersion();
-    if (auto* bitmap = dynamic_cast<const rt::Bitmap*>(&obj)) {
+    if (const rt::Bitmap* bitmap = obj.asBitmap()) {
         const rt::BitmapData* data = bitmap->bitmapData().get();
         const uint64_t version = data ? data->version() : 0;
         redraw = redraw || data != n.pixels || version != n.pixelsVersion;
@@ -376,20 +376,18 @@ void DamageTracker::chooseSplit() {
     if (walks_ < splitRestUntil_) return;
     // Only a frame where most of it changes is worth drawing in two parts.
     const double frame = double(width_) * height_;
-    auto root = nodes_.find(root_);
-    if (root == nodes_.end() || root->second.markedWalk != walks_ || double(root->second.marked) < 0.5 * frame)
-        return;
-    const double most = double(root->second.marked);
+    const Node* root = nodes_.find(root_);
+    if (!root || root->markedWalk != walks_ || double(root->marked) < 0.5 * frame) return;
+    const double most = double(root->marked);
     auto marked = [&](const rt::DisplayObject* o) -> double {
-        auto it = nodes_.find(o);
-        return it != nodes_.end() && it->second.drawn && it->second.markedWalk == walks_ ? double(it->second.marked)
-                                                                                          : 0.0;
+        const Node* k = nodes_.find(o);
+        return k && k->drawn && k->markedWalk == walks_ ? double(k->marked) : 0.0;
     };
     // Down the tree, into the child that marks most of it while there is one; the split
     // comes before the first of its children that changed.
     Cover at;
-    at.path.push_back(root->first);
-    const Node* n = &root->second;
+    at.path.push_back(root_);
+    const Node* n = root;
     for (int depth = 0; depth < kMaxDepth; ++depth) {
         if (n->layered || n->masked) return;  // drawn as one layer: not to be split
         const rt::DisplayObject* into = nullptr;
@@ -412,9 +410,9 @@ void DamageTracker::chooseSplit() {
     }
     const rt::DisplayObject* first = at.path.back();
     if (at.path.size() < 2) return;
-    auto it = nodes_.find(first);
-    if (it == nodes_.end() || it->second.unowned) return;
-    at.owner = it->second.owner;
+    const Node* firstNode = nodes_.find(first);
+    if (!firstNode || firstNode->unowned) return;
+    at.owner = firstNode->owner;
     split_ = Waypoint{};
     split_.at = std::move(at);
     nextSplitFresh_ = true;
@@ -437,19 +435,19 @@ void DamageTracker::dropSplit(uint64_t rest) {
 
 void DamageTracker::forget(const rt::DisplayObject* obj) {
     // Only the records are read: the objects below may be gone.
-    auto it = nodes_.find(obj);
+    Node* n = nodes_.find(obj);
     // One taken to another parent and drawn there this frame keeps its record.
-    if (it == nodes_.end() || !it->second.drawn || it->second.walk == walks_) return;
-    it->second.drawn = false;
-    std::vector<Kid> kids = std::move(it->second.kids);
-    it->second.kids.clear();
+    if (!n || !n->drawn || n->walk == walks_) return;
+    n->drawn = false;
+    std::vector<Kid> kids = std::move(n->kids);
+    n->kids.clear();
     for (const Kid& k : kids) forget(k.object);
 }
 
 PixelRect DamageTracker::ownArea(const rt::DisplayObject& obj, const rt::Matrix& m) const {
     rt::Rectangle local;
     double pad = 0;
-    if (auto* bitmap = dynamic_cast<const rt::Bitmap*>(&obj)) {
+    if (const rt::Bitmap* bitmap = obj.asBitmap()) {
         const auto& data = bitmap->bitmapData();
         if (!data || data->disposed() || data->width() < 1 || data->height() < 1) return {};
         local = data->rect();
@@ -573,9 +571,9 @@ std::vector<PixelRect> DamageTracker::dirtyRects() const {
 
 void DamageTracker::checkPictures() {
     for (const rt::DisplayObject* obj : pictures_) {
-        auto it = nodes_.find(obj);
-        if (it == nodes_.end()) continue;
-        Node& n = it->second;
+        Node* found = nodes_.find(obj);
+        if (!found) continue;
+        Node& n = *found;
         // listed: the record is still that of a bitmap (not of a later object there).
         if (!n.listed || !n.drawn || n.unowned || n.owner.expired()) continue;
         const rt::BitmapData* data = static_cast<const rt::Bitmap*>(obj)->bitmapData().get();
@@ -590,11 +588,10 @@ void DamageTracker::checkPictures() {
 }
 
 void DamageTracker::dropGone() {
-    std::erase_if(nodes_,
-                  [](const auto& entry) { return !entry.second.unowned && entry.second.owner.expired(); });
+    nodes_.eraseIf([](const void*, const Node& n) { return !n.unowned && n.owner.expired(); });
     std::sort(pictures_.begin(), pictures_.end());
     pictures_.erase(std::unique(pictures_.begin(), pictures_.end()), pictures_.end());
-    std::erase_if(pictures_, [&](const rt::DisplayObject* obj) { return !nodes_.count(obj); });
+    std::erase_if(pictures_, [&](const rt::DisplayObject* obj) { return !nodes_.contains(obj); });
 }
 
 }  // namespace render

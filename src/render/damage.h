@@ -25,9 +25,9 @@
 // underlay must be drawn again.
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
+#include "render/address_map.h"
 #include "rt/display_object.h"
 #include "rt/geometry.h"
 
@@ -159,7 +159,7 @@ private:
         std::size_t coverWay_ = SIZE_MAX, splitWay_ = SIZE_MAX;
     };
 
-    std::unordered_map<const rt::DisplayObject*, Node> nodes_;
+    AddressMap<Node> nodes_;
     // Drawn bitmaps, whose pictures may change under them.
     std::vector<const rt::DisplayObject*> pictures_;
     uint64_t seen_ = 0;  // the runtime's change epoch the records are up to

@@ -25,18 +25,12 @@ double rasterScale(const rt::Matrix& m) {
     return std::exp2(std::clamp(step, -5.0, 4.0));
 }
 
-const rt::Graphics* graphicsOf(const rt::DisplayObject& obj) {
-    if (auto* shape = dynamic_cast<const rt::Shape*>(&obj)) return &shape->graphics();
-    if (auto* sprite = dynamic_cast<const rt::Sprite*>(&obj)) return &sprite->graphics();
-    return nullptr;
-}
-
 bool hasOwnContent(const rt::DisplayObject& obj) {
-    if (auto* bitmap = dynamic_cast<const rt::Bitmap*>(&obj)) {
+    if (const rt::Bitmap* bitmap = obj.asBitmap()) {
         return bitmap->bitmapData() && !bitmap->bitmapData()->disposed();
     }
-    if (dynamic_cast<const rt::TextField*>(&obj)) return true;
-    const rt::Graphics* g = graphicsOf(obj);
+    if (obj.asTextField()) return true;
+    const rt::Graphics* g = obj.ownGraphics();
     return g && !g->empty();
 }
 

@@ -20,8 +20,6 @@ bool transparent(const rt::ColorTransform& ct);
 // The raster scale for vector shapes and text shown through `m`: the next eighth of an
 // octave up from the scale they are shown at.
 double rasterScale(const rt::Matrix& m);
-// The vector drawing of a sprite or a shape, else null.
-const rt::Graphics* graphicsOf(const rt::DisplayObject& obj);
 // Whether the object draws anything itself (a bitmap, text, a vector drawing).
 bool hasOwnContent(const rt::DisplayObject& obj);
 // Drawn things in a sub-tree, counted up to `limit`.

@@ -78,6 +78,7 @@ public:
     void setBitmapData(std::shared_ptr<BitmapData> data);
     bool smoothing() const { return smoothing_; }
     void setSmoothing(bool on);
+    const Bitmap* asBitmap() const override { return this; }
 
     Rectangle localContentBounds() const override;
     bool hitTestLocalContent(double x, double y, bool shapeFlag) const override;

@@ -17,9 +17,12 @@
 
 namespace rt {
 
+class Bitmap;
 class DisplayObjectContainer;
+class Graphics;
 class InteractiveObject;
 class MovieClip;
+class TextField;
 class Stage;
 
 class DisplayObject : public EventDispatcher {
@@ -126,6 +129,10 @@ public:
     virtual const DisplayObjectContainer* asContainer() const { return nullptr; }
     virtual MovieClip* asMovieClip() { return nullptr; }
     virtual const MovieClip* asMovieClip() const { return nullptr; }
+    virtual const Bitmap* asBitmap() const { return nullptr; }
+    virtual const TextField* asTextField() const { return nullptr; }
+    // The vector drawing of a shape or a sprite; null for the other kinds.
+    virtual const Graphics* ownGraphics() const { return nullptr; }
 
     bool dispatchEvent(Event& event) override;
 

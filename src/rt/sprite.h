@@ -130,6 +130,7 @@ public:
     GraphicsOwner() : graphics_(this) {}
     Graphics& graphics() { return graphics_; }
     const Graphics& graphics() const { return graphics_; }
+    const Graphics* ownGraphics() const override { return &graphics_; }
 
     Rectangle localContentBounds() const override { return graphics_.bounds(); }
     bool hitTestLocalContent(double x, double y, bool shapeFlag) const override {

@@ -53,6 +53,7 @@ public:
     std::string text() const;
     void setText(std::string_view text);
     void appendText(std::string_view text);
+    const TextField* asTextField() const override { return this; }
     std::size_t length() const;
 
     // The mark-up. Setting parses it with the default format as the base (a <P ALIGN> sets

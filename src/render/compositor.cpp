@@ -44,6 +44,8 @@ constexpr int64_t kSharedLayPixels = 256 * 256;
 constexpr uint64_t kCoverSearchEvery = 24;
 // A picture smaller than this (pixels) is not looked at as covering what lies beneath.
 constexpr double kMinOccluderPixels = 64 * 64;
+// The side of the blocks a picture's opaque part is looked for in.
+constexpr int kOpaqueBlock = 4;
 
 std::size_t bytesOf(cairo_surface_t* s) {
     return std::size_t(cairo_image_surface_get_stride(s)) * std::size_t(cairo_image_surface_get_height(s));
@@ -408,28 +410,49 @@ const PixelRect& Compositor::opaqueArea(Picture& picture) {
     const int stride = cairo_image_surface_get_stride(s);
     const unsigned char* data = cairo_image_surface_get_data(s);
     if (!data || w < 1 || h < 1) return picture.opaque;
-    // The largest rectangle of fully opaque pixels: row by row, the run of opaque pixels
-    // above each column, and the widest rectangle under those heights.
-    std::vector<int> height(std::size_t(w) + 1, 0);
+    // Looked for on a grid of blocks of kOpaqueBlock pixels a side (a block counts when all
+    // its pixels are opaque; one cut by the picture's edge, when those inside are), so that
+    // a picture as large as the frame is scanned in a moment: the rectangle found lies
+    // inside the largest one by less than a block a side, and only whole tiles count.
+    constexpr int kB = kOpaqueBlock;
+    const int cols = (w + kB - 1) / kB, rows = (h + kB - 1) / kB;
+    std::vector<char> solid(static_cast<std::size_t>(cols));
+    // Block row by block row: the run of opaque blocks above each block column, and the
+    // widest rectangle under those heights.
+    std::vector<int> height(std::size_t(cols) + 1, 0);
     std::vector<int> stack;
     double best = 0;
-    for (int y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(data + std::ptrdiff_t(y) * stride);
-        for (int x = 0; x < w; ++x)
-            height[std::size_t(x)] = (row[x] >> 24) == 0xFF ? height[std::size_t(x)] + 1 : 0;
+    for (int by = 0; by < rows; ++by) {
+        std::fill(solid.begin(), solid.end(), 1);
+        for (int y = by * kB; y < std::min(h, by * kB + kB); ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(data + std::ptrdiff_t(y) * stride);
+            for (int bx = 0; bx < cols; ++bx) {
+                if (!solid[std::size_t(bx)]) continue;
+                uint32_t all = 0xFF000000u;
+                for (int x = bx * kB; x < std::min(w, bx * kB + kB); ++x) all &= row[x];
+                solid[std::size_t(bx)] = (all >> 24) == 0xFF;
+            }
+        }
+        bool any = false;
+        for (int bx = 0; bx < cols; ++bx) {
+            height[std::size_t(bx)] = solid[std::size_t(bx)] ? height[std::size_t(bx)] + 1 : 0;
+            any = any || height[std::size_t(bx)] > 0;
+        }
+        if (!any) continue;  // nothing opaque ends in this row
         stack.clear();
-        for (int x = 0; x <= w; ++x) {
-            const int hx = x < w ? height[std::size_t(x)] : 0;
+        for (int bx = 0; bx <= cols; ++bx) {
+            const int hx = bx < cols ? height[std::size_t(bx)] : 0;
             while (!stack.empty() && height[std::size_t(stack.back())] >= hx) {
                 const int top = height[std::size_t(stack.back())];
                 stack.pop_back();
                 const int left = stack.empty() ? 0 : stack.back() + 1;
-                if (double(top) * (x - left) > best) {
-                    best = double(top) * (x - left);
-                    picture.opaque = {left, y + 1 - top, x, y + 1};
+                const PixelRect r{left * kB, (by + 1 - top) * kB, std::min(w, bx * kB), std::min(h, (by + 1) * kB)};
+                if (double(r.x1 - r.x0) * (r.y1 - r.y0) > best) {
+                    best = double(r.x1 - r.x0) * (r.y1 - r.y0);
+                    picture.opaque = r;
                 }
             }
-            stack.push_back(x);
+            stack.push_back(bx);
         }
     }
     return picture.opaque;

@@ -2,7 +2,7 @@
 # is missing (apt-get update once, then one install), as root; otherwise prints the command.
 KINOKO_PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-mixer-dev libcairo2-dev libpango1.0-dev fonts-ipaexfont-gothic
+  libsdl2-dev libsdl2-mixer-dev libcairo2-dev libpixman-1-dev libpango1.0-dev fonts-ipaexfont-gothic
   libcurl4-openssl-dev libsqlite3-dev libturbojpeg0-dev libpng-dev nlohmann-json3-dev
   libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
   liblitehtml-dev libgumbo-dev libssl-dev openssl

@@ -44,8 +44,6 @@ constexpr int64_t kSharedLayPixels = 256 * 256;
 constexpr uint64_t kCoverSearchEvery = 24;
 // A picture smaller than this (pixels) is not looked at as covering what lies beneath.
 constexpr double kMinOccluderPixels = 64 * 64;
-// The side of the blocks a picture's opaque part is looked for in.
-constexpr int kOpaqueBlock = 4;
 
 std::size_t bytesOf(cairo_surface_t* s) {
     return std::size_t(cairo_image_surface_get_stride(s)) * std::size_t(cairo_image_surface_get_height(s));
@@ -410,49 +408,42 @@ const PixelRect& Compositor::opaqueArea(Picture& picture) {
     const int stride = cairo_image_surface_get_stride(s);
     const unsigned char* data = cairo_image_surface_get_data(s);
     if (!data || w < 1 || h < 1) return picture.opaque;
-    // Looked for on a grid of blocks of kOpaqueBlock pixels a side (a block counts when all
-    // its pixels are opaque; one cut by the picture's edge, when those inside are), so that
-    // a picture as large as the frame is scanned in a moment: the rectangle found lies
-    // inside the largest one by less than a block a side, and only whole tiles count.
-    constexpr int kB = kOpaqueBlock;
-    const int cols = (w + kB - 1) / kB, rows = (h + kB - 1) / kB;
-    std::vector<char> solid(static_cast<std::size_t>(cols));
-    // Block row by block row: the run of opaque blocks above each block column, and the
-    // widest rectangle under those heights.
-    std::vector<int> height(std::size_t(cols) + 1, 0);
-    std::vector<int> stack;
+    // The largest rectangle of fully opaque pixels: row by row, the run of opaque pixels
+    // above each column, and the widest rectangle under those heights. Columns of one
+    // height side by side are taken as one (a panel's rows are mostly one long run), and a
+    // row where nothing opaque ends is passed over, so a picture as large as the frame is
+    // scanned in a moment.
+    std::vector<int> height(std::size_t(w), 0);
+    struct Bar {
+        int x, height;  // where it starts, and how high it stands
+    };
+    std::vector<Bar> stack;
     double best = 0;
-    for (int by = 0; by < rows; ++by) {
-        std::fill(solid.begin(), solid.end(), 1);
-        for (int y = by * kB; y < std::min(h, by * kB + kB); ++y) {
-            const auto* row = reinterpret_cast<const uint32_t*>(data + std::ptrdiff_t(y) * stride);
-            for (int bx = 0; bx < cols; ++bx) {
-                if (!solid[std::size_t(bx)]) continue;
-                uint32_t all = 0xFF000000u;
-                for (int x = bx * kB; x < std::min(w, bx * kB + kB); ++x) all &= row[x];
-                solid[std::size_t(bx)] = (all >> 24) == 0xFF;
-            }
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + std::ptrdiff_t(y) * stride);
+        int any = 0;
+        for (int x = 0; x < w; ++x) {
+            height[std::size_t(x)] = (row[x] >> 24) == 0xFF ? height[std::size_t(x)] + 1 : 0;
+            any |= height[std::size_t(x)];
         }
-        bool any = false;
-        for (int bx = 0; bx < cols; ++bx) {
-            height[std::size_t(bx)] = solid[std::size_t(bx)] ? height[std::size_t(bx)] + 1 : 0;
-            any = any || height[std::size_t(bx)] > 0;
-        }
-        if (!any) continue;  // nothing opaque ends in this row
+        if (!any) continue;
         stack.clear();
-        for (int bx = 0; bx <= cols; ++bx) {
-            const int hx = bx < cols ? height[std::size_t(bx)] : 0;
-            while (!stack.empty() && height[std::size_t(stack.back())] >= hx) {
-                const int top = height[std::size_t(stack.back())];
+        for (int x = 0; x <= w;) {
+            const int hx = x < w ? height[std::size_t(x)] : 0;
+            int end = x + 1;
+            while (end < w && height[std::size_t(end)] == hx) ++end;
+            int from = x;
+            while (!stack.empty() && stack.back().height >= hx) {
+                const Bar top = stack.back();
                 stack.pop_back();
-                const int left = stack.empty() ? 0 : stack.back() + 1;
-                const PixelRect r{left * kB, (by + 1 - top) * kB, std::min(w, bx * kB), std::min(h, (by + 1) * kB)};
-                if (double(r.x1 - r.x0) * (r.y1 - r.y0) > best) {
-                    best = double(r.x1 - r.x0) * (r.y1 - r.y0);
-                    picture.opaque = r;
+                if (double(top.height) * (x - top.x) > best) {
+                    best = double(top.height) * (x - top.x);
+                    picture.opaque = {top.x, y + 1 - top.height, x, y + 1};
                 }
+                from = top.x;
             }
-            stack.push_back(bx);
+            stack.push_back({from, hx});
+            x = end;
         }
     }
     return picture.opaque;
@@ -1013,12 +1004,23 @@ void Compositor::layOps(cairo_surface_t* target, std::size_t from, std::size_t t
     pool.run(int(edges.size()) - 1, [&](int worker, int band) {
         const int top = edges[std::size_t(band)], bottom = edges[std::size_t(band) + 1];
         if (bottom <= top) return;
-        SurfacePtr frame(cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, width, height, stride));
-        ContextPtr context(cairo_create(frame.get()));
-        cairo_t* c = context.get();
+        // A picture of full alpha is laid down by pixman itself, as Cairo lays it for a
+        // plain copy (an OVER of its pixels at a whole-pixel offset, box by box): Cairo's
+        // clip and pattern for every picture cost more than laying most of them. The rest
+        // (a copy faded by a plain alpha) goes through Cairo.
+        PixmanPtr dst(pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, reinterpret_cast<uint32_t*>(data),
+                                               stride));
+        SurfacePtr frame;
+        ContextPtr context;
         for (std::size_t k = from; k < to; ++k) {
             const Op& op = ops_[k];
             if (op.kind != Op::Kind::lay || op.area.y1 <= top || op.area.y0 >= bottom) continue;
+            if (op.alpha >= 1 && dst && layDirect(dst.get(), op, top, bottom)) continue;
+            if (!context) {
+                frame.reset(cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, width, height, stride));
+                context.reset(cairo_create(frame.get()));
+            }
+            cairo_t* c = context.get();
             cairo_new_path(c);
             bool any = false;
             auto add = [&](const PixelRect& r) {
@@ -1040,6 +1042,34 @@ void Compositor::layOps(cairo_surface_t* target, std::size_t from, std::size_t t
             cairo_restore(c);
         }
     });
+}
+
+bool Compositor::layDirect(pixman_image_t* dst, const Op& op, int top, int bottom) {
+    pixman_format_code_t format;
+    switch (op.view.format) {
+        case CAIRO_FORMAT_ARGB32: format = PIXMAN_a8r8g8b8; break;
+        case CAIRO_FORMAT_RGB24: format = PIXMAN_x8r8g8b8; break;
+        default: return false;
+    }
+    if (!op.view.data || op.view.width < 1 || op.view.height < 1) return true;  // nothing to lay
+    PixmanPtr src(pixman_image_create_bits(format, op.view.width, op.view.height,
+                                           reinterpret_cast<uint32_t*>(op.view.data), op.view.stride));
+    if (!src) return false;
+    // The picture's pixel (0, 0) lands on the top-left corner of its area.
+    const int dx = op.area.x0, dy = op.area.y0;
+    auto lay = [&](const PixelRect& r) {
+        const int x0 = std::max({r.x0, op.area.x0, 0}), x1 = std::min({r.x1, op.area.x1, frameWidth_});
+        const int y0 = std::max({r.y0, op.area.y0, top}), y1 = std::min({r.y1, op.area.y1, bottom});
+        if (x1 <= x0 || y1 <= y0) return;
+        pixman_image_composite32(PIXMAN_OP_OVER, src.get(), nullptr, dst, x0 - dx, y0 - dy, 0, 0, x0, y0, x1 - x0,
+                                 y1 - y0);
+    };
+    if (op.clipped) {
+        for (const PixelRect& r : op.rects) lay(r);
+    } else {
+        lay(op.area);
+    }
+    return true;
 }
 
 bool Compositor::hidden(const PixelRect& a) const {

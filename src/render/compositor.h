@@ -14,6 +14,7 @@
 // another while it fades. Masks clip: a mask made of one vector fill is a clip path, any
 // other mask is painted as an alpha layer. Sources are sampled bilinearly.
 #include <cairo.h>
+#include <pixman.h>
 
 #include <cstdint>
 #include <deque>
@@ -48,6 +49,10 @@ struct ContextDestroy {
     void operator()(cairo_t* c) const { cairo_destroy(c); }
 };
 using ContextPtr = std::unique_ptr<cairo_t, ContextDestroy>;
+struct PixmanUnref {
+    void operator()(pixman_image_t* i) const { pixman_image_unref(i); }
+};
+using PixmanPtr = std::unique_ptr<pixman_image_t, PixmanUnref>;
 
 // A Cairo surface over a bitmap's own pixels (premultiplied ARGB32 is Cairo's format).
 SurfacePtr wrapBitmap(const rt::BitmapData& bitmap);
@@ -234,6 +239,9 @@ private:
                bool copy, const std::shared_ptr<const void>& source, uint64_t version);
     void runOps(cairo_t* cr);
     void layOps(cairo_surface_t* target, std::size_t from, std::size_t to);
+    // Lays a plain copy of full alpha onto `dst` (the frame) between rows top and bottom;
+    // false when its pixels are of a kind left to Cairo.
+    bool layDirect(pixman_image_t* dst, const Op& op, int top, int bottom);
 
     void drawChild(cairo_t* cr, const rt::DisplayObject& child, const rt::Matrix& parentM,
                    const rt::ColorTransform& parentCt);

@@ -325,6 +325,7 @@ void InteractiveObject::setHitArea(std::shared_ptr<DisplayObject> area) {
 // ---- DisplayObjectContainer ----
 
 DisplayObjectContainer::~DisplayObjectContainer() {
+    if (!children_.empty()) ++structureVersion_;
     for (auto& c : children_) {
         c->parent_ = nullptr;
         if (c->stage_) setStageTree(*c, nullptr, nullptr);
@@ -348,6 +349,7 @@ void DisplayObjectContainer::attach(std::shared_ptr<DisplayObject> child, int in
                 "addChild: an object cannot be added as a child of itself or of one of its children");
     }
     noteChange();
+    ++structureVersion_;
     if (child->parent_ == this) {
         // Moving within this container: no stage change.
         auto it = std::find(children_.begin(), children_.end(), child);
@@ -390,6 +392,7 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::detachAt(int index) {
     children_.erase(children_.begin() + index);
     child->parent_ = nullptr;
     noteChange();
+    ++structureVersion_;
     if (child->stage_) {
         std::vector<std::shared_ptr<DisplayObject>> notify;
         setStageTree(*child, nullptr, &notify);
@@ -419,6 +422,7 @@ void DisplayObjectContainer::removeChildren(int beginIndex, int endIndex) {
                                                         children_.begin() + endIndex + 1);
     children_.erase(children_.begin() + beginIndex, children_.begin() + endIndex + 1);
     noteChange();
+    ++structureVersion_;
     std::vector<std::shared_ptr<DisplayObject>> notify;
     for (auto& c : removed) {
         c->parent_ = nullptr;
@@ -451,6 +455,7 @@ void DisplayObjectContainer::setChildIndex(DisplayObject& child, int index) {
     if (index < 0 || index >= numChildren()) throw std::out_of_range("setChildIndex: index out of range");
     if (from == index) return;
     noteChange();
+    ++structureVersion_;
     auto sp = std::move(children_[std::size_t(from)]);
     children_.erase(children_.begin() + from);
     children_.insert(children_.begin() + index, std::move(sp));
@@ -463,7 +468,10 @@ void DisplayObjectContainer::swapChildren(DisplayObject& a, DisplayObject& b) {
 void DisplayObjectContainer::swapChildrenAt(int i, int j) {
     if (i < 0 || j < 0 || i >= numChildren() || j >= numChildren())
         throw std::out_of_range("swapChildrenAt: index out of range");
-    if (i != j) noteChange();
+    if (i != j) {
+        noteChange();
+        ++structureVersion_;
+    }
     std::swap(children_[std::size_t(i)], children_[std::size_t(j)]);
 }
 

@@ -121,6 +121,9 @@ public:
     uint64_t changeStamp() const { return changeStamp_; }
     uint64_t treeChangeStamp() const { return treeChangeStamp_; }
     static uint64_t closeChangeEpoch() { return changeEpoch_++; }
+    // Changes whenever any container's list of children changes (one came, went or moved
+    // among its siblings): while it stays, every tree holds the objects it held, in order.
+    static uint64_t structureVersion() { return structureVersion_; }
 
     // Kind tests without a dynamic_cast.
     virtual InteractiveObject* asInteractive() { return nullptr; }
@@ -180,6 +183,7 @@ private:
     uint64_t contentVersion_ = 1;
     uint64_t stageJoinTick_ = 0;
     static inline uint64_t changeEpoch_ = 1;
+    static inline uint64_t structureVersion_ = 0;
     uint64_t changeStamp_ = changeEpoch_;
     uint64_t treeChangeStamp_ = changeEpoch_;
 

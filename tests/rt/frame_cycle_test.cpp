@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,25 @@ TEST_F(FrameCycle, TimelinesAdvanceInDisplayOrder) {
     parent->addChildAt(b, 0);  // b now before a
     rt.step(1);
     EXPECT_EQ(log, (std::vector<std::string>{"parent", "b", "a", "a.child", "later"}));
+
+    // The order follows every later change of the display between ticks.
+    auto extra = make("extra");
+    extra->gotoAndPlay(2);  // in step with the others
+    const std::vector<std::pair<std::function<void()>, std::vector<std::string>>> changes = {
+        {[&] { parent->setChildIndex(*a, 0); }, {"parent", "a", "a.child", "b", "later"}},
+        {[&] { stage.swapChildren(*parent, *later); }, {"later", "parent", "a", "a.child", "b"}},
+        {[&] { a->removeChild(*aChild); }, {"later", "parent", "a", "b"}},
+        {[&] { b->addChild(aChild); }, {"later", "parent", "a", "b", "a.child"}},
+        {[&] { parent->addChildAt(extra, 1); }, {"later", "parent", "a", "extra", "b", "a.child"}},
+        {[&] { stage.removeChildren(); }, {}},
+        {[&] { stage.addChild(b); }, {"b", "a.child"}},
+    };
+    for (const auto& [change, order] : changes) {
+        change();
+        log.clear();
+        rt.step(2);  // back to frame 1, then on to 2 where each one logs
+        EXPECT_EQ(log, order);
+    }
 }
 
 TEST_F(FrameCycle, AChildCuedByItsParentsFrameScriptShowsTheCuedFrame) {

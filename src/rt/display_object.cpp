@@ -325,7 +325,6 @@ void InteractiveObject::setHitArea(std::shared_ptr<DisplayObject> area) {
 // ---- DisplayObjectContainer ----
 
 DisplayObjectContainer::~DisplayObjectContainer() {
-    if (!children_.empty()) ++structureVersion_;
     for (auto& c : children_) {
         c->parent_ = nullptr;
         if (c->stage_) setStageTree(*c, nullptr, nullptr);
@@ -349,7 +348,7 @@ void DisplayObjectContainer::attach(std::shared_ptr<DisplayObject> child, int in
                 "addChild: an object cannot be added as a child of itself or of one of its children");
     }
     noteChange();
-    ++structureVersion_;
+    noteStructureChange();
     if (child->parent_ == this) {
         // Moving within this container: no stage change.
         auto it = std::find(children_.begin(), children_.end(), child);
@@ -392,7 +391,7 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::detachAt(int index) {
     children_.erase(children_.begin() + index);
     child->parent_ = nullptr;
     noteChange();
-    ++structureVersion_;
+    noteStructureChange();
     if (child->stage_) {
         std::vector<std::shared_ptr<DisplayObject>> notify;
         setStageTree(*child, nullptr, &notify);
@@ -422,7 +421,7 @@ void DisplayObjectContainer::removeChildren(int beginIndex, int endIndex) {
                                                         children_.begin() + endIndex + 1);
     children_.erase(children_.begin() + beginIndex, children_.begin() + endIndex + 1);
     noteChange();
-    ++structureVersion_;
+    noteStructureChange();
     std::vector<std::shared_ptr<DisplayObject>> notify;
     for (auto& c : removed) {
         c->parent_ = nullptr;
@@ -455,7 +454,7 @@ void DisplayObjectContainer::setChildIndex(DisplayObject& child, int index) {
     if (index < 0 || index >= numChildren()) throw std::out_of_range("setChildIndex: index out of range");
     if (from == index) return;
     noteChange();
-    ++structureVersion_;
+    noteStructureChange();
     auto sp = std::move(children_[std::size_t(from)]);
     children_.erase(children_.begin() + from);
     children_.insert(children_.begin() + index, std::move(sp));
@@ -470,9 +469,29 @@ void DisplayObjectContainer::swapChildrenAt(int i, int j) {
         throw std::out_of_range("swapChildrenAt: index out of range");
     if (i != j) {
         noteChange();
-        ++structureVersion_;
+        noteStructureChange();
     }
     std::swap(children_[std::size_t(i)], children_[std::size_t(j)]);
+}
+
+void DisplayObjectContainer::noteStructureChange() {
+    ++structureVersion_;
+    for (DisplayObject* o = this; o; o = o->parent_) o->treeStructure_ = structureVersion_;
+}
+
+void DisplayObjectContainer::appendTimelineClips(std::vector<DisplayObject*>& out) const {
+    // Kept while nothing below changed its children: every object listed is still there,
+    // held by its parent, in the same order.
+    if (!timelineClipsKept_ || treeStructure_ > timelineClipsAt_) {
+        timelineClips_.clear();
+        for (const auto& child : children_) {
+            if (child->asMovieClip()) timelineClips_.push_back(child.get());
+            if (const DisplayObjectContainer* c = child->asContainer()) c->appendTimelineClips(timelineClips_);
+        }
+        timelineClipsKept_ = true;
+        timelineClipsAt_ = structureVersion_;
+    }
+    out.insert(out.end(), timelineClips_.begin(), timelineClips_.end());
 }
 
 bool DisplayObjectContainer::contains(const DisplayObject* object) const {

@@ -121,9 +121,6 @@ public:
     uint64_t changeStamp() const { return changeStamp_; }
     uint64_t treeChangeStamp() const { return treeChangeStamp_; }
     static uint64_t closeChangeEpoch() { return changeEpoch_++; }
-    // Changes whenever any container's list of children changes (one came, went or moved
-    // among its siblings): while it stays, every tree holds the objects it held, in order.
-    static uint64_t structureVersion() { return structureVersion_; }
 
     // Kind tests without a dynamic_cast.
     virtual InteractiveObject* asInteractive() { return nullptr; }
@@ -183,7 +180,10 @@ private:
     uint64_t contentVersion_ = 1;
     uint64_t stageJoinTick_ = 0;
     static inline uint64_t changeEpoch_ = 1;
+    // Counts changes to lists of children (one came, went or moved among its siblings);
+    // an object's tree stamp is the count at the last such change in its tree.
     static inline uint64_t structureVersion_ = 0;
+    uint64_t treeStructure_ = 0;
     uint64_t changeStamp_ = changeEpoch_;
     uint64_t treeChangeStamp_ = changeEpoch_;
 
@@ -259,12 +259,22 @@ public:
     DisplayObjectContainer* asContainer() override { return this; }
     const DisplayObjectContainer* asContainer() const override { return this; }
 
+    // Appends the movie clips below the container in timeline order (pre-order, children in
+    // index order, a clip before its own children). The list of a tree is kept while no
+    // list of children in it changes, so a tick walks only the trees that changed.
+    void appendTimelineClips(std::vector<DisplayObject*>& out) const;
+
 private:
     void attach(std::shared_ptr<DisplayObject> child, int index);
     std::shared_ptr<DisplayObject> detachAt(int index);
+    // Stamps the container and its ancestors: their lists of clips are made again.
+    void noteStructureChange();
 
     std::vector<std::shared_ptr<DisplayObject>> children_;
     bool mouseChildren_ = true;
+    mutable std::vector<DisplayObject*> timelineClips_;
+    mutable bool timelineClipsKept_ = false;
+    mutable uint64_t timelineClipsAt_ = 0;  // the structure count they were listed at
 };
 
 }  // namespace rt

@@ -298,32 +298,15 @@ void Runtime::pollAll() {
 }
 
 void Runtime::advanceTimelines() {
-    // Pre-order, children in index order: a container's own clip before its children. The
-    // list is walked afresh only when some list of children changed since (a frame where
-    // nothing came or went needs no walk of the whole display).
-    if (timelineClipsVersion_ != DisplayObject::structureVersion() || timelineClipsStage_ != stage_.get() ||
-        timelineClips_.empty()) {
-        timelineClips_.clear();
-        std::vector<const std::shared_ptr<DisplayObject>*> stack;
-        for (auto it = stage_->children().rbegin(); it != stage_->children().rend(); ++it) stack.push_back(&*it);
-        while (!stack.empty()) {
-            const std::shared_ptr<DisplayObject>& o = *stack.back();
-            stack.pop_back();
-            if (o->asMovieClip()) timelineClips_.push_back(o);
-            if (auto* c = o->asContainer()) {
-                const auto& kids = c->children();
-                for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&*it);
-            }
-        }
-        timelineClipsVersion_ = DisplayObject::structureVersion();
-        timelineClipsStage_ = stage_.get();
-    }
     // The clips to advance are fixed before the first one moves: what a frame script adds
     // waits for the next tick; what it removes is skipped.
+    timelineOrder_.clear();
+    stage_->appendTimelineClips(timelineOrder_);
     std::vector<std::shared_ptr<DisplayObject>> clips;
-    clips.reserve(timelineClips_.size());
-    for (const auto& weak : timelineClips_) {
-        if (auto o = weak.lock(); o && o->stageJoinTick() != tickCount_) clips.push_back(std::move(o));
+    clips.reserve(timelineOrder_.size());
+    for (DisplayObject* o : timelineOrder_) {
+        if (o->stageJoinTick() == tickCount_) continue;
+        if (auto held = std::static_pointer_cast<DisplayObject>(o->weak_from_this().lock())) clips.push_back(std::move(held));
     }
     // A clip that a script earlier in this pass sent to a frame (a parent's frame script
     // starting its child from frame 3, say) shows that frame this tick: moving it on again

@@ -145,11 +145,7 @@ private:
     std::vector<std::shared_ptr<ListenerRecord>> frameListeners_;
     std::deque<QueuedInput> input_;
     std::function<void()> renderHook_;
-    // The clips on the stage in timeline order, as last listed, and the structure version
-    // and stage they were listed at.
-    std::vector<std::weak_ptr<DisplayObject>> timelineClips_;
-    uint64_t timelineClipsVersion_ = 0;
-    const Stage* timelineClipsStage_ = nullptr;
+    std::vector<DisplayObject*> timelineOrder_;  // scratch
 
     // Pointer state between deliveries.
     std::vector<std::weak_ptr<EventDispatcher>> rollChain_;  // innermost first

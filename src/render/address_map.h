@@ -51,15 +51,21 @@ public:
         mask_ = 0;
     }
 
-    // Drops every record for which drop(key, value) is true; the others may move.
+    // Drops every record for which drop(key, value) is true; the last record takes the
+    // place of each one dropped (so only as many move), and the table is made again.
     template <class Drop>
     void eraseIf(Drop drop) {
-        std::deque<std::pair<Key, Value>> kept;
-        for (auto& e : entries_) {
-            if (!drop(e.first, e.second)) kept.emplace_back(e.first, std::move(e.second));
+        bool dropped = false;
+        for (std::size_t i = 0; i < entries_.size();) {
+            if (!drop(entries_[i].first, entries_[i].second)) {
+                ++i;
+                continue;
+            }
+            if (i + 1 != entries_.size()) entries_[i] = std::move(entries_.back());
+            entries_.pop_back();
+            dropped = true;
         }
-        entries_ = std::move(kept);
-        reindex(slots_.size());
+        if (dropped) reindex(slots_.size());
     }
 
     // Calls f(key, value) for every record.

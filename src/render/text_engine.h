@@ -6,7 +6,9 @@
 #include <pango/pangocairo.h>
 
 #include <memory>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "render/render.h"
@@ -40,6 +42,9 @@ struct PangoTextLayout::Impl {
     GObjectPtr<PangoFontMap> fontMap;
     GObjectPtr<PangoContext> context;
     std::string family;
+    // Measured layouts by request, written out byte for byte (see layout()).
+    std::mutex resultsMutex;
+    std::unordered_map<std::string, rt::TextLayoutResult> results;
 };
 
 }  // namespace render

@@ -233,8 +233,54 @@ PangoTextLayout::PangoTextLayout(const std::string& fontFile) : impl_(std::make_
 
 PangoTextLayout::~PangoTextLayout() = default;
 
+namespace {
+// Layouts kept for asking again; past this many they are all let go.
+constexpr std::size_t kKeptLayouts = 1024;
+
+// Everything a layout is measured from, written out byte for byte.
+std::string requestKey(const rt::TextLayoutRequest& request) {
+    std::string out;
+    auto bytes = [&out](const void* p, std::size_t n) { out.append(static_cast<const char*>(p), n); };
+    auto text = [&](const std::string& t) {
+        const std::size_t n = t.size();
+        bytes(&n, sizeof n);
+        out += t;
+    };
+    auto style = [&](const rt::TextStyle& s) {
+        text(s.font);
+        bytes(&s.size, sizeof s.size);
+        bytes(&s.color, sizeof s.color);
+        out += s.bold ? '1' : '0';
+    };
+    const std::size_t runs = request.runs.size();
+    bytes(&runs, sizeof runs);
+    for (const rt::TextRun& run : request.runs) {
+        text(run.text);
+        style(run.style);
+    }
+    style(request.emptyStyle);
+    bytes(&request.width, sizeof request.width);
+    bytes(&request.leading, sizeof request.leading);
+    out += request.wordWrap ? '1' : '0';
+    out += request.multiline ? '1' : '0';
+    out += char('0' + int(request.align));
+    return out;
+}
+}  // namespace
+
 rt::TextLayoutResult PangoTextLayout::layout(const rt::TextLayoutRequest& request) {
-    return impl_->shape(request).result;
+    // Fields made again and again with one text (the labels of an effect, a counter coming
+    // back to a number) are measured once.
+    std::string key = requestKey(request);
+    {
+        std::lock_guard<std::mutex> lock(impl_->resultsMutex);
+        if (auto it = impl_->results.find(key); it != impl_->results.end()) return it->second;
+    }
+    rt::TextLayoutResult result = impl_->shape(request).result;
+    std::lock_guard<std::mutex> lock(impl_->resultsMutex);
+    if (impl_->results.size() >= kKeptLayouts) impl_->results.clear();
+    impl_->results.emplace(std::move(key), result);
+    return result;
 }
 
 int PangoTextLayout::unknownGlyphs(const rt::TextLayoutRequest& request) {

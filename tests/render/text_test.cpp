@@ -235,6 +235,50 @@ TEST_F(PangoText, SameRequestSameLayout) {
     EXPECT_EQ(another.layout(r), a) << "a second font set measures the same";
 }
 
+TEST_F(PangoText, ARequestMeasuredBeforeDoesNotStandInForOneThatDiffers) {
+    // Each request differs from the first in one thing; measured after it on one font set,
+    // it must come out as a font set that never saw the first measures it.
+    const rt::TextLayoutRequest first = request({{"きのこ ABC", style(24)}, {"の森", style(30)}}, 120, true);
+    auto vary = [&](auto change) {
+        rt::TextLayoutRequest r = first;
+        change(r);
+        return r;
+    };
+    const std::vector<std::pair<const char*, rt::TextLayoutRequest>> variants = {
+        {"text", vary([](rt::TextLayoutRequest& r) { r.runs[0].text = "きのこ ABCD"; })},
+        {"a run split apart", vary([](rt::TextLayoutRequest& r) {
+             r.runs[0].text = "きのこ ";
+             r.runs.insert(r.runs.begin() + 1, {"ABC", style(24)});
+         })},
+        {"size", vary([](rt::TextLayoutRequest& r) { r.runs[1].style.size = 31; })},
+        {"width", vary([](rt::TextLayoutRequest& r) { r.width = 90; })},
+        {"no wrap", vary([](rt::TextLayoutRequest& r) { r.wordWrap = false; })},
+        {"single line", vary([](rt::TextLayoutRequest& r) {
+             r.runs[0].text = "きの\nこ";
+             r.multiline = false;
+         })},
+        {"align", vary([](rt::TextLayoutRequest& r) { r.align = rt::TextAlign::Right; })},
+        {"leading", vary([](rt::TextLayoutRequest& r) {
+             r.width = 60;
+             r.leading = 7;
+         })},
+        {"empty style", vary([](rt::TextLayoutRequest& r) {
+             r.runs.clear();
+             r.emptyStyle.size = 40;
+         })},
+    };
+    render::PangoTextLayout seen(render::fontFile());
+    const rt::TextLayoutResult firstResult = seen.layout(first);
+    for (const auto& [what, variant] : variants) {
+        SCOPED_TRACE(what);
+        render::PangoTextLayout fresh(render::fontFile());
+        const rt::TextLayoutResult expected = fresh.layout(variant);
+        EXPECT_NE(expected, firstResult) << "the change must show in the layout";
+        EXPECT_EQ(seen.layout(variant), expected);
+        EXPECT_EQ(seen.layout(first), firstResult);
+    }
+}
+
 TEST_F(PangoText, MissingFontIsReported) {
     EXPECT_THROW(render::PangoTextLayout("/nonexistent/font.ttf"), std::runtime_error);
 }

@@ -44,6 +44,8 @@ constexpr int64_t kSharedLayPixels = 256 * 256;
 constexpr uint64_t kCoverSearchEvery = 24;
 // A picture smaller than this (pixels) is not looked at as covering what lies beneath.
 constexpr double kMinOccluderPixels = 64 * 64;
+// Pictures smaller than this are not looked over for being of one colour.
+constexpr double kMinSolidPixels = 128 * 128;
 
 std::size_t bytesOf(cairo_surface_t* s) {
     return std::size_t(cairo_image_surface_get_stride(s)) * std::size_t(cairo_image_surface_get_height(s));
@@ -449,6 +451,37 @@ const PixelRect& Compositor::opaqueArea(Picture& picture) {
     return picture.opaque;
 }
 
+void Compositor::findSolid(Picture& picture) {
+    if (picture.solidKnown) return;
+    picture.solidKnown = true;
+    cairo_surface_t* s = picture.surface.get();
+    cairo_surface_flush(s);
+    if (cairo_image_surface_get_format(s) != CAIRO_FORMAT_ARGB32) return;
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    if (!data || w < 1 || h < 1) return;
+    // Every pixel clear or of the one colour (most pictures fail at their first soft edge),
+    // and those of the colour filling their bounds.
+    uint32_t colour = 0;
+    PixelRect box{w, h, 0, 0};
+    int64_t count = 0;
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + std::ptrdiff_t(y) * stride);
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = row[x];
+            if (p == 0) continue;
+            if (colour == 0) colour = p;
+            if (p != colour) return;
+            box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x + 1), std::max(box.y1, y + 1)};
+            ++count;
+        }
+    }
+    if (colour == 0 || count != int64_t(box.x1 - box.x0) * (box.y1 - box.y0)) return;
+    picture.solid = box;
+    picture.solidPixel = colour;
+}
+
 void Compositor::endPass() {
     ++pass_;
     // The caches are looked over every few frames (a frame's worth of pictures is not worth
@@ -819,19 +852,19 @@ void Compositor::drawRaster(cairo_t* cr, const rt::DisplayObject& obj, const rt:
         shown = &r.tinted;
     }
     r.lastUse = pass_;
-    paint(cr, (*shown)->surface.get(), m, x0, y0, scale, cs.alpha, *shown);
+    paint(cr, (*shown)->surface.get(), m, x0, y0, scale, cs.alpha, *shown, 0, shown->get());
 }
 
 void Compositor::paint(cairo_t* cr, cairo_surface_t* surface, const rt::Matrix& m, int x0, int y0,
                        double scale, double alpha, const std::shared_ptr<const void>& source,
-                       uint64_t version) {
+                       uint64_t version, Picture* picture) {
     // Straight onto the frame (not in a layer, a masked tree or a mask, all of which count
     // in the depth), while the frame is listed: laid down after the walk.
     if (depth_ == 0 && deferring_) {
         const double dx = m.tx + x0, dy = m.ty + y0;
         const bool copy = m.b == 0 && m.c == 0 && m.a == scale && m.d == scale && std::floor(dx) == dx &&
                           std::floor(dy) == dy && std::fabs(dx) <= 1e9 && std::fabs(dy) <= 1e9;
-        defer(surface, m, x0, y0, scale, alpha, copy, source, version);
+        defer(surface, m, x0, y0, scale, alpha, copy, source, version, picture);
         return;
     }
     paintSurface(cr, surface, m, x0, y0, scale, alpha);
@@ -855,7 +888,8 @@ bool Compositor::cutRects(const PixelRect& area, bool beneath, std::vector<Pixel
 }
 
 void Compositor::defer(cairo_surface_t* surface, const rt::Matrix& m, int x0, int y0, double scale,
-                       double alpha, bool copy, const std::shared_ptr<const void>& source, uint64_t version) {
+                       double alpha, bool copy, const std::shared_ptr<const void>& source, uint64_t version,
+                       Picture* picture) {
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return;  // it would draw nothing
     cairo_surface_flush(surface);
     Op op;
@@ -870,6 +904,14 @@ void Compositor::defer(cairo_surface_t* surface, const rt::Matrix& m, int x0, in
         const int dx = int(m.tx + x0), dy = int(m.ty + y0);
         op.kind = Op::Kind::lay;
         op.area = {dx, dy, dx + cairo_image_surface_get_width(surface), dy + cairo_image_surface_get_height(surface)};
+        if (picture && alpha >= 1 && double(op.area.x1 - op.area.x0) * (op.area.y1 - op.area.y0) >= kMinSolidPixels) {
+            findSolid(*picture);
+            if (!picture->solid.empty()) {
+                const PixelRect& s = picture->solid;
+                op.solid = {dx + s.x0, dy + s.y0, dx + s.x1, dy + s.y1};
+                op.solidPixel = picture->solidPixel;
+            }
+        }
         if (cut_) {
             op.clipped = true;
             if (!cutRects(op.area, op.beneath, op.rects)) return;
@@ -882,7 +924,8 @@ void Compositor::defer(cairo_surface_t* surface, const rt::Matrix& m, int x0, in
                             m.ty,         alpha,   scale, x0,  y0,  frameWidth_, frameHeight_};
         bool keep = false;
         if (const Placed* p = sighting(key, source, keep)) {
-            if (p->pixels) defer(p->pixels.get(), rt::Matrix::translation(p->x, p->y), 0, 0, 1, 1, true, nullptr, 0);
+            if (p->pixels)
+                defer(p->pixels.get(), rt::Matrix::translation(p->x, p->y), 0, 0, 1, 1, true, nullptr, 0, nullptr);
             return;
         }
         op.keep = keep;
@@ -1052,17 +1095,27 @@ bool Compositor::layDirect(pixman_image_t* dst, const Op& op, int top, int botto
         default: return false;
     }
     if (!op.view.data || op.view.width < 1 || op.view.height < 1) return true;  // nothing to lay
-    PixmanPtr src(pixman_image_create_bits(format, op.view.width, op.view.height,
+    // A picture of one colour is laid as that colour, where it has it (it is clear around).
+    const bool solid = !op.solid.empty();
+    PixmanPtr src;
+    if (solid) {
+        auto channel = [&](int shift) { return uint16_t(((op.solidPixel >> shift) & 0xFF) * 0x101); };
+        const pixman_color_t colour{channel(16), channel(8), channel(0), channel(24)};
+        src.reset(pixman_image_create_solid_fill(&colour));
+    } else {
+        src.reset(pixman_image_create_bits(format, op.view.width, op.view.height,
                                            reinterpret_cast<uint32_t*>(op.view.data), op.view.stride));
+    }
     if (!src) return false;
     // The picture's pixel (0, 0) lands on the top-left corner of its area.
     const int dx = op.area.x0, dy = op.area.y0;
+    const PixelRect& within = solid ? op.solid : op.area;
     auto lay = [&](const PixelRect& r) {
-        const int x0 = std::max({r.x0, op.area.x0, 0}), x1 = std::min({r.x1, op.area.x1, frameWidth_});
-        const int y0 = std::max({r.y0, op.area.y0, top}), y1 = std::min({r.y1, op.area.y1, bottom});
+        const int x0 = std::max({r.x0, within.x0, 0}), x1 = std::min({r.x1, within.x1, frameWidth_});
+        const int y0 = std::max({r.y0, within.y0, top}), y1 = std::min({r.y1, within.y1, bottom});
         if (x1 <= x0 || y1 <= y0) return;
-        pixman_image_composite32(PIXMAN_OP_OVER, src.get(), nullptr, dst, x0 - dx, y0 - dy, 0, 0, x0, y0, x1 - x0,
-                                 y1 - y0);
+        pixman_image_composite32(PIXMAN_OP_OVER, src.get(), nullptr, dst, solid ? 0 : x0 - dx, solid ? 0 : y0 - dy,
+                                 0, 0, x0, y0, x1 - x0, y1 - y0);
     };
     if (op.clipped) {
         for (const PixelRect& r : op.rects) lay(r);

@@ -123,6 +123,11 @@ private:
         uint64_t lastUse = 0;
         bool opaqueKnown = false;
         PixelRect opaque;  // the largest rectangle of fully opaque pixels, once looked for
+        // A picture of one colour over a rectangle and clear around it (a shade, a tint), once
+        // looked for: laid down as that colour alone.
+        bool solidKnown = false;
+        PixelRect solid;  // empty: not such a picture
+        uint32_t solidPixel = 0;
     };
     // The largest picture drawn straight onto the frame as a plain copy with a fully
     // opaque part: what is drawn before it and shows, among the tiles drawn again, only
@@ -209,6 +214,8 @@ private:
         int x0 = 0, y0 = 0;
         double scale = 1, alpha = 1;
         PixelRect area;                // lay: the frame pixels it covers
+        PixelRect solid;               // lay: where it is all solidPixel (clear elsewhere)
+        uint32_t solidPixel = 0;
         bool clipped = false;          // lay: only inside `rects`
         std::vector<PixelRect> rects;  // lay
         bool beneath = false;          // drawn before the occluder
@@ -236,7 +243,7 @@ private:
     // only what it leaves uncovered; false: nowhere.
     bool cutRects(const PixelRect& area, bool beneath, std::vector<PixelRect>& out) const;
     void defer(cairo_surface_t* surface, const rt::Matrix& m, int x0, int y0, double scale, double alpha,
-               bool copy, const std::shared_ptr<const void>& source, uint64_t version);
+               bool copy, const std::shared_ptr<const void>& source, uint64_t version, Picture* picture);
     void runOps(cairo_t* cr);
     void layOps(cairo_surface_t* target, std::size_t from, std::size_t to);
     // Lays a plain copy of full alpha onto `dst` (the frame) between rows top and bottom;
@@ -259,14 +266,17 @@ private:
                     const rt::TextField* text, const rt::Matrix& m, const rt::ColorTransform& ct);
     // `source` owns the surface's pixels (and `version` tells them apart) when they may be
     // reused from an earlier frame; null: the surface is drawn, never kept.
+    // `picture`: the cached picture the surface belongs to, if it is one.
     void paint(cairo_t* cr, cairo_surface_t* surface, const rt::Matrix& m, int x0, int y0, double scale,
-               double alpha, const std::shared_ptr<const void>& source = nullptr, uint64_t version = 0);
+               double alpha, const std::shared_ptr<const void>& source = nullptr, uint64_t version = 0,
+               Picture* picture = nullptr);
     // The raster pixels a content raster covers at `scale` through `m`; false: nothing.
     bool rasterBox(const rt::DisplayObject& obj, const rt::Matrix& m, double scale, double& bx0, double& by0,
                    double& bx1, double& by1) const;
     void findOccluder(const rt::DisplayObject& obj, const rt::Matrix& m, const rt::ColorTransform& ct,
                       std::vector<const rt::DisplayObject*>& path);
     static const PixelRect& opaqueArea(Picture& picture);
+    static void findSolid(Picture& picture);
     // Whether every dirty tile `area` touches lies under the occluder.
     bool hidden(const PixelRect& area) const;
     void paintRaster(const rt::Graphics* graphics, const rt::TextField* text, cairo_surface_t* surface,

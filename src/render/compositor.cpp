@@ -1050,7 +1050,7 @@ void Compositor::layOps(cairo_surface_t* target, std::size_t from, std::size_t t
         // A picture of full alpha is laid down by pixman itself, as Cairo lays it for a
         // plain copy (an OVER of its pixels at a whole-pixel offset, box by box): Cairo's
         // clip and pattern for every picture cost more than laying most of them. The rest
-        // (a copy faded by a plain alpha) goes through Cairo.
+        // (a copy faded by a plain alpha, pixels of another kind) goes through Cairo.
         PixmanPtr dst(pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, reinterpret_cast<uint32_t*>(data),
                                                stride));
         SurfacePtr frame;
@@ -1088,12 +1088,7 @@ void Compositor::layOps(cairo_surface_t* target, std::size_t from, std::size_t t
 }
 
 bool Compositor::layDirect(pixman_image_t* dst, const Op& op, int top, int bottom) {
-    pixman_format_code_t format;
-    switch (op.view.format) {
-        case CAIRO_FORMAT_ARGB32: format = PIXMAN_a8r8g8b8; break;
-        case CAIRO_FORMAT_RGB24: format = PIXMAN_x8r8g8b8; break;
-        default: return false;
-    }
+    if (op.view.format != CAIRO_FORMAT_ARGB32) return false;
     if (!op.view.data || op.view.width < 1 || op.view.height < 1) return true;  // nothing to lay
     // A picture of one colour is laid as that colour, where it has it (it is clear around).
     const bool solid = !op.solid.empty();
@@ -1103,7 +1098,7 @@ bool Compositor::layDirect(pixman_image_t* dst, const Op& op, int top, int botto
         const pixman_color_t colour{channel(16), channel(8), channel(0), channel(24)};
         src.reset(pixman_image_create_solid_fill(&colour));
     } else {
-        src.reset(pixman_image_create_bits(format, op.view.width, op.view.height,
+        src.reset(pixman_image_create_bits(PIXMAN_a8r8g8b8, op.view.width, op.view.height,
                                            reinterpret_cast<uint32_t*>(op.view.data), op.view.stride));
     }
     if (!src) return false;

@@ -247,7 +247,7 @@ private:
     void runOps(cairo_t* cr);
     void layOps(cairo_surface_t* target, std::size_t from, std::size_t to);
     // Lays a plain copy of full alpha onto `dst` (the frame) between rows top and bottom;
-    // false when its pixels are of a kind left to Cairo.
+    // false when its pixels are of a kind left to Cairo (other than premultiplied ARGB).
     bool layDirect(pixman_image_t* dst, const Op& op, int top, int bottom);
 
     void drawChild(cairo_t* cr, const rt::DisplayObject& child, const rt::Matrix& parentM,

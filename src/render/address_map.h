@@ -68,12 +68,6 @@ public:
         if (dropped) reindex(slots_.size());
     }
 
-    // Calls f(key, value) for every record.
-    template <class F>
-    void forEach(F f) {
-        for (auto& e : entries_) f(e.first, e.second);
-    }
-
 private:
     std::size_t home(Key key) const {
         // Objects lie at least 16 bytes apart; the multiply spreads the rest over the table.

@@ -368,9 +368,10 @@ void Compositor::findOccluder(const rt::DisplayObject& obj, const rt::Matrix& m,
             if (most > 0 && (most * 4 >= size(occluder_.area) || most * 2 >= size(cover_.tiles))) {
                 const PixelRect& o = opaqueArea(picture);
                 const PixelRect tiles = tilesOf(o);
+                const bool hides = !o.empty() && size(tiles) > 0;
                 // A later one hides more of what is drawn before it: it is taken unless
                 // it is much the smaller.
-                if (!o.empty() && size(tiles) > 0 && size(tiles) * 4 >= size(occluder_.area)) {
+                if (hides && size(tiles) * 4 >= size(occluder_.area)) {
                     occluder_.object = &obj;
                     occluder_.area = tiles;
                     occluder_.path.assign(path.begin(), path.end());
@@ -378,7 +379,7 @@ void Compositor::findOccluder(const rt::DisplayObject& obj, const rt::Matrix& m,
                 // For the damage of the frames after this one: the same, but a smaller
                 // one drawn later is taken only if it hides half as much (what lies
                 // beneath a popup's panel changes; what lies on it seldom does).
-                if (!o.empty() && size(tiles) > 0 && size(tiles) * 2 >= size(cover_.tiles)) {
+                if (hides && size(tiles) * 2 >= size(cover_.tiles)) {
                     cover_.owner = obj.weak_from_this();
                     cover_.path.assign(path.begin(), path.end());
                     cover_.tiles = tiles;

@@ -406,7 +406,7 @@ void DamageTracker::chooseSplit() {
             break;
         }
         at.path.push_back(into);
-        n = &nodes_[into];
+        n = nodes_.find(into);  // marked() found it
     }
     const rt::DisplayObject* first = at.path.back();
     if (at.path.size() < 2) return;
@@ -420,11 +420,7 @@ void DamageTracker::chooseSplit() {
 
 std::vector<PixelRect> DamageTracker::underRects() const {
     if (splitFresh_) return {PixelRect{0, 0, width_, height_}};
-    std::vector<PixelRect> out;
-    viewUnder_ = true;
-    out = dirtyRects();
-    viewUnder_ = false;
-    return out;
+    return rectsOf(under_);
 }
 
 void DamageTracker::dropSplit(uint64_t rest) {
@@ -526,7 +522,10 @@ bool DamageTracker::touches(const PixelRect& r) const {
 }
 
 std::vector<PixelRect> DamageTracker::dirtyRects() const {
-    const std::vector<uint64_t>& tiles = viewUnder_ ? under_ : tiles_;
+    return rectsOf(tiles_);
+}
+
+std::vector<PixelRect> DamageTracker::rectsOf(const std::vector<uint64_t>& tiles) const {
     std::vector<PixelRect> done;
     std::vector<PixelRect> open;  // in tiles, growing down while the rows below match
     auto bit = [&](int ty, int tx) {

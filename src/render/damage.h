@@ -144,6 +144,8 @@ private:
     void markAs(const PixelRect& r, bool under, bool beneath);
     void checkPictures();
     void dropGone();
+    // The tiles set in `tiles` as rectangles (runs along rows joined down the frame).
+    std::vector<PixelRect> rectsOf(const std::vector<uint64_t>& tiles) const;
     // Marks what a child of a container drew, as drawn where that child stands: for a
     // container the cover or the split stands in (`coverDown`, `splitDown`), before or after
     // the child on its way down (among `count` children, the i-th found by `objectAt`).

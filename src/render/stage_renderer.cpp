@@ -23,6 +23,12 @@ void setRgb(cairo_t* cr, uint32_t rgb) {
     cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
 }
 
+int64_t pixelsIn(const std::vector<PixelRect>& rects) {
+    int64_t n = 0;
+    for (const PixelRect& r : rects) n += int64_t(r.x1 - r.x0) * (r.y1 - r.y0);
+    return n;
+}
+
 double side(double v, double fallback) {
     return std::isfinite(v) && v >= 1 ? v : fallback;
 }
@@ -116,8 +122,7 @@ const rt::BitmapData& StageRenderer::compose(const rt::Stage& stage, Output& out
         const std::vector<PixelRect> dirty = damage.dirtyRects();
         if (!out.scratch || out.scratch->width() != width || out.scratch->height() != height)
             out.scratch = std::make_unique<rt::BitmapData>(width, height, false, 0xFF000000u);
-        int64_t redrawn = 0;
-        for (const PixelRect& r : dirty) redrawn += int64_t(r.x1 - r.x0) * (r.y1 - r.y0);
+        const int64_t redrawn = pixelsIn(dirty);
         lastRedrawn_ = double(redrawn) / (double(width) * height);
         const std::vector<const rt::DisplayObject*>* split = damage.split();
         if (split) {
@@ -130,17 +135,14 @@ const rt::BitmapData& StageRenderer::compose(const rt::Stage& stage, Output& out
             }
             const bool fresh = damage.splitFresh();
             const std::vector<PixelRect> under = damage.underRects();
-            for (const PixelRect& r : under) lastUnderlay_ += double(r.x1 - r.x0) * (r.y1 - r.y0);
-            lastUnderlay_ /= double(width) * height;
+            lastUnderlay_ = double(pixelsIn(under)) / (double(width) * height);
             if (!under.empty()) {
+                struct View {
+                    DamageTracker& d;
+                    ~View() { d.viewUnder(false); }
+                } view{damage};
                 damage.viewUnder(true);
-                try {
-                    patch(stage, out, *out.under, under, FramePart::under, toFrame, viewport);
-                } catch (...) {
-                    damage.viewUnder(false);
-                    throw;
-                }
-                damage.viewUnder(false);
+                patch(stage, out, *out.under, under, FramePart::under, toFrame, viewport);
             }
             patch(stage, out, frame, dirty, FramePart::over, toFrame, viewport);
             // Worth it only while the underlay is drawn again over a small part of what the
@@ -167,8 +169,7 @@ void StageRenderer::patch(const rt::Stage& stage, Output& out, rt::BitmapData& t
     const int width = target.width(), height = target.height();
     rt::BitmapData& scratch = *out.scratch;
     DamageTracker& damage = *out.damage;
-    int64_t pixels = 0;
-    for (const PixelRect& r : rects) pixels += int64_t(r.x1 - r.x0) * (r.y1 - r.y0);
+    const int64_t pixels = pixelsIn(rects);
     // Shared out by bands of rows when there is much of it.
     auto copy = [&](const rt::BitmapData& from, rt::BitmapData& to) {
         const int bands = pixels < kSharedCopyPixels ? 1 : compositor_->workers().size();

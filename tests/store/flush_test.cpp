@@ -6,6 +6,10 @@
 #include <cmath>
 #include <limits>
 
+#include <filesystem>
+#include <unistd.h>
+
+#include "fault_vfs.h"
 #include "game_state.h"
 #include "store/codec.h"
 #include "store_fixture.h"
@@ -350,6 +354,50 @@ TEST_F(FlushFailure, FailedFlushIsWrittenByTheNextRunWhenTheGameSavesAgain) {
     store->data.set("a", Value(5));
     store->flush();
     EXPECT_EQ(rows()["a"], (Row{"5", "P"}));
+}
+
+// --- the storage refusing a save during play
+
+class StorageRefusal : public Flush, public ::testing::WithParamInterface<store_test::FaultVfs::Fault> {
+protected:
+    store_test::FaultVfs vfs;
+};
+
+TEST_P(StorageRefusal, ShowsTheWriteFailureAndKeepsTheLastSave) {
+    open();
+    store->data.set("money", Value(100));
+    store->flush();
+    files->setFreeSpace(7654321);
+    vfs.set(GetParam());
+    store->data.set("money", Value(200));
+    store->flush();
+    EXPECT_TRUE(owner->dead());
+    EXPECT_EQ(owner->errorMessage(),
+              "データの書き込みに失敗しました。<br>ストレージの空き容量が不足している可能性があります。<br>"
+              "残容量：7,654,321 byte");
+    EXPECT_EQ(owner->flushFlg, 0);
+    vfs.set(store_test::FaultVfs::Fault::none);
+    EXPECT_EQ(rows()["money"], (Row{"100", "P"}));
+    EXPECT_EQ(store_test::integrityCheck(dbPath()), "ok");
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, StorageRefusal,
+                         ::testing::Values(store_test::FaultVfs::Fault::readOnlyFolder,
+                                           store_test::FaultVfs::Fault::diskFull,
+                                           store_test::FaultVfs::Fault::ioError));
+
+TEST_F(Flush, AStorageFolderMadeReadOnlyDuringPlayShowsTheWriteFailure) {
+    // The folder itself, where the system enforces it (not for the superuser).
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop the superuser";
+    open();
+    store->data.set("money", Value(100));
+    store->flush();
+    namespace fs = std::filesystem;
+    fs::permissions(dir + "/storage", fs::perms::owner_read | fs::perms::owner_exec);
+    store->data.set("money", Value(200));
+    store->flush();
+    fs::permissions(dir + "/storage", fs::perms::owner_all);
+    EXPECT_EQ(owner->errorMessage().rfind("データの書き込みに失敗しました。", 0), 0u) << owner->errorMessage();
 }
 
 // --- the statement operations nothing in the game calls

@@ -161,7 +161,16 @@ void MySqlLite::load() {
     }
 }
 
+MySqlLite::FlushGroup::~FlushGroup() {
+    if (--store_.flushHold_ == 0 && store_.flushAsked_) store_.flush();
+}
+
 void MySqlLite::flush() {
+    if (flushHold_ > 0) {
+        flushAsked_ = true;
+        return;
+    }
+    flushAsked_ = false;
     if (oneSQL.dead()) return;
 
     enum class Op { insert, update, remove };

@@ -6,9 +6,6 @@
 #include <cmath>
 #include <limits>
 
-#include <filesystem>
-#include <unistd.h>
-
 #include "fault_vfs.h"
 #include "game_state.h"
 #include "store/codec.h"
@@ -385,20 +382,6 @@ INSTANTIATE_TEST_SUITE_P(Faults, StorageRefusal,
                          ::testing::Values(store_test::FaultVfs::Fault::readOnlyFolder,
                                            store_test::FaultVfs::Fault::diskFull,
                                            store_test::FaultVfs::Fault::ioError));
-
-TEST_F(Flush, AStorageFolderMadeReadOnlyDuringPlayShowsTheWriteFailure) {
-    // The folder itself, where the system enforces it (not for the superuser).
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop the superuser";
-    open();
-    store->data.set("money", Value(100));
-    store->flush();
-    namespace fs = std::filesystem;
-    fs::permissions(dir + "/storage", fs::perms::owner_read | fs::perms::owner_exec);
-    store->data.set("money", Value(200));
-    store->flush();
-    fs::permissions(dir + "/storage", fs::perms::owner_all);
-    EXPECT_EQ(owner->errorMessage().rfind("データの書き込みに失敗しました。", 0), 0u) << owner->errorMessage();
-}
 
 // --- the statement operations nothing in the game calls
 

@@ -470,6 +470,24 @@ TEST_P(DamagedSave, WithoutAGameInTheBackup) {
 INSTANTIATE_TEST_SUITE_P(Saves, DamagedSave, ::testing::ValuesIn(DAMAGE_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Recovery, DamageMetDuringPlayStopsTheStoreAndTheNextStartOffersTheBackup) {
+    playOnce();
+    start();
+    ASSERT_FALSE(owner().dead());
+    damagePage(dbPath(), 3);  // the index a save looks its keys up in
+    so().data.set("money", Value(300));
+    so().flush();
+    EXPECT_TRUE(owner().dead());
+    EXPECT_EQ(owner().errorMessage().rfind("SQLエラー<br>", 0), 0u) << owner().errorMessage();
+    EXPECT_FALSE(screen().errBtn->visible());
+    stop();
+
+    setTimes(LATER, BACKUP_TIME);
+    start();
+    EXPECT_EQ(owner().errorMessage(), SAVE_FAILED_HEAD_1 + STEPS_1_2 + STEP_3_WITH_BACKUP_OF_2019);
+    EXPECT_TRUE(screen().errBtn->visible());
+}
+
 TEST_F(Recovery, AZeroLengthSaveWithoutBackupIsANewInstall) {
     writeBytes(dbPath(), "");
     start();

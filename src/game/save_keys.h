@@ -1,8 +1,9 @@
 #pragma once
 // The keys of the saved game in the order the save puts them, and how a stored value
 // becomes a field again. A stored game with a key missing, of the wrong type, out of its
-// range or a list of the wrong length gives that key its new-game value, and everything
-// else loads as stored: a save of another version never leaves NaN money or a board
+// range (an int beyond 32 bits is never wrapped into one; a real is 0 or more) or a list
+// of the wrong length gives that key its new-game value, and everything else loads as
+// stored: a save of another version never leaves NaN money or a board
 // index out of range.
 #include <cstdint>
 #include <string>

@@ -1,6 +1,7 @@
 #include "shell/main_shori.h"
 
 #include <cmath>
+#include <optional>
 
 #include "ads/ad_manager.h"
 #include "ads/video_rewards_plus.h"
@@ -87,10 +88,16 @@ void MainShori::_chudan(Main& main) {
         main.soundMaster->chudanSEAll();
     }
     stopEverySound();
-    if (main.sceneController) main.sceneController->_chudan();
-    if (main.so) {
-        main.so->data.set("lastAppData", Value(wallSeconds()));
-        main.so->flush();
+    {
+        // The scene's save and the time of the suspension go in one transaction: a kill
+        // between two would leave one of them a suspension behind the other.
+        std::optional<MySqlLite::FlushGroup> together;
+        if (main.so) together.emplace(*main.so);
+        if (main.sceneController) main.sceneController->_chudan();
+        if (main.so) {
+            main.so->data.set("lastAppData", Value(wallSeconds()));
+            main.so->flush();
+        }
     }
     removeGuard(main);
     _check_enter_loop = main.addEventListener(rt::Event::ENTER_FRAME, [](rt::Event&) { stopEverySound(); });

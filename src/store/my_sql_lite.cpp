@@ -129,11 +129,11 @@ MySqlLite::MySqlLite(std::string prefix, OneSQL& owner) : appPrefix(std::move(pr
 void MySqlLite::load() {
     if (oneSQL.dead()) return;
     const std::string table = "etc_data_" + appPrefix;
-    if (!oneSQL.execute("CREATE TABLE IF NOT EXISTS " + table +
-                        " (key  TEXT NOT NULL, value  TEXT, type  TEXT, PRIMARY KEY (key ASC))"))
-        return;
     std::vector<SqlRow> rows;
-    if (!oneSQL.selectAction("select * from " + table, {}, rows)) return;
+    if (!oneSQL.loadTable("CREATE TABLE IF NOT EXISTS " + table +
+                              " (key  TEXT NOT NULL, value  TEXT, type  TEXT, PRIMARY KEY (key ASC))",
+                          "select * from " + table, rows))
+        return;
     for (const SqlRow& row : rows) {
         auto field = [&](const char* name) {
             auto it = row.find(name);
@@ -161,7 +161,16 @@ void MySqlLite::load() {
     }
 }
 
+MySqlLite::FlushGroup::~FlushGroup() {
+    if (--store_.flushHold_ == 0 && store_.flushAsked_) store_.flush();
+}
+
 void MySqlLite::flush() {
+    if (flushHold_ > 0) {
+        flushAsked_ = true;
+        return;
+    }
+    flushAsked_ = false;
     if (oneSQL.dead()) return;
 
     enum class Op { insert, update, remove };

@@ -55,6 +55,20 @@ public:
 
     // Writes the changed keys; does nothing once the store has failed.
     void flush();
+
+    // While a group stands, flushes are held back and made once, as one transaction, when
+    // the last group ends: the keys written in between reach the file together or not at
+    // all.
+    class FlushGroup {
+    public:
+        explicit FlushGroup(MySqlLite& store) : store_(store) { ++store_.flushHold_; }
+        ~FlushGroup();
+        FlushGroup(const FlushGroup&) = delete;
+        FlushGroup& operator=(const FlushGroup&) = delete;
+
+    private:
+        MySqlLite& store_;
+    };
     // Copies the database over its backup when anything was written since the last copy.
     void backupEXE() { oneSQL.backupEXE(); }
 
@@ -99,5 +113,7 @@ private:
     bool runRowHelper(const std::string& sql, const std::vector<Value>& params);
 
     std::map<std::string, Value> dataLast;
+    int flushHold_ = 0;
+    bool flushAsked_ = false;
     std::string insertSql_, updateSql_, deleteSql_;
 };

@@ -27,7 +27,34 @@ std::string inFolder(const std::string& folder, const std::string& name) {
 
 const char* const IDEOGRAPHIC_SPACE = "\u3000";
 
+// The text of a statement's only value, when it is one.
+std::optional<std::string> onlyText(const std::vector<SqlRow>& rows) {
+    if (rows.size() != 1 || rows[0].size() != 1) return std::nullopt;
+    const Value& v = rows[0].begin()->second;
+    return v.isText() ? *v.asText() : v.text();
+}
+
 }  // namespace
+
+OneSQL::GameTable OneSQL::gameIn(SqlConnection& c) const {
+    if (!c.isOpen()) return GameTable::unreadable;
+    std::vector<SqlRow> rows;
+    if (!c.run("SELECT count(*) FROM pragma_table_info(?1) WHERE name IN ('key', 'value', 'type')",
+               {Value(tableName())}, &rows))
+        return GameTable::unreadable;
+    if (onlyText(rows) != "3") return GameTable::missing;
+    std::string quoted = "\"";
+    for (char ch : tableName()) quoted += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+    quoted += "\"";
+    if (!c.run("SELECT EXISTS (SELECT 1 FROM " + quoted + ")", {}, &rows)) return GameTable::unreadable;
+    return onlyText(rows) == "1" ? GameTable::rows : GameTable::empty;
+}
+
+bool OneSQL::backupHoldsGame() const {
+    if (!env_.files->exists(dbFileBackup_)) return false;
+    SqlConnection backup;
+    return backup.open(dbFileBackup_, SqlConnection::Mode::ReadOnly) && gameIn(backup) == GameTable::rows;
+}
 
 OneSQL::Env OneSQL::Env::fromRuntime() {
     rt::Runtime& runtime = rt::Runtime::current();
@@ -108,13 +135,18 @@ bool OneSQL::openConnections() {
 
 void OneSQL::_open() {
     if (dead()) return;
-    if (openConnections()) {
+    if (openConnections()) checkSave();
+    if (openErrFlg == 0) {
         if (!writeChecked_) {
             writeChecked_ = true;
             checkWrites();
         }
         return;
     }
+    recoverOrReport();
+}
+
+void OneSQL::recoverOrReport() {
     if ((openErrFlg == 1 || openErrFlg == 2) && !autoRekabari) {
         autoRekabari = 1;
         auto dbTime = env_.files->modificationTimeMs(dbFile_);
@@ -128,6 +160,26 @@ void OneSQL::_open() {
         }
     }
     if (openErrFlg != 0) showOpenFailure();
+}
+
+void OneSQL::checkSave() {
+    // The save is small: reading every page of it costs nothing beside the start-up, and
+    // finds damage the first statements would not reach (a page only a later save reads).
+    std::vector<SqlRow> rows;
+    if (!conn_.run("PRAGMA quick_check", {}, &rows)) {
+        if (conn_.lastError().isDamage()) openErrFlg = 1;
+        return;
+    }
+    const bool sound = rows.size() == 1 && !rows[0].empty() && rows[0].begin()->second.isText() &&
+                       *rows[0].begin()->second.asText() == "ok";
+    if (!sound) {
+        openErrFlg = 1;
+        return;
+    }
+    // A save emptied to nothing (or stripped of the game's table) opens as a new install
+    // would; a new game would start on it and the next backup copy would take the game away
+    // with it. While the backup still holds the game, the save is as good as unreadable.
+    if (gameIn(conn_) == GameTable::missing && backupHoldsGame()) openErrFlg = 1;
 }
 
 void OneSQL::checkWrites() {
@@ -242,7 +294,27 @@ std::string OneSQL::freeSpaceText() const {
     return MyUtil::numberFormat(static_cast<double>(getSpaceSIze().value_or(0)));
 }
 
+bool OneSQL::loadTable(const std::string& createSql, const std::string& selectSql,
+                       std::vector<SqlRow>& rows) {
+    // At most twice: the automatic recovery runs once a run.
+    for (int attempt = 0; attempt < 2 && !dead(); ++attempt) {
+        loading_ = true;
+        const bool ok = execute(createSql) && selectAction(selectSql, {}, rows);
+        loading_ = false;
+        if (ok) return true;
+    }
+    rows.clear();
+    return false;
+}
+
 void OneSQL::reportStatementFailure(const SqlError& error) {
+    if (loading_ && error.isDamage()) {
+        // Damage found while the store starts is a save that failed to open.
+        loading_ = false;
+        openErrFlg = 1;
+        recoverOrReport();
+        return;
+    }
     if (error.isStorageFailure()) {
         showWriteFailure();
         return;
@@ -254,6 +326,13 @@ void OneSQL::reportStatementFailure(const SqlError& error) {
 bool OneSQL::copyToBackup() {
     const bool wasOpen = connIns_.isOpen();
     if (!wasOpen && !connIns_.open(dbFile_, SqlConnection::Mode::Create)) return false;
+    // A backup that holds the game is the last safe copy of it: a save that holds none
+    // (emptied, stripped of its table, unreadable) never takes its place. The copy counts as
+    // failed, so it is tried again at the next switch.
+    if (gameIn(connIns_) != GameTable::rows && backupHoldsGame()) {
+        if (!wasOpen) connIns_.close();
+        return false;
+    }
     const std::string tmp = dbFileBackup_ + ".tmp";
     env_.files->removeFile(tmp);
     env_.files->removeFile(tmp + "-journal");

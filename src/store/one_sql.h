@@ -80,6 +80,11 @@ public:
     bool selectAction(const std::string& sql, const std::vector<Value>& param, std::vector<SqlRow>& rows);
     bool selectActionMaster(const std::string& sql, const std::vector<Value>& param = {});
     int getResultLength() const { return dead() ? 0 : resultRows_; }
+    // A store's start-up: its table made (createSql) and every row read (selectSql), through
+    // the runner. A save found damaged on the way fails to open like a file that does not
+    // open at all, and a save mended from the backup is read again. False when the store is
+    // dead at the end.
+    bool loadTable(const std::string& createSql, const std::string& selectSql, std::vector<SqlRow>& rows);
     std::optional<SqlRow> fetchRow();
 
     // A failed statement of a flush or of the runner: the write-failure screen when the
@@ -116,6 +121,16 @@ private:
     bool execute_in(SqlConnection& connection, const std::string& sql, const std::vector<Value>& param,
                     std::vector<SqlRow>* rowsOut);
     bool openConnections();
+    // What a database holds of the game: its table with the three columns, and rows in it.
+    enum class GameTable { unreadable, missing, empty, rows };
+    GameTable gameIn(SqlConnection& connection) const;
+    bool backupHoldsGame() const;
+    std::string tableName() const { return "etc_data_" + appPrefix; }
+    // With the connections standing: a save the library finds damaged, or one that lost
+    // the game's table while the backup holds the game, counts as a failed read (code 1).
+    void checkSave();
+    // The automatic recovery of a failed open, else the open-failure screen.
+    void recoverOrReport();
     // Copies the save database through the write connection (opened for the copy when
     // closed) into a fresh file that then replaces the backup, so that a backup never
     // stands half-written.
@@ -134,6 +149,7 @@ private:
     SqlConnection connIns_, conn_, connMaster_;
     bool writeOpenedOnce_ = false;
     bool writeChecked_ = false;
+    bool loading_ = false;  // a store's start-up statements are running
     std::vector<SqlRow> result_;
     int resultRows_ = 0;
     int fetchCnt_ = 0;

@@ -8,7 +8,14 @@
 
 bool SqlError::isStorageFailure() const {
     const int primary = code & 0xff;
-    return primary == SQLITE_FULL || primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN;
+    // A read-only file or folder refuses the write as surely as a full disk does.
+    return primary == SQLITE_FULL || primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN ||
+           primary == SQLITE_READONLY;
+}
+
+bool SqlError::isDamage() const {
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
 SqlConnection::~SqlConnection() {

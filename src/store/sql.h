@@ -23,6 +23,8 @@ struct SqlError {
     // The storage refused to take the write (full, or failing): the screen then talks of
     // free space rather than of SQL.
     bool isStorageFailure() const;
+    // The file is damaged inside, or no database at all.
+    bool isDamage() const;
 };
 
 // One result row, by column name.

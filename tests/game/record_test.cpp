@@ -2,6 +2,9 @@
 // game's keys, without a screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -183,6 +186,117 @@ TEST(SavedGame, AKeyThatCannotBeReadTakesItsNewGameValueAndTheRestLoads) {
     data.set("kinokoRank", Value(ranks));
     game::takeSavedGame(s, data);
     EXPECT_EQ(s.kinokoRank[4], 0) << "a board with a rank out of range is not taken";
+}
+
+// A stored value outside its key's range, never wrapped into it: the key takes its new-game
+// value, and the next save writes that value back.
+TEST(SavedGame, ValuesOutsideTheirRangeTakeTheirNewGameValue) {
+    struct Case {
+        const char* key;
+        Value stored;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"money", Value("-1e+18"), false},
+        {"money", Value(-0.5), false},
+        {"money", Value("12.5"), true},
+        {"feverBonus", Value(-3.0), false},
+        {"orderHousyuuTemp", Value("-1"), false},
+        {"exp", Value("-5"), false},
+        {"exp", Value("7"), true},
+        {"tutorialEvent", Value("-5"), false},
+        {"tutorialEvent", Value("256"), false},
+        {"tutorialEvent", Value("255"), true},
+        {"feverTime", Value("-1000000000000000000"), false},  // wraps to 6618 in 32 bits
+        {"feverTime", Value("4294967306"), false},            // wraps to 10
+        {"feverTime", Value("61"), false},
+        {"feverTime", Value("60"), true},
+        {"feverInterval", Value("-1"), false},
+        {"kirifukiTicket", Value("2147483648"), false},  // wraps to the least int
+        {"kirifukiTicket", Value("100"), false},
+        {"kirifuki", Value("51"), false},
+        {"kirifuki", Value("50"), true},
+        {"kirifuki", Value("0"), true},
+        {"playTime", Value("-2"), false},
+        {"playTime", Value("3000000000"), false},
+        {"kinokoMergeJisseki", Value("999999999"), true},
+        {"dougaJisseki", Value("-1"), false},
+        {"orderFlg", Value("2"), false},
+        {"orderKinoko2Max", Value("7"), false},
+        {"orderKinoko1Rank", Value("100"), false},
+        {"ticketGomiNum", Value("41"), false},
+        {"rankHyoujiFlg", Value("-1"), false},
+        {"kinokoMaxRank", Value("0"), false},
+        {"bookRank", Value("24"), true},
+        {"bookRank", Value("12.9"), true},  // an int keeps its integer part
+    };
+    GameState fresh;
+    fresh.newGame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.stored.text());
+        const auto& keys = game::savedKeys();
+        const auto k = std::find_if(keys.begin(), keys.end(), [&](const auto& sk) {
+            return std::string(sk.key) == c.key;
+        });
+        ASSERT_NE(k, keys.end());
+        StoreData data;
+        data.set(c.key, c.stored);
+        GameState s;
+        game::takeSavedGame(s, data);
+        StoreData saved;
+        game::putSavedGame(s, saved);
+        if (k->kind == game::SavedKey::Kind::Real) {
+            EXPECT_EQ(s.*k->realField, c.taken ? c.stored.number() : fresh.*k->realField);
+            EXPECT_GE(saved.get(c.key).number(), 0);
+        } else {
+            EXPECT_EQ(s.*k->intField, c.taken ? std::trunc(c.stored.number()) : fresh.*k->intField);
+            EXPECT_GE(saved.get(c.key).toInt32(), 0);
+        }
+    }
+}
+
+TEST(SavedGame, ListsWithASlotOutsideTheirRangeTakeTheirNewGameValue) {
+    struct Case {
+        const char* key;
+        std::size_t length;
+        std::size_t slot;
+        int32_t value;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"kinokoTime", 26, 7, -1, false},
+        {"kinokoTime", 26, 7, INT32_MIN, false},  // 2^31 wrapped by the list's reading
+        {"kinokoTime", 26, 7, 5000, true},
+        {"kinokoRank", 26, 3, 99, true},
+        {"kinokoRank", 26, 3, -1, false},
+        {"kinokoUsed", 100, 40, 2, false},
+        {"orderCharaFriendPoint", 6, 2, 9, false},
+        {"orderCharaFriendPoint", 6, 2, 8, true},
+        {"jissekiFlg", 49, 10, 3, false},
+        {"jissekiFlg", 49, 10, 2, true},
+    };
+    GameState fresh;
+    fresh.newGame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "[" + std::to_string(c.slot) + "] = " + std::to_string(c.value));
+        const auto& keys = game::savedKeys();
+        const auto k = std::find_if(keys.begin(), keys.end(), [&](const auto& sk) {
+            return std::string(sk.key) == c.key;
+        });
+        ASSERT_NE(k, keys.end());
+        auto list = std::make_shared<IntVector>(c.length, 0);
+        (*list)[c.slot] = c.value;
+        StoreData data;
+        data.set(c.key, Value(list));
+        GameState s;
+        game::takeSavedGame(s, data);
+        const int32_t* loaded = k->constList(s);
+        const int32_t* newGame = k->constList(fresh);
+        EXPECT_EQ(loaded[c.slot], c.taken ? c.value : newGame[c.slot]);
+        if (!c.taken) {
+            EXPECT_TRUE(std::equal(loaded, loaded + c.length, newGame)) << "the whole list";
+        }
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The game screen built from a new game or a save written with plain SQL, its frame loop's
 // ticks and gate, and its saves.
+#include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,11 +16,14 @@
 #include "pieces/placed_buttons.h"
 #include "rt/number.h"
 #include "rt/virtual_sound.h"
+#include "store/error_screen.h"
 #include "store/game_state.h"
+#include "store/store_fixture.h"
 
 namespace {
 
 using game_test::GameScreen;
+namespace fs = std::filesystem;
 
 // The slot of a "VI" row as the file holds it (one line per slot).
 int viSlot(const std::string& text, int index) {
@@ -393,6 +398,66 @@ TEST_F(GameScreen, AStoredGameWithBrokenKeysLoadsTheRest) {
     EXPECT_EQ(savedRow("money")->value, "0");
     const std::string board = savedRow("kinokoRank")->value;
     EXPECT_EQ(std::count(board.begin(), board.end(), '\n'), 26);
+}
+
+TEST_F(GameScreen, StoredValuesOutOfRangeStartAsInANewGameAndAreSavedSo) {
+    prepareGame({{"money", "-1e+18"},
+                 {"exp", "-5"},
+                 {"feverTime", "-1000000000000000000"},
+                 {"feverInterval", "4294967306"},
+                 {"kirifukiTicket", "2147483648"},
+                 {"kinokoMaxRank", "5"},
+                 {"bookRank", "3"}});
+    std::vector<int> times(26, 0);
+    times[7] = -1;
+    prepareList("kinokoTime", times);
+    prepareList("kinokoRank", board({{2, 2, 4}}));
+    enterGame();
+    MainScene& g = game();
+    EXPECT_EQ(g.money, 0);
+    EXPECT_EQ(g.header->money1Text->text(), "0");
+    EXPECT_EQ(g.exp, 0);
+    EXPECT_EQ(g.feverTime, 0);
+    EXPECT_EQ(g.feverInterval, 0);
+    EXPECT_EQ(g.feverEvent, 0) << "no fever runs";
+    EXPECT_EQ(g.kirifukiTicket, 0);
+    EXPECT_EQ(g.kinoko[2][2]->time, 0);
+    // What loaded in range stays.
+    EXPECT_EQ(g.bookRank, 3);
+    EXPECT_EQ(g.kinokoMaxRank, 5);
+    EXPECT_EQ(g.kinoko[2][2]->rank, 4);
+    // The build's save writes the new-game values back.
+    for (const char* key : {"money", "exp", "feverTime", "feverInterval", "kirifukiTicket"})
+        EXPECT_EQ(savedRow(key)->value, "0") << key;
+    EXPECT_EQ(savedRow("kinokoTime")->value, game_test::viText(std::vector<int>(26, 0)));
+}
+
+TEST_F(GameScreen, ASaveEmptiedToNothingNeverCostsTheGameItsBackup) {
+    prepareGame({{"bookRank", "12"}, {"money", "5000"}});
+    enterGame();  // the switch copies the game to the backup
+    stop();
+    const fs::path backup = dataDir() / "taviDB_BACKUP.db";
+    fs::last_write_time(backup, fs::last_write_time(backup) - std::chrono::hours(1));
+    fs::resize_file(saveFile(), 0);
+
+    enterGame();
+    OneSQL& owner = store().oneSQL;
+    ASSERT_TRUE(owner.dead());
+    EXPECT_EQ(owner.errorMessage().rfind("<br> エラーコード：1", 0), 0u) << owner.errorMessage();
+    ASSERT_TRUE(owner.errorScreen()->errBtn->visible());
+    // Under the screen a new game runs, and the next switch copies nothing over the backup.
+    EXPECT_EQ(game().bookRank, 1);
+    controller().toScene(sceneClass<MainScene>());
+    settle();
+    EXPECT_EQ(store_test::readRows(backup.string())["bookRank"].value, "12");
+
+    owner._backup();
+    EXPECT_EQ(owner.errorMessage(), "バックアップデータからの復旧に成功しました。<br>アプリを再起動してください。");
+    stop();
+    enterGame();
+    EXPECT_FALSE(store().oneSQL.dead()) << store().oneSQL.errorMessage();
+    EXPECT_EQ(game().bookRank, 12);
+    EXPECT_EQ(game().money, 5000);
 }
 
 TEST_F(GameScreen, AVideoRewardIsSavedAtOnce) {

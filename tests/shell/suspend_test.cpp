@@ -2,9 +2,12 @@
 // title after a long absence and the resume interstitial) and the exit.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "ads/ad_manager.h"
 #include "boot_fixture.h"
 #include "game/main_scene.h"
+#include "rt/number.h"
 #include "screens/title_scene.h"
 #include "services/analytics.h"
 #include "shell/main_shori.h"
@@ -111,6 +114,30 @@ TEST_F(Suspend, SuspendingStampsTheTimeAndStopsTheFramesOnce) {
     activate();
     EXPECT_EQ(main().chudanFlg, 0);
     EXPECT_EQ(runtime->stage().frameRate(), 30);
+}
+
+TEST_F(Suspend, TheGameAndTheTimeOfTheSuspensionAreWrittenInOneTransaction) {
+    traceSql = true;
+    startOnGame();
+    step(3 * 24);  // the play time moves on
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        statements.clear();
+        deactivate();
+        // A kill after any commit leaves the game and its suspension time of one suspension.
+        const auto tx = transactions();
+        ASSERT_EQ(tx.size(), 1u);
+        const std::set<std::string> keys(tx[0].begin(), tx[0].end());
+        EXPECT_TRUE(keys.count("lastAppData"));
+        EXPECT_TRUE(keys.count("playTime"));
+        if (round == 1) {
+            EXPECT_TRUE(keys.count("chudanTimeMoney")) << "the first stamp goes with them";
+        }
+        EXPECT_EQ(savedRow("lastAppData")->value, rt::numberToString(nowSec()));
+        EXPECT_EQ(savedRow("playTime")->value, std::to_string(store().data.get("playTime").toInt32()));
+        activate();
+        step(2 * 24);
+    }
 }
 
 TEST_F(Suspend, ResumingAfterFifteenMinutesReturnsToTheTitle) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "fault_vfs.h"
 #include "game_state.h"
 #include "store/codec.h"
 #include "store_fixture.h"
@@ -351,6 +352,36 @@ TEST_F(FlushFailure, FailedFlushIsWrittenByTheNextRunWhenTheGameSavesAgain) {
     store->flush();
     EXPECT_EQ(rows()["a"], (Row{"5", "P"}));
 }
+
+// --- the storage refusing a save during play
+
+class StorageRefusal : public Flush, public ::testing::WithParamInterface<store_test::FaultVfs::Fault> {
+protected:
+    store_test::FaultVfs vfs;
+};
+
+TEST_P(StorageRefusal, ShowsTheWriteFailureAndKeepsTheLastSave) {
+    open();
+    store->data.set("money", Value(100));
+    store->flush();
+    files->setFreeSpace(7654321);
+    vfs.set(GetParam());
+    store->data.set("money", Value(200));
+    store->flush();
+    EXPECT_TRUE(owner->dead());
+    EXPECT_EQ(owner->errorMessage(),
+              "データの書き込みに失敗しました。<br>ストレージの空き容量が不足している可能性があります。<br>"
+              "残容量：7,654,321 byte");
+    EXPECT_EQ(owner->flushFlg, 0);
+    vfs.set(store_test::FaultVfs::Fault::none);
+    EXPECT_EQ(rows()["money"], (Row{"100", "P"}));
+    EXPECT_EQ(store_test::integrityCheck(dbPath()), "ok");
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, StorageRefusal,
+                         ::testing::Values(store_test::FaultVfs::Fault::readOnlyFolder,
+                                           store_test::FaultVfs::Fault::diskFull,
+                                           store_test::FaultVfs::Fault::ioError));
 
 // --- the statement operations nothing in the game calls
 

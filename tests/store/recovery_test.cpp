@@ -374,6 +374,156 @@ TEST_F(Recovery, FailingSaveWithoutBackupOffersNoRestore) {
     EXPECT_FALSE(screen().errBtn->visible());
 }
 
+// --- saves that open but hold no game, or are damaged inside
+
+constexpr int PAGE = 4096;
+
+// Writes over one page of a database file (page 1 is the schema, page 2 the game's table,
+// page 3 the index of its keys).
+void damagePage(const std::string& path, int page) {
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp((page - 1) * PAGE);
+    const std::string junk(PAGE, '\x5a');
+    f.write(junk.data(), PAGE);
+}
+
+struct DamageCase {
+    const char* name;
+    std::function<void(const std::string& save)> damage;
+    bool gameless;  // it holds no game, but is a sound database
+    friend void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.name; }
+};
+
+const DamageCase DAMAGE_CASES[] = {
+    {"ZeroLength", [](const std::string& save) { fs::resize_file(save, 0); }, true},
+    {"TableDropped", [](const std::string& save) { store_test::execOn(save, "DROP TABLE etc_data_tavi"); },
+     true},
+    {"ColumnsLost",
+     [](const std::string& save) {
+         store_test::execOn(save, "DROP TABLE etc_data_tavi; CREATE TABLE etc_data_tavi (x TEXT)");
+     },
+     true},
+    {"TablePageDamaged", [](const std::string& save) { damagePage(save, 2); }, false},
+    // Damage the start-up's reads never reach; a later save would.
+    {"IndexPageDamaged", [](const std::string& save) { damagePage(save, 3); }, false},
+};
+
+class DamagedSave : public Recovery, public ::testing::WithParamInterface<DamageCase> {
+protected:
+    void damage() { GetParam().damage(dbPath()); }
+};
+
+TEST_P(DamagedSave, NewerThanTheBackupOffersTheRestoreAndTheGameComesBack) {
+    playOnce();
+    damage();
+    setTimes(LATER, BACKUP_TIME);
+    const std::string backup = readBytes(backupPath());
+    start();
+    EXPECT_TRUE(owner().dead());
+    EXPECT_EQ(owner().errorMessage(), SAVE_FAILED_HEAD_1 + STEPS_1_2 + STEP_3_WITH_BACKUP_OF_2019);
+    ASSERT_TRUE(screen().errBtn->visible());
+    EXPECT_EQ(so().data.size(), 0u);
+    // The scene switches under the screen copy nothing over the backup.
+    so().data.set("bookRank", Value(1));
+    so().flush();
+    so().backupEXE();
+    EXPECT_EQ(readBytes(backupPath()), backup);
+
+    tap(*screen().errBtn);
+    EXPECT_EQ(owner().errorMessage(), RESTORED);
+    restart();
+    EXPECT_FALSE(owner().dead()) << owner().errorMessage();
+    EXPECT_EQ(so().data.get("money").text(), "100");
+}
+
+TEST_P(DamagedSave, NotNewerThanTheBackupIsMendedSilently) {
+    playOnce();
+    damage();
+    setTimes(BACKUP_TIME, BACKUP_TIME);
+    start();
+    EXPECT_FALSE(owner().dead()) << owner().errorMessage();
+    EXPECT_EQ(owner().autoRekabari, 1);
+    EXPECT_EQ(so().data.get("money").text(), "100");
+    so().data.set("money", Value(300));
+    so().flush();
+    EXPECT_EQ(store_test::readRows(dbPath())["money"].value, "300");
+}
+
+TEST_P(DamagedSave, WithoutAGameInTheBackup) {
+    playOnce();
+    damage();
+    // A backup of a new install: a database without the game's table.
+    fs::remove(backupPath());
+    store_test::execOn(backupPath(), "CREATE TABLE other (a)");
+    setTimes(LATER, BACKUP_TIME);
+    start();
+    if (GetParam().gameless) {
+        // Nothing to lose: the save starts as a new install's does.
+        EXPECT_FALSE(owner().dead()) << owner().errorMessage();
+        EXPECT_EQ(so().data.size(), 0u);
+    } else {
+        EXPECT_TRUE(owner().dead());
+        EXPECT_EQ(owner().errorMessage().rfind(SAVE_FAILED_HEAD_1, 0), 0u) << owner().errorMessage();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, DamagedSave, ::testing::ValuesIn(DAMAGE_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Recovery, DamageMetDuringPlayStopsTheStoreAndTheNextStartOffersTheBackup) {
+    playOnce();
+    start();
+    ASSERT_FALSE(owner().dead());
+    damagePage(dbPath(), 3);  // the index a save looks its keys up in
+    so().data.set("money", Value(300));
+    so().flush();
+    EXPECT_TRUE(owner().dead());
+    EXPECT_EQ(owner().errorMessage().rfind("SQLエラー<br>", 0), 0u) << owner().errorMessage();
+    EXPECT_FALSE(screen().errBtn->visible());
+    stop();
+
+    setTimes(LATER, BACKUP_TIME);
+    start();
+    EXPECT_EQ(owner().errorMessage(), SAVE_FAILED_HEAD_1 + STEPS_1_2 + STEP_3_WITH_BACKUP_OF_2019);
+    EXPECT_TRUE(screen().errBtn->visible());
+}
+
+TEST_F(Recovery, AZeroLengthSaveWithoutBackupIsANewInstall) {
+    writeBytes(dbPath(), "");
+    start();
+    EXPECT_FALSE(owner().dead()) << owner().errorMessage();
+    EXPECT_FALSE(screen().shown());
+    so().data.set("ini", Value(1));
+    so().flush();
+    so().backupEXE();
+    EXPECT_EQ(store_test::readRows(backupPath())["ini"].value, "1");
+}
+
+TEST_F(Recovery, TheBackupOfAGameIsNeverReplacedByASaveWithout) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"rows deleted", "DELETE FROM etc_data_tavi"},
+        {"table dropped", "DROP TABLE etc_data_tavi"},
+        {"columns lost", "DROP TABLE etc_data_tavi; CREATE TABLE etc_data_tavi (x TEXT)"},
+    };
+    for (const auto& [what, sql] : cases) {
+        SCOPED_TRACE(what);
+        fs::remove_all(dir + "/storage");
+        fs::create_directories(dir + "/storage");
+        playOnce();
+        const std::string backup = readBytes(backupPath());
+        start();
+        ASSERT_FALSE(owner().dead());
+        // The save loses the game while the game runs; the next scene switch comes.
+        store_test::execOn(dbPath(), sql);
+        owner().backUpupdFlg = 1;
+        so().backupEXE();
+        EXPECT_EQ(readBytes(backupPath()), backup);
+        EXPECT_EQ(owner().backUpupdFlg, 1) << "tried again at the next switch";
+        EXPECT_FALSE(owner().dead());
+        stop();
+    }
+}
+
 TEST_F(Recovery, TableThatCannotBeMadeShowsTheSqlErrorWithoutButton) {
     store_test::execOn(dbPath(), "CREATE TABLE x (a); CREATE INDEX etc_data_tavi ON x (a)");
     start();

@@ -96,15 +96,18 @@ TEST_F(OrderGame, ButtonBeforeTheFirstDrawDrawsTheCustomerAtOnce) {
     EXPECT_NE(name->text(), "名前") << "not the header row";
 }
 
-TEST_F(OrderGame, TheWaitCountsPlayingSecondsAndTimeAwayNeverBelowZero) {
+TEST_F(OrderGame, TheWaitCountsPlayingSecondsAndTimeAway) {
     MainScene& s = enter({{"orderInterval", I(100)}});
     const int32_t start = s.orderInterval;
     step(24 * 3);
     EXPECT_LE(s.orderInterval, start - 2);
     EXPECT_GE(s.orderInterval, start - 3);
 
-    // A clock set back measures negative time away: the wait stays as it is.
-    s.orderInterval = 3599;
+    // A clock set back measures negative time away: the wait grows by as much, to at most
+    // the wait after a completed order.
+    s.orderInterval = 100;
+    s.orderHouchi(-60);
+    EXPECT_EQ(s.orderInterval, 160);
     s.orderHouchi(-7200);
     EXPECT_EQ(s.orderInterval, 3599);
     EXPECT_EQ(s.orderCharaNo, 0);

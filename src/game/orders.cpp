@@ -258,6 +258,9 @@ void MainScene::orderDougaPopRow() {
                 break;
         }
     });
+    // A paid wait-skip holds the idle bonus back only on the resume that ends its video,
+    // while its popup is still there; once the popup has gone it holds back no later one.
+    if (!orderDougaPop) getRewardOrder = 0;
 }
 
 void MainScene::orderDougaMiss() {
@@ -329,6 +332,9 @@ void MainScene::orderHousyuuDougaPopRow() {
             pop.close();
         }
     });
+    // The doubling lasts while the reward is on screen (its OK sends six coins for it), and
+    // no longer: once both popups have gone it holds back no idle bonus.
+    if (!orderHousyuuPop && !orderHousyuuDougaPop) getRewardOrderHousyuu = 0;
 }
 
 void MainScene::orderFriendPopRow() {

@@ -67,6 +67,8 @@ std::optional<Away> awayFrom(Main& main, const char* key) {
 
 void MainScene::houchiBonus() {
     if (const auto away = awayFrom(*main, "chudanTimeMoney")) {
+        // Test builds add up the seconds away for their per-kind log.
+        if (Main::TEST_FLAG) houchiTimeLogOnly = jissekiAdd(houchiTimeLogOnly, std::max(away->s, 0));
         if (away->ms < CHUDAN_TIME_MIN) {
             main->pro->setChudanOK_money(1);
         } else {

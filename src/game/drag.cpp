@@ -149,10 +149,9 @@ void MainScene::kinokoCatch() {
     catchPlaceY = y;
     kinokoTemp->rank = origin->rank;
     if (auto picture = kinokoTemp->picture()) picture->gotoFrame(kinokoTemp->rank);
+    // The held piece stays in its own layer, just over the board: merge sparkles, combo
+    // pop-ups, the fever displays, the heads-up display and the order views draw over it.
     kinokoTemp->setVisible(true);
-    // While carried the piece goes over everything it may pass: the basket, the order's
-    // panel, the header and the footer. Popups and cards still come over it.
-    insertBelow(kinokoTemp, layerOrderBoxDummy);
     origin->setVisible(false);
     kinokoTempPlace();
     catchX_kioku = catchX;

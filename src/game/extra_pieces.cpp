@@ -16,10 +16,12 @@ constexpr int DY[9] = {0, -1, 0, 1, 0, -1, 1, 1, -1};
 
 bool MainScene::kinokoBonusTargetOK(int32_t x, int32_t y, int32_t g) const {
     // The held piece's cell and a cell busy in another group (a member in flight, another
-    // group's extra piece) never take a piece: it would be duplicated, cut off or lost.
+    // group's extra piece) never take a piece: it would be duplicated, cut off or lost. The
+    // group's own cells do, a cell that this resolution has just filled included: an equal
+    // piece sent there is stacked on the one that is about to fly in.
     if (kinokoIsHeld(x, y)) return false;
     const int32_t v = kinokoMergeEvent[y][x];
-    return v == 0 || v == 19 + 100 * g || v == 99 + 100 * g;
+    return v == 0 || game::mergeGroupOf(v) == g;
 }
 
 int32_t MainScene::kinokoBonusAki(int32_t g) const {
@@ -144,8 +146,11 @@ void MainScene::kinokoBonusSamePlace(int32_t kinokoPlaceX_temp, int32_t kinokoPl
     const int32_t r = kinokoRankAt(kinokoPlaceX_temp, kinokoPlaceY_temp);
     for (int32_t d = 1; d <= 4; ++d) {
         const int32_t x = kinokoPlaceX_temp + DX[d], y = kinokoPlaceY_temp + DY[d];
-        if (!kinokoIsCell(x, y) || kinokoRankAt(x, y) != r) continue;
-        if (!kinokoBonusTargetOK(x, y, g)) continue;
+        if (!kinokoIsCell(x, y) || kinokoRankAt(x, y) != r || kinokoIsHeld(x, y)) continue;
+        // Only a still cell or one already the group's candidate or place becomes a
+        // candidate: a piece that has yet to fly in keeps its flight.
+        const int32_t v = kinokoMergeEvent[y][x];
+        if (v != 0 && v != 19 + 100 * g && v != 99 + 100 * g) continue;
         kinokoMergeEvent[y][x] = 19 + 100 * g;
     }
 }

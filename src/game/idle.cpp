@@ -49,15 +49,17 @@ struct Away {
     int32_t s = 0;
 };
 
-// The time since a stored departure stamp, or nothing without one. A clock set back since
-// the departure counts as no time away at all.
+// The time since a stored departure stamp, or nothing without one; whole seconds with the
+// fraction dropped. A clock set back since the departure measures negative, down to as far
+// as the longest absence counted the other way.
 std::optional<Away> awayFrom(Main& main, const char* key) {
     if (!main.so) return std::nullopt;
     const double stamp = main.so->data.get(key).number();
     if (std::isnan(stamp)) return std::nullopt;
     Away a;
-    a.ms = std::clamp(rt::Runtime::current().clock().wallMs() - stamp, 0.0, GameState::CHUDAN_TIME_MAX);
-    a.s = static_cast<int32_t>(std::floor(a.ms / 1000));
+    a.ms = std::clamp(rt::Runtime::current().clock().wallMs() - stamp, -GameState::CHUDAN_TIME_MAX,
+                      GameState::CHUDAN_TIME_MAX);
+    a.s = static_cast<int32_t>(std::trunc(a.ms / 1000));
     return a;
 }
 
@@ -65,6 +67,8 @@ std::optional<Away> awayFrom(Main& main, const char* key) {
 
 void MainScene::houchiBonus() {
     if (const auto away = awayFrom(*main, "chudanTimeMoney")) {
+        // Test builds add up the seconds away for their per-kind log.
+        if (Main::TEST_FLAG) houchiTimeLogOnly = jissekiAdd(houchiTimeLogOnly, std::max(away->s, 0));
         if (away->ms < CHUDAN_TIME_MIN) {
             main->pro->setChudanOK_money(1);
         } else {
@@ -102,7 +106,9 @@ void MainScene::houchiBonusPopOpen() {
 
 void MainScene::houchiOther() {
     if (const auto away = awayFrom(*main, "chudanTimeOther")) {
-        const int32_t s = away->s;
+        // A clock set back gives the sprayer, the fever and the spawns nothing and takes
+        // nothing from them; only the wait for the next customer grows by it.
+        const int32_t s = std::max(away->s, 0);
         // The sprayer.
         if (kirifukiKaifukuFlg > 0) {
             kirifukiKaifukuTime = std::min(kirifukiKaifukuTime + s, kirifukiKaifukuTimeMax);
@@ -144,7 +150,7 @@ void MainScene::houchiOther() {
             }
         }
         // The next customer's wait.
-        orderHouchi(s);
+        orderHouchi(away->s);
         // New pieces: one per 30 s away, as many as there are free cells.
         int32_t free = getMapAki();
         int32_t n = s / 30;

@@ -115,6 +115,8 @@ void MainScene::loopPlayTick() {
         if (kinokoSyutsugenTime >= period) kinokoSyutsugen();
     }
     if (playFlgOnKeikaFrame < fps) return;
+    // Test builds count the seconds of play for their per-kind log.
+    if (Main::TEST_FLAG) playTimeLogOnly = jissekiAdd(playTimeLogOnly);
     kinokoIncome();
     setMoney();
     setSpec();

@@ -80,9 +80,14 @@ void MainScene::orderDraw() {
 
 void MainScene::orderIntervalAdvance(int32_t seconds) {
     if (kinokoMaxRank < ORDER_KAIHOU_KINOKO_MAX_RANK || orderFlg > 0) return;
-    // A clock set back counts as no time at all: the wait never grows, and an offered order
-    // never gets one.
-    orderInterval -= std::max(0, seconds);
+    // A clock set back lengthens the wait by as much, to at most the wait after a completed
+    // order (a longer one would show with its hours dropped). An offered order gets none.
+    if (seconds < 0) {
+        if (orderCharaNo > 0) return;
+        orderInterval = std::min(orderInterval - seconds, ORDER_INTERVAL_MAX);
+    } else {
+        orderInterval -= seconds;
+    }
     if (orderInterval <= 0) {
         orderInterval = 0;
         if (orderCharaNo == 0) orderDraw();
@@ -253,6 +258,9 @@ void MainScene::orderDougaPopRow() {
                 break;
         }
     });
+    // A paid wait-skip holds the idle bonus back only on the resume that ends its video,
+    // while its popup is still there; once the popup has gone it holds back no later one.
+    if (!orderDougaPop) getRewardOrder = 0;
 }
 
 void MainScene::orderDougaMiss() {
@@ -324,6 +332,9 @@ void MainScene::orderHousyuuDougaPopRow() {
             pop.close();
         }
     });
+    // The doubling lasts while the reward is on screen (its OK sends six coins for it), and
+    // no longer: once both popups have gone it holds back no idle bonus.
+    if (!orderHousyuuPop && !orderHousyuuDougaPop) getRewardOrderHousyuu = 0;
 }
 
 void MainScene::orderFriendPopRow() {

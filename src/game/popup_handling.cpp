@@ -177,6 +177,13 @@ void MainScene::kinokoKaihouKakuninPopRow() {
                 money -= price;
                 if (money < 0) money = 0;
                 ++pageNoMax;
+                if (Main::TEST_FLAG) {
+                    // Test builds note, for each kind bought, where the game stood then.
+                    kinokoMaxRankLog[pageNoMax] = kinokoMaxRank;
+                    playTimeLog[pageNoMax] = playTimeLogOnly;
+                    houchiTimeLog[pageNoMax] = houchiTimeLogOnly;
+                    joukaRankLog[pageNoMax] = bookRank;
+                }
                 if (unlockIsReported(pageNoMax) && main->myFireBase)
                     main->myFireBase->send("kinokoRank_" + std::to_string(pageNoMax));
                 if (kinokoKaihouJisseki == 0 && pageNoMax >= KINOKO_MAX) {

@@ -134,8 +134,8 @@ void MainScene::gomiAction() {
 
 void MainScene::gomiFukidashiAction() {
     if (!gomiFukidashiTicketReady()) return;
-    // With the tickets full the 40 pieces would be spent for nothing: the ticket waits.
-    if (kirifukiTicket >= KIRIFUKI_TICKET_MAX) return;
+    // At 99 tickets the count stays where it is, and the 40 pieces are spent all the same:
+    // the snail must never be left refusing every piece.
     playSE(main, "se_button");
     gomiLook("stay");
     gomiDrop();
@@ -182,8 +182,6 @@ void MainScene::loopGomiCancel() {
             playSE(main, "se_button");
             if (gomiCancelButton) gomiCancelButton->setVisible(false);
             gomiLook("stay");
-            gomiCancelJisseki = jissekiAdd(gomiCancelJisseki);
-            jissekiUpdate(4, gomiCancelJisseki);
             takePiece(*kinokoGomi2, *kinokoGomi1);
             kinokoGomi2->setVisible(true);
             gomiCancelFly();
@@ -223,6 +221,10 @@ void MainScene::loopGomiCancel() {
                 if (cellPiece->rank > 0) boardLedger.returned += 1;
                 cellPiece->setVisible(true);
                 setRankHyouji(*cellPiece);
+                // Counted as given back only once it is on the board: a piece that found no
+                // room went back into the shell.
+                gomiCancelJisseki = jissekiAdd(gomiCancelJisseki);
+                jissekiUpdate(4, gomiCancelJisseki);
                 gomiUseJisseki = std::max(0, gomiUseJisseki - 1);
             }
             emptyPiece(*kinokoGomi2);

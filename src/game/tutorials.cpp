@@ -146,10 +146,10 @@ void MainScene::setTutorialGomiMouseEnabled(bool flg) {
 // ------------------------------------------------------------------ merging
 
 void MainScene::tutorialMergeStep() {
-    // Locked on every frame of the tutorial: the end of the player's merge group gives the
-    // heads-up display its touches back, which must not let the player wander off before
-    // the first merge is done.
-    setTutorialMergeMouseEnabled(false);
+    // Locked afresh on every frame only while the three mushrooms are being placed: from the
+    // finger on, the end of the player's merge group gives the heads-up display its touches
+    // back (all but help) before the tutorial is over.
+    if (tutorialMerge <= 2) setTutorialMergeMouseEnabled(false);
     const int32_t fps = main->fps > 0 ? main->fps : 24;
     auto piecePoint = [this](int row, int column) {
         const auto& piece = kinoko[row][column];

@@ -5,7 +5,6 @@
 #include "rt/phone.h"
 #include "rt/runtime.h"
 #include "shell/app_descriptor.h"
-#include "store/my_sql_lite.h"
 #include "util/my_util.h"
 
 std::string KxPushIOS::pushEnvironment(const std::string& descriptor) {
@@ -28,12 +27,8 @@ std::string KxPushIOS::pushEnvironment(const std::string& descriptor) {
     return "";
 }
 
-KxPushIOS::KxPushIOS(std::string app_id, std::string client_id, std::string domain,
-                     std::shared_ptr<MySqlLite> store)
-    : app_id(std::move(app_id)),
-      client_id(std::move(client_id)),
-      domain(std::move(domain)),
-      so(std::move(store)) {
+KxPushIOS::KxPushIOS(std::string app_id, std::string client_id, std::string domain)
+    : app_id(std::move(app_id)), client_id(std::move(client_id)), domain(std::move(domain)) {
     auto descriptor = readApplicationDescriptor();
     apn_div = descriptor ? pushEnvironment(*descriptor) : "";
     if (apn_div.empty()) return;  // "ERROR:app.xml": no registration on this object
@@ -69,13 +64,9 @@ void KxPushIOS::onToken(const std::string& token) {
                             "&client_id=" + MyUtil::encodeQueryValue(client_id) +
                             "&apn_div=" + MyUtil::encodeQueryValue(apn_div);
     std::weak_ptr<const void> alive = alive_;
-    request = runtime->services().http->get(url, 10000, [this, alive](const rt::HttpResponse& r) {
+    // The reply is not read: whatever it says, the install has been asked once.
+    request = runtime->services().http->get(url, 10000, [this, alive](const rt::HttpResponse&) {
         if (alive.expired()) return;
         request.reset();
-        // Registered once the server has the token; until then the next start asks again.
-        if (r.outcome == rt::HttpOutcome::completed && so) {
-            so->data.set("pushFlg", Value(int32_t{1}));
-            so->flush();
-        }
     });
 }

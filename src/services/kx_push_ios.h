@@ -2,8 +2,8 @@
 // Registration for remote notifications (iOS only): asks the system for a subscription at
 // most once a minute, and sends the device token it answers with to the push server. The
 // push environment ("production" or "development") comes from the application descriptor;
-// without one nothing is registered. The install counts as registered (pushFlg) only once
-// the token has reached the server.
+// without one nothing is registered. The scene controller keeps that it has asked (pushFlg);
+// the server's answer changes nothing.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,12 +12,10 @@ namespace rt {
 class HttpRequest;
 class PushNotifier;
 }  // namespace rt
-class MySqlLite;
 
 class KxPushIOS {
 public:
-    KxPushIOS(std::string app_id, std::string client_id, std::string domain,
-              std::shared_ptr<MySqlLite> store = nullptr);
+    KxPushIOS(std::string app_id, std::string client_id, std::string domain);
     ~KxPushIOS();
     KxPushIOS(const KxPushIOS&) = delete;
     KxPushIOS& operator=(const KxPushIOS&) = delete;
@@ -32,7 +30,6 @@ public:
     std::string apn_div;
     std::string domain;
     int64_t regDate = 0;
-    std::shared_ptr<MySqlLite> so;
     std::shared_ptr<rt::HttpRequest> request;
 
 private:

@@ -343,12 +343,16 @@ void SceneController::deleteDisplayObject(rt::DisplayObject& obj) {
 // ---- push prompt
 
 void SceneController::push_display() {
-    // Push exists on iOS only; the install counts as registered once its token was sent.
+    // Push exists on iOS only. It is asked once an install, whatever comes of it: the flag is
+    // kept before any answer, so a refused or failed registration never asks again (and
+    // never again costs a start its promotion page and its first resume interstitial).
     if (manufacturer().find("iOS") == std::string::npos) return;
     if (!so_sql) return;
-    if (so_sql->data.get("pushFlg").toInt32() != 0 || kxPushIOS) return;  // once a run until registered
-    kxPushIOS = std::make_shared<KxPushIOS>(main->push_app_id, main->push_client_id, main->push_domain, so_sql);
+    if (so_sql->data.get("pushFlg").toInt32() != 0) return;
+    kxPushIOS = std::make_shared<KxPushIOS>(main->push_app_id, main->push_client_id, main->push_domain);
     kxPushIOS->_regist();
+    so_sql->data.set("pushFlg", Value(int32_t{1}));
+    so_sql->flush();
     if (adManager) adManager->zengamenCnt += 1;
     pushCnt += 1;
 }

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <string>
+#include <utility>
 
 namespace e2e {
 
@@ -15,6 +17,12 @@ constexpr int kOpening = 1, kMerge = 2, kSprayer = 4, kUnlock = 8, kUnits = 16, 
 
 // Every sprayer charge at desk ranks below 14.
 constexpr int kSprayerCharges = 40;
+
+// Each stage's virtual clock starts at the real time, behind the departure stamp that the
+// last stage's faster clock left: the game would read a clock set back and make the next
+// customer wait that much longer. Where a stage is to see no time away, the save is given no
+// departure at all.
+const std::pair<const std::string, std::string> kNoDeparture{"chudanTimeOther", "none"};
 
 // The tab-separated rows of one of the game's data files, line ends and the byte-order mark
 // taken off.
@@ -388,7 +396,7 @@ void WholeGameRun::kindBought() {
 void WholeGameRun::orderAcceptedFilledPaid() {
     // Customers come once kind 6 has been made, which takes some hundreds of merges more:
     // the save is prepared to that point (the best kind only; the board stays as played).
-    ASSERT_NO_FATAL_FAILURE(setSaved({{"kinokoMaxRank", "6"}}));
+    ASSERT_NO_FATAL_FAILURE(setSaved({{"kinokoMaxRank", "6"}, kNoDeparture}));
     ASSERT_NO_FATAL_FAILURE(play("order_accepted", "tapif pop.okButton\nwait 60\ntap footer.orderButton\nwait 30\n"
                                                    "tapif pop.orderButton\nwait 60"));
     EXPECT_EQ(savedInt("tutorialEvent") & kOrder, kOrder) << "the order notice read";
@@ -448,6 +456,7 @@ void WholeGameRun::snailFed() {
 void WholeGameRun::restartKeepsTheGame() {
     // Exit, and a restart over that save: every saved key comes back as it was (the money and
     // the board among them), only the clock stamps of the leaving are new.
+    ASSERT_NO_FATAL_FAILURE(setSaved({kNoDeparture}));
     const auto before = everyRow();
     // Through the title and out again as soon as the game screen stands: no second of play.
     char name[32];

@@ -474,6 +474,35 @@ TEST_F(BoardRules, TheYieldNeverTakesTheHeldCellNorAnotherGroupsBusyCell) {
     screen->catchFlg = 0;
 }
 
+TEST_F(BoardRules, AnOwedPieceStacksOnACellTheSameResolutionHasJustFilled) {
+    // Desk rank 3 (row 4 column 1 is no cell): the merge place at row 2 column 2 rose to
+    // rank 4 and owes four more new pieces; two cells are free.
+    // clang-format off
+    startBoard({0, 0, 0, 0, 0,
+                0, 4, 9, 3, 3,
+                4, 1, 4, 4, 3,
+                0, 4, 0, 3, 4,
+                0, 0, 0, 0, 0},
+               {{"bookRank", Value(3)}});
+    // clang-format on
+    ASSERT_EQ(screen->map[4][1], 0);
+    screen->kinokoMergeGroup[1] = 1;
+    screen->kinokoMergeFlg[1] = true;
+    screen->kinokoMergePlaceX[1] = 2;
+    screen->kinokoMergePlaceY[1] = 2;
+    screen->kinokoMergeEvent[2][2] = 119;
+    screen->newKinokoNum[1] = 4;
+    screen->oldKinokoNum[1] = 0;
+    screen->kinokoBonus(2, 2, 1, true, 1);
+    EXPECT_EQ(screen->newKinokoNum[1], 0) << "every owed piece found a cell";
+    // Row 2 column 1 was filled first and takes the fourth piece on its own new one.
+    EXPECT_EQ(rank(2, 1), 4);
+    EXPECT_EQ(screen->kinokoMergeTemp[2][1]->rank, 4);
+    EXPECT_EQ(screen->kinokoMergeEvent[2][1], 111);
+    EXPECT_EQ(rank(4, 3), 4);
+    EXPECT_EQ(screen->kinokoMergeEvent[4][3], 111);
+}
+
 TEST_F(BoardRules, AStackedPieceIsTakenOnlyByAMergeThatHolds) {
     startBoard(board({{K(3, 3), 4}, {K(3, 5), 4}}), {{"bookRank", Value(14)}});
     screen->kinokoMergeTemp[3][3]->rank = 4;

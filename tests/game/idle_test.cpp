@@ -64,12 +64,16 @@ TEST_F(Idle, ABonusThatComesToNothingSettlesTheAbsence) {
     EXPECT_EQ(main().pro->getChudanOK_money(), 1);
 }
 
-TEST_F(Idle, AClockSetBackAnHourCountsAsNoTimeAway) {
+TEST_F(Idle, AClockSetBackAnHourLengthensTheOrderWaitAndTakesNothingElse) {
     MainScene& g = game();
     g.boardOutput = 10;
     g.kirifuki = 5;
     g.kirifukiMax = 40;
     g.feverInterval = 1000;
+    g.kinokoMaxRank = 6;  // orders open, none drawn, the wait counting
+    g.orderFlg = 0;
+    g.orderCharaNo = 0;
+    g.orderInterval = 600;
     main().pro->setChudanOK_money(0);
     stampAway("chudanTimeMoney", -3600 * 1000.0);
     stampAway("chudanTimeOther", -3600 * 1000.0);
@@ -79,6 +83,23 @@ TEST_F(Idle, AClockSetBackAnHourCountsAsNoTimeAway) {
     EXPECT_EQ(main().pro->getChudanOK_money(), 1);
     EXPECT_EQ(g.kirifuki, 5) << "no charges taken away";
     EXPECT_EQ(g.feverInterval, 1000) << "no cool-down above what it was";
+    // 600 + 3600 s, and no wait is longer than the one after a completed order.
+    EXPECT_EQ(g.orderInterval, MainScene::ORDER_INTERVAL_MAX);
+    EXPECT_EQ(g.orderCharaNo, 0);
+
+    // A minute and a half second back: the half second is dropped, as for any time away.
+    g.orderInterval = 100;
+    stampAway("chudanTimeOther", -60500.0);
+    g.houchiOther();
+    EXPECT_EQ(g.orderInterval, 160);
+
+    // An offered order keeps its customer and gets no wait.
+    g.orderInterval = 0;
+    g.orderCharaNo = 2;
+    stampAway("chudanTimeOther", -3600 * 1000.0);
+    g.houchiOther();
+    EXPECT_EQ(g.orderInterval, 0);
+    EXPECT_EQ(g.orderCharaNo, 2);
 
     g.kirifukiKaifukuFlg = 1;
     g.kirifukiKaifukuTime = 100;

@@ -6,6 +6,7 @@
 #include "game/screen_parts.h"
 #include "order_fixture.h"
 #include "pieces/kinoko.h"
+#include "pieces/merge_effects.h"
 #include "popups/order_views.h"
 
 namespace {
@@ -74,9 +75,10 @@ TEST_F(Delivery, WantedPiecesGoIntoTheBasketAndTheLastCompletesTheOrder) {
     EXPECT_LE(stepUntil([&] { return !s.orderBox; }), 24 + 30);
 }
 
-// A carried piece is drawn over the open basket and the order's panel, and the basket still
-// keeps the finger on the screen: the piece stays held over it and the drop delivers.
-TEST_F(Delivery, ACarriedPieceShowsOverTheBasket) {
+// A carried piece lies in its own layer, over the board and under everything from the merge
+// sparkles up (the open basket, the order's panel, header and footer); the basket still keeps
+// the finger on the screen: the piece stays held over it and the drop delivers.
+TEST_F(Delivery, ACarriedPieceLiesInItsLayerUnderTheBasket) {
     MainScene& s = withOrder();
     const rt::Point a = centreOf("kinoko_2");  // rank 2, wanted
     App::press(a.x, a.y);
@@ -87,11 +89,18 @@ TEST_F(Delivery, ACarriedPieceShowsOverTheBasket) {
     ASSERT_EQ(box().currentFrame(), OrderBox::OPEN_POSE);
     auto* layer = s.kinokoTemp->parent();
     ASSERT_TRUE(layer);
-    for (rt::DisplayObject* art : std::initializer_list<rt::DisplayObject*>{s.orderBox.get(), s.orderSyousaiWaku.get()}) {
+    ASSERT_EQ(s.layerKinokoTempDummy->parent(), layer);
+    const int held = layer->getChildIndex(*s.kinokoTemp);
+    EXPECT_LT(held, layer->getChildIndex(*s.layerKinokoTempDummy));
+    EXPECT_GT(held, layer->getChildIndex(*s.layerMapDummy));
+    // Only the experience particles, made after it below the same marker, lie between.
+    for (int i = held + 1; i < layer->getChildIndex(*s.layerKinokoTempDummy); ++i)
+        EXPECT_TRUE(dynamic_cast<BookJouka*>(layer->getChildAt(i).get())) << layer->getChildAt(i)->name();
+    for (rt::DisplayObject* art : std::initializer_list<rt::DisplayObject*>{
+             s.orderBox.get(), s.orderSyousaiWaku.get(), s.footer.get(), s.header.get()}) {
         ASSERT_EQ(art->parent(), layer);
-        EXPECT_GT(layer->getChildIndex(*s.kinokoTemp), layer->getChildIndex(*art));
+        EXPECT_LT(held, layer->getChildIndex(*art)) << art->name();
     }
-    EXPECT_GT(layer->getChildIndex(*s.kinokoTemp), layer->getChildIndex(*s.footer));
     App::release(BASKET_X, BASKET_Y);
     EXPECT_EQ(s.orderKinoko1Num, 1);
     EXPECT_FALSE(s.kinokoTemp->visible());

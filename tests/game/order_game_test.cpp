@@ -96,15 +96,18 @@ TEST_F(OrderGame, ButtonBeforeTheFirstDrawDrawsTheCustomerAtOnce) {
     EXPECT_NE(name->text(), "名前") << "not the header row";
 }
 
-TEST_F(OrderGame, TheWaitCountsPlayingSecondsAndTimeAwayNeverBelowZero) {
+TEST_F(OrderGame, TheWaitCountsPlayingSecondsAndTimeAway) {
     MainScene& s = enter({{"orderInterval", I(100)}});
     const int32_t start = s.orderInterval;
     step(24 * 3);
     EXPECT_LE(s.orderInterval, start - 2);
     EXPECT_GE(s.orderInterval, start - 3);
 
-    // A clock set back measures negative time away: the wait stays as it is.
-    s.orderInterval = 3599;
+    // A clock set back measures negative time away: the wait grows by as much, to at most
+    // the wait after a completed order.
+    s.orderInterval = 100;
+    s.orderHouchi(-60);
+    EXPECT_EQ(s.orderInterval, 160);
     s.orderHouchi(-7200);
     EXPECT_EQ(s.orderInterval, 3599);
     EXPECT_EQ(s.orderCharaNo, 0);
@@ -275,6 +278,46 @@ TEST_F(OrderGame, TheDoublingVideoPaysTwiceWithSixCoinsTheFirstOfWhichPaysAll) {
     EXPECT_LE(stepUntil([&] { return s.orderEneEvent[6] == 0; }), 300);
     EXPECT_EQ(played("se_kaisyuu"), 6);
     EXPECT_DOUBLE_EQ(s.money, money + 2000);
+}
+
+// A paid order video holds the idle bonus back on the resume that follows the video, while
+// its popup is open; once the popup has gone, an hour away earns the bonus again.
+TEST_F(OrderGame, APaidOrderVideoNoLongerHoldsTheIdleBonusBackOnceItsPopupHasGone) {
+    for (bool doubling : {false, true}) {
+        SCOPED_TRACE(doubling ? "the doubling video" : "the wait-skip video");
+        stop();
+        std::filesystem::remove_all(dataDir());  // a fresh install for each video
+        MainScene& s = enter({{"orderInterval", I(600)}});
+        layBoard();
+        step(24);  // the board earns: the bonus is worth something
+        if (!doubling) {
+            latch(ORDER_BUTTON);
+            untilOpen(s.orderDougaPop);
+            s.setRewardOrder();  // the watched video's callback
+            EXPECT_EQ(s.getRewardOrder, 1);
+            untilGone(s.orderDougaPop);
+            EXPECT_EQ(s.getRewardOrder, 0);
+        } else {
+            runningOrder(s, 1, 2);
+            s.orderKanryou();
+            untilOpen(s.orderHousyuuPop);
+            answer(s.orderHousyuuPop, OrderHousyuuPop::CODE_DOUGA);
+            untilOpen(s.orderHousyuuDougaPop);
+            s.setRewardOrderHousyuu();
+            untilGone(s.orderHousyuuDougaPop);
+            EXPECT_EQ(s.getRewardOrderHousyuu, 1) << "the reward popup still counts six coins";
+            answer(s.orderHousyuuPop, OrderHousyuuPop::CODE_OK);
+            for (int i = 1; i <= 6; ++i) EXPECT_EQ(s.orderEneEvent[i], 1) << i;
+            untilGone(s.orderHousyuuPop);
+            EXPECT_EQ(s.getRewardOrderHousyuu, 0);
+        }
+        ASSERT_FALSE(s.houchiBonusPop);
+        suspend();
+        away(600 * 1000.0);  // ten minutes: a resume in the game, not back at the title
+        resume();
+        step();
+        EXPECT_TRUE(s.houchiBonusPop) << "ten minutes away earn the idle bonus";
+    }
 }
 
 TEST_F(OrderGame, ACompletionAddsToACreditNotYetPaid) {

@@ -7,6 +7,10 @@
 #include <vector>
 
 #include "game_fixture.h"
+#include "popups/kinoko_syutsugen_pop.h"
+#include "popups/popup_host.h"
+#include "rt/runtime.h"
+#include "shell/log_scene.h"
 #include "pieces/board_marks.h"
 #include "pieces/chara.h"
 #include "pieces/chara_n.h"
@@ -549,6 +553,65 @@ TEST_F(GameScreen, OnlyATestBuildKeepsItsStatisticsWithTheGame) {
 }  // namespace
 
 namespace {
+
+TEST_F(GameScreen, ATestBuildLogsItsPlayAndIdleTimeAndEachUnlock) {
+    for (bool test : {false, true}) {
+        SCOPED_TRACE(test ? "test build" : "release build");
+        stop();
+        std::filesystem::remove_all(dataDir());
+        testFlag = test;
+        // An empty board earns no idle bonus, so no popup holds play back.
+        prepareGame({{"pageNoMax", "1"}, {"pageNo", "1"}, {"kinokoMaxRank", "3"}, {"bookRank", "4"},
+                     {"money", "1000000000"}});
+        enterGame();
+        MainScene& g = game();
+        seconds(5);
+        if (test) {
+            EXPECT_GE(g.playTimeLogOnly, 4) << "a second of play each";
+            EXPECT_LE(g.playTimeLogOnly, 5);
+        } else {
+            EXPECT_EQ(g.playTimeLogOnly, 0);
+        }
+        store().data.set("chudanTimeMoney", Value(rt::Runtime::current().clock().wallMs() - 7200 * 1000.0));
+        g.houchiBonus();
+        EXPECT_EQ(g.houchiTimeLogOnly, test ? 7200 : 0) << "the idle seconds";
+
+        auto confirm = popups::openAs<KinokoKaihouKakuninPop>(g.kinokoKaihouKakuninPop, g, *g.layerPopDummy);
+        ASSERT_TRUE(confirm);
+        confirm->onButtonFlg = KinokoKaihouKakuninPop::YES;
+        step();
+        ASSERT_EQ(g.pageNoMax, 2);
+        const int32_t played = g.playTimeLogOnly;
+        // The figures of the moment kind 2 was bought, in its slot.
+        EXPECT_EQ(g.kinokoMaxRankLog[2], test ? 3 : 0);
+        EXPECT_EQ(g.playTimeLog[2], test ? played : 0);
+        EXPECT_EQ(g.houchiTimeLog[2], test ? 7200 : 0);
+        EXPECT_EQ(g.joukaRankLog[2], test ? 4 : 0);
+        EXPECT_EQ(g.kinokoMaxRankLog[1] + g.kinokoMaxRankLog[3], 0) << "no other slot";
+        if (!test) continue;
+
+        // The state viewer shows the four lists from slot 0, as the game screen left them.
+        controller().toScene(sceneClass<LogScene>());
+        settle();
+        auto viewer = std::dynamic_pointer_cast<LogScene>(controller().targetScene);
+        ASSERT_TRUE(viewer);
+        auto row = [&](int n) {
+            std::string text = viewer->contentList[n]->rankMaxText->text();
+            for (std::size_t at; (at = text.find("\u200B")) != std::string::npos;) text.erase(at, 3);
+            return text;
+        };
+        auto list = [](int32_t slot2) {
+            std::string text = "0,0," + std::to_string(slot2);
+            for (int i = 3; i < 100; ++i) text += ",0";
+            return text;
+        };
+        EXPECT_EQ(row(54), list(3));
+        EXPECT_EQ(row(55), list(played));
+        EXPECT_EQ(row(56), list(7200));
+        EXPECT_EQ(row(57), list(4));
+    }
+    testFlag = false;
+}
 
 TEST_F(GameScreen, ASuspensionStampsTheIdleClocksOnlyWhereItMay) {
     prepareGame();

@@ -88,24 +88,24 @@ TEST_F(Snail, TheFedPieceShowsInTheShellAndLeansIntoTheBite) {
     App::release(a.x, a.y);
 }
 
-TEST_F(Snail, TheTicketIsTakenButNotAtNinetyNineTickets) {
+TEST_F(Snail, AtNinetyNineTicketsTheFortyPiecesAreSpentAndTheSnailEatsOn) {
     MainScene& s = onBoard({{"ticketGomiNum", I(39)}, {"kirifukiTicket", I(99)}});
     feed(1, 2);
     ASSERT_EQ(look().currentFrame(), 2);
     latch(GOMI_TICKET);
-    EXPECT_EQ(s.kirifukiTicket, 99);
-    EXPECT_EQ(s.ticketGomiNum, 40) << "the 40 pieces wait for room";
-    EXPECT_EQ(look().currentFrame(), 2);
-    EXPECT_FALSE(s.ticketGomiPop);
-
-    s.kirifukiTicket = 98;
-    latch(GOMI_TICKET);
-    EXPECT_EQ(s.kirifukiTicket, 99);
-    EXPECT_EQ(s.ticketGomiNum, 0);
+    EXPECT_EQ(s.kirifukiTicket, 99) << "the count stays at its top";
+    EXPECT_EQ(s.ticketGomiNum, 0) << "the 40 pieces are used up all the same";
     EXPECT_EQ(s.kinokoGomi1->rank, 0);
     EXPECT_FALSE(s.gomiCancelButton->visible());
     EXPECT_EQ(look().currentFrame(), 1);
-    EXPECT_TRUE(s.ticketGomiPop);
+    ASSERT_TRUE(s.ticketGomiPop);
+    answer(s.ticketGomiPop, TicketGomiPop::CODE_OK);
+    untilGone(s.ticketGomiPop);
+    // The snail takes the next piece toward the next ticket.
+    feed(1, 3);
+    EXPECT_EQ(s.kinoko[1][3]->rank, 0);
+    EXPECT_EQ(s.kinokoGomi1->rank, 3);
+    EXPECT_EQ(s.ticketGomiNum, 1);
 }
 
 TEST_F(Snail, TheBestKindNotYetSpawnableIsRefused) {
@@ -133,6 +133,31 @@ TEST_F(Snail, FeedingAgainDropsTheEarlierPieceAndTheUndoGivesBackOnlyTheLast) {
     EXPECT_EQ(s.kinoko[1][2]->rank, 3) << "the first free cell";
     EXPECT_EQ(s.kinoko[1][3]->rank, 0);
     EXPECT_EQ(s.gomiUseJisseki, 1);
+}
+
+TEST_F(Snail, AnUndoThatFindsTheBoardFullOnLandingCountsNoGiveBack) {
+    MainScene& s = onBoard();
+    feed(1, 2);  // rank 2; the cell it left is the only free one
+    step(40);
+    const int32_t used = s.gomiUseJisseki;
+    latch(GOMI_CANCEL);
+    ASSERT_LE(stepUntil([&] { return s.gomiCancelEvent == 2; }, 5), 5) << "the piece flies to the free cell";
+    // A piece comes down on that cell during the flight: no free cell is left.
+    setPiece(1, 2, 4);
+    EXPECT_LE(stepUntil([&] { return s.gomiCancelEvent == 0; }), 60);
+    EXPECT_EQ(s.kinoko[1][2]->rank, 4) << "nothing crushed";
+    EXPECT_EQ(s.kinokoGomi1->rank, 2) << "back in the shell";
+    EXPECT_EQ(s.ticketGomiNum, 1);
+    EXPECT_EQ(s.gomiCancelJisseki, 0) << "nothing was given back";
+    EXPECT_EQ(s.gomiUseJisseki, used);
+
+    // The next undo that lands counts once.
+    setPiece(1, 2, 0);
+    latch(GOMI_CANCEL);
+    EXPECT_LE(stepUntil([&] { return s.gomiCancelEvent == 0; }), 60);
+    EXPECT_EQ(s.kinoko[1][2]->rank, 2);
+    EXPECT_EQ(s.gomiCancelJisseki, 1);
+    EXPECT_EQ(s.gomiUseJisseki, used - 1);
 }
 
 }  // namespace

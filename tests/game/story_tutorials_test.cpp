@@ -87,19 +87,21 @@ TEST_F(Tutorials, TheMergeTutorialEndsWithTheNewKindsCard) {
     s->newKinokoEnsyutsu.reset();
 }
 
-TEST_F(Tutorials, TheMergeMaskHoldsUntilTheTutorialEnds) {
+TEST_F(Tutorials, TheMergeMaskIsRenewedOnlyWhileTheMushroomsArePlaced) {
     toGame(savedGame(1, MainScene::TUTORIAL_OPENING));
     auto s = screen();
-    for (int state = 3; state <= 7; ++state) {
+    stepUntil([&] { return s->tutorialMerge >= 3; });
+    for (int state = 2; state <= 7; ++state) {
         s->tutorialMerge = state;
         s->tutorialMergeKeikaFrame = 0;
         // The end of a merge group gives the heads-up display its touches back...
         Tutility::toEnabled(*s->header->menuButton, true);
         Tutility::toEnabled(*s->footer->kirifukiButton, true);
         step();
-        // ...and the next frame of the tutorial takes them again.
-        EXPECT_FALSE(takes(s->header->menuButton.get())) << "state " << state;
-        EXPECT_FALSE(takes(s->footer->kirifukiButton.get())) << "state " << state;
+        // ...which the placing of the three mushrooms takes again, and the later steps leave.
+        const bool locked = state <= 2;
+        EXPECT_EQ(takes(s->header->menuButton.get()), !locked) << "state " << state;
+        EXPECT_EQ(takes(s->footer->kirifukiButton.get()), !locked) << "state " << state;
     }
 }
 
@@ -251,6 +253,32 @@ TEST_F(MergeByHand, DraggingTheThirdMushroomOntoTheOthersEndsTheTutorial) {
     s->newKinokoEnsyutsu->gotoAndStop(s->newKinokoEnsyutsu->totalFrames());
     step();
     EXPECT_EQ(s->tutorialEvent & MainScene::TUTORIAL_MERGE, MainScene::TUTORIAL_MERGE);
+}
+
+TEST_F(MergeByHand, AMergeEndedWhileTheFingerShowsGivesTheButtonsBackButHelp) {
+    // Kind 2 was made before: no card holds the group, which ends while the finger glides.
+    toGame(savedGame(2, MainScene::TUTORIAL_OPENING));
+    auto s = screen();
+    ASSERT_LT(stepUntil([&] { return s->tutorialMerge >= 3; }, 400), 400);
+    EXPECT_FALSE(takes(s->header->menuButton.get())) << "locked while the mushrooms came";
+    drag(*s->kinoko[4][4], *s->cell[3][3]);
+    auto anyGroup = [&] {
+        for (int g = 1; g <= MainScene::KINOKO_MERGE_GROUP_MAX; ++g)
+            if (s->kinokoMergeFlg[g]) return true;
+        return false;
+    };
+    ASSERT_LT(stepUntil([&] { return s->kinokoMaxRank >= 2 && s->kinoko[3][3]->rank == 2 && !anyGroup(); }, 200),
+              200);
+    step(3);
+    ASSERT_LT(s->tutorialMerge, 7) << "the finger still shows";
+    EXPECT_EQ(s->tutorialEvent & MainScene::TUTORIAL_MERGE, 0);
+    EXPECT_TRUE(takes(s->header->menuButton.get()));
+    EXPECT_TRUE(takes(s->footer->kirifukiButton.get()));
+    EXPECT_TRUE(takes(s->zukanButton.get()));
+    EXPECT_FALSE(takes(s->header->helpButton.get())) << "the end of a group leaves help alone";
+    // The tutorial still ends in its last step, a merge having taken place.
+    ASSERT_LT(stepUntil([&] { return (s->tutorialEvent & MainScene::TUTORIAL_MERGE) != 0; }, 400), 400);
+    EXPECT_TRUE(takes(s->header->helpButton.get()));
 }
 
 }  // namespace

@@ -139,15 +139,9 @@ TEST_F(Title, ThePushPromptTakesThePlaceOfThePromotionPageOnce) {
     onTitle();
     EXPECT_TRUE(controller().kxPushIOS);
     EXPECT_EQ(main().adManager->zengamenCnt, 1) << "the prompt counted; the page was not asked for";
-    // No token reached the push server on this platform: the next start asks again.
-    EXPECT_EQ(store().data.get("pushFlg").toInt32(), 0);
-    restart();
-    onTitle();
-    EXPECT_TRUE(controller().kxPushIOS);
-    EXPECT_EQ(main().adManager->zengamenCnt, 1);
-    // Registered: the page takes its place.
-    store().data.set("pushFlg", Value(int32_t{1}));
-    store().flush();
+    EXPECT_EQ(store().data.get("pushFlg").toInt32(), 1) << "asked once an install";
+    // No token reached the push server on this platform; the next start asks no more and
+    // shows the page.
     restart();
     onTitle();
     EXPECT_FALSE(controller().kxPushIOS);

@@ -29,11 +29,10 @@ TEST_P(OnDevice, TheAdvertisingIdComesFromTheSystemsOwnHelper) {
     EXPECT_EQ(tweet.tweetExtensionIOS.hasContext(), device == "ios");
 }
 
-TEST_P(OnDevice, PushIsAskedOnIosOnlyAndCountsOnceItsTokenReachedTheServer) {
+TEST_P(OnDevice, PushIsRegisteredOnIosOnlyAndItsTokenSentOnce) {
     const std::string device = GetParam();
-    MySqlLite& so = openStore();
     server.route("/APN/regist.php", {200, "OK"});
-    KxPushIOS push(main->push_app_id, main->push_client_id, main->push_domain, store);
+    KxPushIOS push(main->push_app_id, main->push_client_id, main->push_domain);
     EXPECT_EQ(push.apn_div, "development");
     push._regist();
     push._regist();  // within a minute: nothing more
@@ -41,10 +40,9 @@ TEST_P(OnDevice, PushIsAskedOnIosOnlyAndCountsOnceItsTokenReachedTheServer) {
     if (device != "ios") {
         settleNetwork();
         EXPECT_TRUE(server.requests("/APN/").empty());
-        EXPECT_EQ(so.data.get("pushFlg").toInt32(), 0);
         return;
     }
-    ASSERT_TRUE(pump([&] { return so.data.get("pushFlg").toInt32() == 1; }));
+    ASSERT_TRUE(pump([&] { return server.requests("/APN/").size() == 1u && !push.request; }));
     EXPECT_EQ(
         server.requests("/APN/"),
         std::vector<std::string>{"/APN/regist.php?registration_id=desktop-standin-device-token&app_id=qv-tavi"
@@ -55,14 +53,19 @@ INSTANTIATE_TEST_SUITE_P(Profiles, OnDevice, ::testing::Values("desktop", "ios",
 
 class IosPush : public OnDevice {};
 
-TEST_P(IosPush, ARegistrationTheServerRefusedIsNotCounted) {
+TEST_P(IosPush, ARegistrationTheServerRefusedLeavesTheAskedFlagAlone) {
+    // The prompt counts as asked from the moment it was asked; a refusal takes nothing back.
     MySqlLite& so = openStore();
+    so.data.set("pushFlg", Value(int32_t{1}));
+    so.flush();
     server.route("/APN/regist.php", {500, "down"});
-    KxPushIOS push(main->push_app_id, main->push_client_id, main->push_domain, store);
+    KxPushIOS push(main->push_app_id, main->push_client_id, main->push_domain);
     push._regist();
     stepSeconds(1);
     ASSERT_TRUE(pump([&] { return server.requests("/APN/").size() == 1u && !push.request; }));
-    EXPECT_EQ(so.data.get("pushFlg").toInt32(), 0) << "asked again at the next start";
+    stepSeconds(2);
+    EXPECT_EQ(server.requests("/APN/").size(), 1u) << "nothing is sent again";
+    EXPECT_EQ(so.data.get("pushFlg").toInt32(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ios, IosPush, ::testing::Values("ios"));

@@ -251,24 +251,38 @@ TEST_F(SceneSwitch, ParkedScenesWaitUnderTheCurrentOneAndComeBack) {
     EXPECT_EQ(controller().getTaikiClass(), nullptr) << "after a return nothing stays parked";
 }
 
-TEST_F(SceneSwitch, ThePushPromptIsAskedOnceARunOnIosOnly) {
-    // pushFlg waits for the token to reach the push server; this platform has no notifier.
-    struct Case {
-        const char* device;
-        int pushCnt;
-    } cases[] = {{"desktop", 0}, {"ios", 1}, {"android", 0}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.device);
+TEST_F(SceneSwitch, ThePushPromptIsAskedOnceAnInstallOnIosOnlyWhateverItsOutcome) {
+    // This platform has no notifier: the registration never reaches the push server.
+    for (const char* d : {"desktop", "ios", "android"}) {
+        SCOPED_TRACE(d);
+        const bool ios = std::string(d) == "ios";
         stop();
         fs::remove_all(dir / "data");
-        device = c.device;
+        device = d;
         start();
         settle();  // the title's start asks
-        EXPECT_EQ(store().data.get("pushFlg").toInt32(), 0);
-        EXPECT_EQ(controller().pushCnt, c.pushCnt);
+        // Flushed at the asking, before any answer.
+        if (ios) {
+            ASSERT_TRUE(savedRow("pushFlg"));
+            EXPECT_EQ(savedRow("pushFlg")->value, "1");
+        } else {
+            EXPECT_EQ(store().data.get("pushFlg").toInt32(), 0);
+        }
+        EXPECT_EQ(controller().pushCnt, ios ? 1 : 0);
         EXPECT_EQ(main().adManager->zengamenCnt, 1) << "the prompt, or else the promotion page";
         controller().push_display();
-        EXPECT_EQ(controller().pushCnt, c.pushCnt) << "the second call does nothing";
+        EXPECT_EQ(controller().pushCnt, ios ? 1 : 0) << "the second call does nothing";
+        // The next two starts neither ask again nor skip the promotion page and the first
+        // resume interstitial.
+        for (int run = 2; run <= 3; ++run) {
+            SCOPED_TRACE(run);
+            restart();
+            settle();
+            EXPECT_FALSE(controller().kxPushIOS);
+            EXPECT_EQ(controller().pushCnt, 0);
+            EXPECT_EQ(main().adManager->zengamenCnt, 1) << "the promotion page";
+            EXPECT_EQ(store().data.get("pushFlg").toInt32(), ios ? 1 : 0);
+        }
     }
 }
 

@@ -85,6 +85,8 @@ void JissekiPop::fill() {
         popups::show(big->getChildByName("bikkuri"), false);
         big->setVisible(false);
     }
+    // The frame of the big picture waits for the first goal chosen, with the picture.
+    popups::show(panelChild<rt::DisplayObject>("jissekiWaku"), false);
     popups::enable(panelChild<rt::DisplayObject>("closeButton"), true);
     for (const char* name : {"jissekiSelect", "jissekiMC0", "fukidashi"})
         popups::enable(panelChild<rt::DisplayObject>(name), false);
@@ -98,6 +100,7 @@ void JissekiPop::jissekiUpdate(int32_t jissekiNo) {
     popups::setText(panelChild<rt::TextField>("jissekiNameText"), jissekiData(jissekiNo, 1));
     if (jissekiJoukenTextFitter)
         jissekiJoukenTextFitter->setText(Sutility::kaigyo_henkan(jissekiData(jissekiNo, 2)));
+    popups::show(panelChild<rt::DisplayObject>("jissekiWaku"), true);
     if (auto big = panelChild("jissekiMC0")) {
         big->setVisible(true);
         if (auto picture = big->getChildByNameAs<JissekiPicture>("jissekiPicture");

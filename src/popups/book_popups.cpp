@@ -158,6 +158,7 @@ void ZukanPop::fill() {
     for (int i = 1; i <= ZUKAN_MAX; ++i) {
         if (!zukan[i]) continue;
         if (auto piece = zukan[i]->getChildByNameAs<Kinoko>("kinoko")) piece->changeBig();
+        if (auto chara = zukan[i]->getChildByName("chara")) charaX_[i] = chara->x();
         // The entry takes the tap; nothing inside it does.
         for (const char* part : {"chara", "kinoko", "obi", "waku"})
             popups::enable(zukan[i]->getChildByName(part), false);
@@ -192,13 +193,16 @@ void ZukanPop::zukanUpdate() {
         if (rank <= best) {
             if (chara) {
                 chara->setVisible(true);
+                chara->setX(charaX_[i]);
                 popups::showChara(*chara, scene, rank);
                 popups::silhouette(*chara, false);
             }
             popups::show(piece, false);
             if (rank > unlocked) {
-                // Made but not yet unlocked for spawning: a still silhouette over the picture.
+                // Made but not yet unlocked for spawning: a still silhouette over the picture,
+                // stepped aside so that the picture shows beside it.
                 if (chara) {
+                    chara->setX(charaX_[i] - LOCKED_CHARA_SHIFT);
                     popups::silhouette(*chara, true);
                     popups::freeze(*chara);
                 }

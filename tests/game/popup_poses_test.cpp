@@ -254,6 +254,36 @@ void expectCountRows(MainScene& g, rt::Stage& stage) {
     }
 }
 
+// How much of a mushroom's picture shows beside the silhouette standing over it: the share
+// of the picture's box outside the silhouette's body and feet.
+double shownBeside(const Kinoko& piece, const CharaHolder& silhouette, const rt::Stage& stage) {
+    const auto picture = piece.picture();
+    if (!picture || !silhouette.mc()) return 0;
+    const rt::Rectangle p = touchBounds(*picture, stage);
+    rt::Rectangle body;
+    for (const char* part : {"mc", "footL", "footR"})
+        if (auto c = silhouette.mc()->getChildByName(part)) body = body.unionWith(touchBounds(*c, stage));
+    const rt::Rectangle over = p.intersection(body);
+    return p.isEmpty() ? 0 : 1 - (over.width * over.height) / (p.width * p.height);
+}
+
+// A kind made but not yet unlocked, in the book: its silhouette over its picture, both seen,
+// inside the entry's frame and without the light of a kind the player has.
+void expectSilhouetteOverPicture(rt::MovieClip& entry, const rt::Stage& stage) {
+    auto chara = entry.getChildByNameAs<CharaHolder>("chara");
+    auto piece = entry.getChildByNameAs<Kinoko>("kinoko");
+    auto waku = entry.getChildByName("waku");
+    ASSERT_TRUE(chara && chara->mc() && piece && waku);
+    EXPECT_TRUE(chara->visible() && piece->visible());
+    EXPECT_GT(entry.getChildIndex(*chara), entry.getChildIndex(*piece)) << "the silhouette stands under the picture";
+    EXPECT_EQ(chara->colorTransform().redOffset, 0x42) << "not a silhouette";
+    EXPECT_GE(shownBeside(*piece, *chara, stage), 0.5) << "the picture hides under the silhouette";
+    const rt::Rectangle frame = waku->getBounds(&stage), shape = touchBounds(*chara, stage);
+    EXPECT_TRUE(shape.x >= frame.x && shape.right() <= frame.right() && shape.y >= frame.y &&
+                shape.bottom() <= frame.bottom())
+        << "the silhouette reaches out of its entry";
+}
+
 TEST_F(PopupPoses, EveryPopupAndCardInItsOpenPose) {
     // A board some way into the game: six kinds unlocked and chosen, the seventh merged, a
     // few pieces earning on the desk.
@@ -456,6 +486,7 @@ TEST_F(PopupPoses, EveryPopupAndCardInItsOpenPose) {
          },
          20},
     };
+    double reachedCharaX = 0;
     for (const Shot& s : list) {
         SCOPED_TRACE(s.name);
         reboot();
@@ -477,6 +508,35 @@ TEST_F(PopupPoses, EveryPopupAndCardInItsOpenPose) {
         }
         if (s.name == "NewKinokoEnsyutsu") expectOutputInItsStrip(s.name, game(), stage());
         if (s.name == "FeverResult") expectCountRows(game(), stage());
+        if (s.name.rfind("KinokoSyutsugenPop", 0) == 0 && s.name != "KinokoSyutsugenPop_all") {
+            // The next kind: reached, its picture beside its silhouette; not yet made, the
+            // silhouette alone, 14 units to the right.
+            auto chooser = popups::as<KinokoSyutsugenPop>(game().kinokoSyutsugenPop);
+            ASSERT_TRUE(chooser && chooser->pop);
+            auto newChara = chooser->pop->getChildByNameAs<CharaHolder>("newChara");
+            auto newKinoko = chooser->pop->getChildByNameAs<Kinoko>("newKinoko");
+            ASSERT_TRUE(newChara && newKinoko);
+            const bool reached = s.name == "KinokoSyutsugenPop";
+            EXPECT_EQ(newKinoko->visible(), reached);
+            EXPECT_EQ(newChara->colorTransform().redOffset, 0x42) << "not a silhouette";
+            if (reached) {
+                EXPECT_GE(shownBeside(*newKinoko, *newChara, stage()), 0.5)
+                    << "the picture hides under the silhouette";
+                reachedCharaX = newChara->x();
+            } else {
+                EXPECT_DOUBLE_EQ(newChara->x(), reachedCharaX + 14);
+            }
+        }
+        if (s.name == "ZukanPop") {
+            // Rank 7 made, six unlocked: the seventh entry as a silhouette over its picture,
+            // the sixth in colour without a picture.
+            auto book = popups::as<ZukanPop>(game().zukanPop);
+            ASSERT_TRUE(book && book->zukan[6] && book->zukan[7]);
+            expectSilhouetteOverPicture(*book->zukan[7], stage());
+            auto piece6 = book->zukan[6]->getChildByName("kinoko");
+            ASSERT_TRUE(piece6);
+            EXPECT_FALSE(piece6->visible());
+        }
     }
 
     // The two advert cards in their advert layout, an advert page having passed the check.

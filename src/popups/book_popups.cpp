@@ -85,8 +85,9 @@ void JissekiPop::fill() {
         popups::show(big->getChildByName("bikkuri"), false);
         big->setVisible(false);
     }
-    // The frame of the big picture waits for the first goal chosen, with the picture.
+    // The frame of the big picture and the selection wait for the first goal chosen.
     popups::show(panelChild<rt::DisplayObject>("jissekiWaku"), false);
+    popups::show(panelChild<rt::DisplayObject>("jissekiSelect"), false);
     popups::enable(panelChild<rt::DisplayObject>("closeButton"), true);
     for (const char* name : {"jissekiSelect", "jissekiMC0", "fukidashi"})
         popups::enable(panelChild<rt::DisplayObject>(name), false);
@@ -96,7 +97,10 @@ void JissekiPop::jissekiUpdate(int32_t jissekiNo) {
     MainScene* scene = mainScene();
     if (jissekiNo < 1 || jissekiNo > JISSEKI_MC_NUM || !jissekiMC[jissekiNo]) return;
     auto& slot = jissekiMC[jissekiNo];
-    if (auto select = panelChild("jissekiSelect")) select->setPosition(slot->x(), slot->y());
+    if (auto select = panelChild("jissekiSelect")) {
+        select->setPosition(slot->x(), slot->y());
+        select->setVisible(true);
+    }
     popups::setText(panelChild<rt::TextField>("jissekiNameText"), jissekiData(jissekiNo, 1));
     if (jissekiJoukenTextFitter)
         jissekiJoukenTextFitter->setText(Sutility::kaigyo_henkan(jissekiData(jissekiNo, 2)));

@@ -508,6 +508,28 @@ TEST_F(PopupPoses, EveryPopupAndCardInItsOpenPose) {
         }
         if (s.name == "NewKinokoEnsyutsu") expectOutputInItsStrip(s.name, game(), stage());
         if (s.name == "FeverResult") expectCountRows(game(), stage());
+        if (s.name.rfind("JissekiPop", 0) == 0) {
+            // The picture's frame and the selection come with the first goal chosen; the
+            // corner characters stand clear of the close button.
+            auto board = popups::as<JissekiPop>(game().jissekiPop);
+            ASSERT_TRUE(board && board->pop);
+            const bool chosen = s.name == "JissekiPop_chosen";
+            for (const char* part : {"jissekiWaku", "jissekiSelect", "jissekiMC0"}) {
+                auto p = board->pop->getChildByName(part);
+                ASSERT_TRUE(p) << part;
+                EXPECT_EQ(p->visible(), chosen) << part;
+            }
+            auto close = board->pop->getChildByName("closeButton");
+            ASSERT_TRUE(close);
+            for (const char* name : {"chara1", "chara2"}) {
+                auto chara = board->pop->getChildByNameAs<CharaHolder>(name);
+                ASSERT_TRUE(chara && chara->mc()) << name;
+                auto body = chara->mc()->getChildByName("mc");
+                ASSERT_TRUE(body);
+                EXPECT_FALSE(touchBounds(*body, stage()).intersects(close->getBounds(&stage())))
+                    << name << " under the close button";
+            }
+        }
         if (s.name.rfind("KinokoSyutsugenPop", 0) == 0 && s.name != "KinokoSyutsugenPop_all") {
             // The next kind: reached, its picture beside its silhouette; not yet made, the
             // silhouette alone, 14 units to the right.

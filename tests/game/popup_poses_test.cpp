@@ -1,9 +1,12 @@
-// Every popup and card of the game screen, opened the way the game opens it (its buttons,
-// its steps, its own fields and layer markers), played into its open pose and drawn as the
-// binary draws it. The pictures go to build/screenshots/popups/, one each and a contact
-// sheet (popups.png), for a look. The amounts of the idle bonus are checked on the way:
-// each digit box holds its text whole, the boxes stand one after the other without
-// overlapping, and the row stays inside its panel.
+// Every popup and card of the game screen, reached the way a player reaches it (its
+// buttons and their answers, the screen's own steps, from a state the game gets into),
+// played into its open pose and drawn as the binary draws it. The pictures go to
+// build/screenshots/popups/, one each and a contact sheet (popups.png), for a look.
+//
+// Each pose is checked on the way: no control of a popup lies over another (a tap meant for
+// one can never land on its neighbour); the big numbers stand whole in their boxes, one
+// after the other and inside their panel; the fever result's rows, the next kind of the
+// chooser and the book's locked kinds show what they are meant to show.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,10 +25,13 @@
 #include "popups/panel_parts.h"
 #include "popups/popup_host.h"
 #include "popups/staging_cards.h"
+#include "popups/video_popup.h"
 #include "progress_fixture.h"
 #include "pieces/chara.h"
 #include "pieces/kinoko.h"
 #include "render/render.h"
+#include "screens/popup_field.h"
+#include "screens/story_popups.h"
 #include "rt/bitmap.h"
 #include "shell/main.h"
 #include "shell/my_click_manager.h"
@@ -344,7 +350,15 @@ TEST_F(PopupPoses, EveryPopupAndCardInItsOpenPose) {
         int frames;
     };
     const std::vector<Shot> list = {
-        {"DougaMissPop", [](MainScene& g) { g.openDougaMissPop(); }, 20},
+        // A video pressed with none ready, over the popup that offered it.
+        {"DougaMissPop",
+         [&](MainScene& g) {
+             g.onButtonFlg = 16;
+             step(20);
+             press(g.feverDougaPop, VideoPopup::CODE_VIDEO);
+             ASSERT_TRUE(g.dougaMissPop) << "a video was ready";
+         },
+         20},
         {"FeverKaihouPop",
          [](MainScene& g) { popups::openAs<FeverKaihouPop>(g.feverKaihouPop, g, *g.layerPopDummy); }, 20},
         {"TicketGomiPop",
@@ -485,6 +499,32 @@ TEST_F(PopupPoses, EveryPopupAndCardInItsOpenPose) {
              press(g.orderHousyuuPop, OrderHousyuuPop::CODE_OK);
          },
          20},
+        // The menu and what it leads to, the review prompts, a tutorial page.
+        {"MenuPop", [](MainScene& g) { g.onButtonFlg = 1; }, 20},
+        {"HelpPop", [](MainScene& g) { g.onButtonFlg = 17; }, 20},
+        {"SharePop",
+         [&](MainScene& g) {
+             g.onButtonFlg = 1;
+             step(20);
+             press(g.menuPop, MenuPop::CODE_SHARE);
+         },
+         20},
+        {"ReviewPop1", [](MainScene& g) { story::open<ReviewPop1>(g.reviewPop1, g, g.layerPopDummy); }, 20},
+        {"ReviewPop2",
+         [&](MainScene& g) {
+             story::open<ReviewPop1>(g.reviewPop1, g, g.layerPopDummy);
+             step(20);
+             press(g.reviewPop1, 1);
+         },
+         20},
+        {"ReviewPop3",
+         [&](MainScene& g) {
+             story::open<ReviewPop1>(g.reviewPop1, g, g.layerPopDummy);
+             step(20);
+             press(g.reviewPop1, 2);
+         },
+         20},
+        {"TutorialPop", [](MainScene& g) { g.tutorialPopOpen(7, -128, true); }, 20},
     };
     double reachedCharaX = 0;
     for (const Shot& s : list) {

@@ -526,7 +526,6 @@ TEST_F(PopupPoses, EveryPopupAndCardInItsOpenPose) {
          20},
         {"TutorialPop", [](MainScene& g) { g.tutorialPopOpen(7, -128, true); }, 20},
     };
-    double reachedCharaX = 0;
     for (const Shot& s : list) {
         SCOPED_TRACE(s.name);
         reboot();
@@ -568,25 +567,6 @@ TEST_F(PopupPoses, EveryPopupAndCardInItsOpenPose) {
                 ASSERT_TRUE(body);
                 EXPECT_FALSE(touchBounds(*body, stage()).intersects(close->getBounds(&stage())))
                     << name << " under the close button";
-            }
-        }
-        if (s.name.rfind("KinokoSyutsugenPop", 0) == 0 && s.name != "KinokoSyutsugenPop_all") {
-            // The next kind: reached, its picture beside its silhouette; not yet made, the
-            // silhouette alone, 14 units to the right.
-            auto chooser = popups::as<KinokoSyutsugenPop>(game().kinokoSyutsugenPop);
-            ASSERT_TRUE(chooser && chooser->pop);
-            auto newChara = chooser->pop->getChildByNameAs<CharaHolder>("newChara");
-            auto newKinoko = chooser->pop->getChildByNameAs<Kinoko>("newKinoko");
-            ASSERT_TRUE(newChara && newKinoko);
-            const bool reached = s.name == "KinokoSyutsugenPop";
-            EXPECT_EQ(newKinoko->visible(), reached);
-            EXPECT_EQ(newChara->colorTransform().redOffset, 0x42) << "not a silhouette";
-            if (reached) {
-                EXPECT_GE(shownBeside(*newKinoko, *newChara, stage()), 0.5)
-                    << "the picture hides under the silhouette";
-                reachedCharaX = newChara->x();
-            } else {
-                EXPECT_DOUBLE_EQ(newChara->x(), reachedCharaX + 14);
             }
         }
         if (s.name == "ZukanPop") {

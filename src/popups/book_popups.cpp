@@ -85,6 +85,9 @@ void JissekiPop::fill() {
         popups::show(big->getChildByName("bikkuri"), false);
         big->setVisible(false);
     }
+    // The frame of the big picture and the selection wait for the first goal chosen.
+    popups::show(panelChild<rt::DisplayObject>("jissekiWaku"), false);
+    popups::show(panelChild<rt::DisplayObject>("jissekiSelect"), false);
     popups::enable(panelChild<rt::DisplayObject>("closeButton"), true);
     for (const char* name : {"jissekiSelect", "jissekiMC0", "fukidashi"})
         popups::enable(panelChild<rt::DisplayObject>(name), false);
@@ -94,10 +97,14 @@ void JissekiPop::jissekiUpdate(int32_t jissekiNo) {
     MainScene* scene = mainScene();
     if (jissekiNo < 1 || jissekiNo > JISSEKI_MC_NUM || !jissekiMC[jissekiNo]) return;
     auto& slot = jissekiMC[jissekiNo];
-    if (auto select = panelChild("jissekiSelect")) select->setPosition(slot->x(), slot->y());
+    if (auto select = panelChild("jissekiSelect")) {
+        select->setPosition(slot->x(), slot->y());
+        select->setVisible(true);
+    }
     popups::setText(panelChild<rt::TextField>("jissekiNameText"), jissekiData(jissekiNo, 1));
     if (jissekiJoukenTextFitter)
         jissekiJoukenTextFitter->setText(Sutility::kaigyo_henkan(jissekiData(jissekiNo, 2)));
+    popups::show(panelChild<rt::DisplayObject>("jissekiWaku"), true);
     if (auto big = panelChild("jissekiMC0")) {
         big->setVisible(true);
         if (auto picture = big->getChildByNameAs<JissekiPicture>("jissekiPicture");
@@ -155,6 +162,7 @@ void ZukanPop::fill() {
     for (int i = 1; i <= ZUKAN_MAX; ++i) {
         if (!zukan[i]) continue;
         if (auto piece = zukan[i]->getChildByNameAs<Kinoko>("kinoko")) piece->changeBig();
+        if (auto chara = zukan[i]->getChildByName("chara")) charaX_[i] = chara->x();
         // The entry takes the tap; nothing inside it does.
         for (const char* part : {"chara", "kinoko", "obi", "waku"})
             popups::enable(zukan[i]->getChildByName(part), false);
@@ -189,13 +197,16 @@ void ZukanPop::zukanUpdate() {
         if (rank <= best) {
             if (chara) {
                 chara->setVisible(true);
+                chara->setX(charaX_[i]);
                 popups::showChara(*chara, scene, rank);
                 popups::silhouette(*chara, false);
             }
             popups::show(piece, false);
             if (rank > unlocked) {
-                // Made but not yet unlocked for spawning: a still silhouette over the picture.
+                // Made but not yet unlocked for spawning: a still silhouette over the picture,
+                // stepped aside so that the picture shows beside it.
                 if (chara) {
+                    chara->setX(charaX_[i] - LOCKED_CHARA_SHIFT);
                     popups::silhouette(*chara, true);
                     popups::freeze(*chara);
                 }

@@ -51,6 +51,9 @@ public:
     static constexpr const char* CLASS_NAME = "ZukanPop";
     static constexpr int32_t ZUKAN_MAX = 9;
     static constexpr int BUTTONS_FRAME = 18;
+    // A kind made but not yet unlocked: its silhouette steps this far left of its place, so
+    // that the mushroom's picture beside it shows.
+    static constexpr double LOCKED_CHARA_SHIFT = 24;
     enum Code : int32_t { ENTRY = 1, NEXT = 2, PREV = 3, CLOSE = 4 };
 
     ZukanPop();
@@ -75,6 +78,8 @@ protected:
 private:
     void zukanUpdate();
     int32_t pageNoMax = 1;
+    // Where each entry's character stands in the art.
+    std::array<double, ZUKAN_MAX + 1> charaX_{};
 };
 
 class ZukanSyousaiPop : public Popup {

@@ -118,6 +118,10 @@ void showChara(CharaHolder& holder, MainScene* scene, int rank) {
 
 void silhouette(rt::DisplayObject& obj, bool on) {
     Tutility::changeColor(obj, SILHOUETTE, on ? 1 : 0);
+    // The light of the "new" pose shines from a kind the player has; a shape still to come
+    // stands without it (flat brown rays would only smudge the panel).
+    for (const char* light : {"newRays", "newHalo", "kirari1", "kirari2", "kirari3"})
+        if (auto part = findChild(obj, light)) part->setVisible(!on);
 }
 
 void freeze(rt::DisplayObject& obj) {

@@ -67,7 +67,8 @@ std::array<std::string, 3> moneyTexts(double value);
 // The holder shows the character of `rank` stopped at its "new" pose; nothing when the
 // library has no such character.
 void showChara(CharaHolder& holder, MainScene* scene, int rank);
-// The flat silhouette of a kind not yet unlocked (strength 1), or the normal colours (0).
+// The flat silhouette of a kind not yet unlocked (strength 1), without the light of its
+// "new" pose, or the normal colours and light (0).
 void silhouette(rt::DisplayObject& obj, bool on);
 // Stops every clip below `obj` (a silhouette that must not move).
 void freeze(rt::DisplayObject& obj);

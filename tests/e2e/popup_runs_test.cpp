@@ -268,6 +268,23 @@ TEST_F(PopupRuns, ThePictureBookOpenedAndPaged) {
     EXPECT_EQ(savedInt("zukanBikkuriVisibleFlg"), 0) << "the badge goes once the book is opened";
 }
 
+// Two goals reached and not yet looked at: the board opens from the footer with their
+// marks, the first one chosen shows its picture and text and is seen from then on; the
+// other keeps its mark.
+TEST_F(PopupRuns, TheGoalsBoardOpenedAndAGoalChosen) {
+    std::string flags = "0\n";
+    for (int no = 1; no <= 48; ++no) flags += (no == 3 || no == 11 ? "1" : "0") + std::string("\n");
+    ASSERT_NO_FATAL_FAILURE(newPlayer({{"jissekiFlg", flags}}));
+    const std::string play = "tap footer.mokuhyouButton\nwait 30\n" + picture("01_board") +
+                             "tap pop.jissekiMC3\nwait 20\n" + picture("02_goal_chosen") +
+                             "tap pop.closeButton\nwait 30";
+    ASSERT_NO_FATAL_FAILURE(stage("03_board_closed", play));
+    const std::vector<int> seen = listOf(saved("jissekiFlg").value_or(""));
+    ASSERT_EQ(seen.size(), 49u);
+    EXPECT_EQ(seen[3], 2) << "the goal chosen is seen";
+    EXPECT_EQ(seen[11], 1) << "the other waits to be looked at";
+}
+
 // Two hours away send the game back to the title (15 minutes or more); its start brings
 // the idle bonus, which pays on taking it (a video that cannot play changes nothing), and
 // only once: a restart after pays nothing more.

@@ -10,6 +10,7 @@
 #include "ads/ad.h"
 #include "ads/ad_manager.h"
 #include "pieces/chara.h"
+#include "pieces/kinoko.h"
 #include "progress_fixture.h"
 
 namespace {
@@ -205,31 +206,42 @@ TEST_F(Progress, TheNextKindPanelGivesWayOnceEveryKindIsBought) {
     }
 }
 
-// A kind made on the board but not yet bought shows as one flat silhouette: the character's
-// dark body is drawn over the kind's picture and covers it, with nothing of the colours
-// peeking out at a side.
-TEST_F(Progress, TheNextKindMadeButNotBoughtIsOneSilhouette) {
-    MainScene& g = game();
-    g.pageNoMax = 6;
-    g.pageNo = 6;
-    g.kinokoMaxRank = 7;
-    std::shared_ptr<rt::MovieClip> field;
-    auto chooser = popups::openAs<KinokoSyutsugenPop>(field, g, *g.layerPopDummy);
-    ASSERT_TRUE(chooser);
-    step(24);
-    auto picture = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(popups::findChild(*chooser, "newKinoko"));
-    auto holder = std::dynamic_pointer_cast<CharaHolder>(popups::findChild(*chooser, "newChara"));
-    ASSERT_TRUE(picture && holder && holder->mc());
-    auto body = popups::findChild(*holder->mc(), "art");
-    ASSERT_TRUE(body);
-    ASSERT_TRUE(picture->visible() && holder->visible());
-    ASSERT_EQ(picture->parent(), holder->parent());
-    EXPECT_GT(holder->parent()->getChildIndex(*holder), holder->parent()->getChildIndex(*picture));
-    const rt::Rectangle p = picture->getBounds(&stage()), b = body->getBounds(&stage());
-    EXPECT_LE(b.x, p.x + 0.5);
-    EXPECT_LE(b.y, p.y + 0.5);
-    EXPECT_GE(b.x + b.width, p.x + p.width - 0.5);
-    EXPECT_GE(b.y + b.height, p.y + p.height - 0.5);
+// The next kind: made on the board (reached), its silhouette stands over its mushroom's
+// picture, stepped aside so that most of the picture shows; not yet made, the picture is
+// hidden and the silhouette stands alone, 14 units to the right.
+TEST_F(Progress, TheNextKindShowsItsPictureBesideItsSilhouetteOnceReached) {
+    double reachedX = 0;
+    for (const int32_t best : {7, 6}) {
+        SCOPED_TRACE(best);
+        MainScene& g = game();
+        g.pageNoMax = 6;
+        g.pageNo = 6;
+        g.kinokoMaxRank = best;
+        std::shared_ptr<rt::MovieClip> field;
+        auto chooser = popups::openAs<KinokoSyutsugenPop>(field, g, *g.layerPopDummy);
+        ASSERT_TRUE(chooser);
+        step(24);
+        auto picture = std::dynamic_pointer_cast<Kinoko>(popups::findChild(*chooser, "newKinoko"));
+        auto holder = std::dynamic_pointer_cast<CharaHolder>(popups::findChild(*chooser, "newChara"));
+        ASSERT_TRUE(picture && picture->picture() && holder && holder->mc());
+        auto body = popups::findChild(*holder->mc(), "art");
+        ASSERT_TRUE(body);
+        EXPECT_TRUE(holder->visible());
+        EXPECT_EQ(holder->colorTransform().redOffset, 0x42) << "not a silhouette";
+        if (best == 7) {
+            ASSERT_TRUE(picture->visible());
+            ASSERT_EQ(picture->parent(), holder->parent());
+            EXPECT_GT(holder->parent()->getChildIndex(*holder), holder->parent()->getChildIndex(*picture));
+            const rt::Rectangle p = picture->picture()->getBounds(&stage()), b = body->getBounds(&stage());
+            const rt::Rectangle over = p.intersection(b);
+            EXPECT_LE(over.width * over.height, 0.5 * p.width * p.height) << "the picture hides under the silhouette";
+            reachedX = holder->x();
+        } else {
+            EXPECT_FALSE(picture->visible());
+            EXPECT_DOUBLE_EQ(holder->x(), reachedX + 14);
+        }
+        chooser->parent()->removeChild(*chooser);
+    }
 }
 
 }  // namespace

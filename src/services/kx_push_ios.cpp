@@ -69,7 +69,7 @@ void KxPushIOS::onToken(const std::string& token) {
                             "&client_id=" + MyUtil::encodeQueryValue(client_id) +
                             "&apn_div=" + MyUtil::encodeQueryValue(apn_div);
     std::weak_ptr<const void> alive = alive_;
-    request = runtime->services().http->get(url, 10000, [this, alive](const rt::HttpResponse& r) {
+    request = runtime->services().http->get(url, 10000, REPLY_MAX_BYTES, [this, alive](const rt::HttpResponse& r) {
         if (alive.expired()) return;
         request.reset();
         // Registered once the server has the token; until then the next start asks again.

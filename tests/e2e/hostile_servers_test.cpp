@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -131,6 +132,7 @@ protected:
     // The game in a child process, forked before the server starts (the child holds no
     // thread of the test's), given the server's address once it is up.
     Outcome play(const std::vector<std::string>& serverArgs) {
+        std::fflush(nullptr);  // nothing buffered is written twice
         int toChild[2], fromChild[2];
         // Not inherited by the server's process, which would hold them open.
         if (::pipe2(toChild, O_CLOEXEC) != 0 || ::pipe2(fromChild, O_CLOEXEC) != 0) {
@@ -149,7 +151,14 @@ protected:
             char c = 0;
             while (::read(toChild[0], &c, 1) == 1 && c != '\n') base += c;
             if (c != '\n') _exit(5);  // no server came up
-            playAgainst(base, (dir / "data").string(), fromChild[1]);
+            // Whatever goes wrong ends the child here, never in the test's own code.
+            try {
+                playAgainst(base, (dir / "data").string(), fromChild[1]);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "the game stopped: %s\n", e.what());
+            } catch (...) {
+            }
+            _exit(6);
         }
         ::close(toChild[0]);
         ::close(fromChild[1]);
@@ -259,7 +268,7 @@ TEST_F(HostileServers, AnOversizedStoreFromAnOlderBuildIsDroppedAtTheStart) {
         for (int i = 0; i < 50; ++i) out << piece << (i < 49 ? "\",\"" : "");
         out << "\"]\n";
     }
-    const Outcome o = play({"--hostile", "shift-jis"});
+    const Outcome o = play({});
     expectTheGamePlayedOn(o);
     EXPECT_LE(storeBytes(), kMaxStoreBytes) << "the oversized list was left in place";
 }

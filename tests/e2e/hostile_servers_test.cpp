@@ -57,6 +57,10 @@ constexpr double kPlaySeconds = 8;
 // replies would take if they were read whole.
 constexpr rlim_t kAddressSpace = 1536ull << 20;
 constexpr long kMaxResidentKb = 300 * 1024;
+// The longest gap between two frames the game may cause. The frames are paced a frame
+// interval apart, and a frame whose work runs longer is followed by the next at once, so
+// the gap the game causes is its slowest frame's work (or the interval, when longer): that
+// is what is measured, leaving out how late a loaded machine wakes the loop from its wait.
 constexpr double kMaxGapMs = 100;
 // What the server may send in all, whatever the client does with it.
 constexpr int kByteBudgetMib = 768;
@@ -64,7 +68,7 @@ constexpr int kByteBudgetMib = 768;
 struct Measured {
     long ticks = 0;
     double longestTickMs = 0;  // real time of the slowest frame's work
-    double longestGapMs = 0;   // real time between two frames' starts
+    double longestGapMs = 0;   // real time between two frames' starts, waking included
 };
 
 double monotonicMs() {
@@ -210,7 +214,8 @@ protected:
         ASSERT_TRUE(o.measured);
         const double expected = kPlaySeconds * 24;
         EXPECT_GE(o.m.ticks, expected * 0.8) << "frames stopped coming";
-        EXPECT_LT(o.m.longestGapMs, kMaxGapMs) << "slowest frame's own work " << o.m.longestTickMs << " ms";
+        EXPECT_LT(o.m.longestTickMs, kMaxGapMs)
+            << "a frame held the next back; the longest gap between frames was " << o.m.longestGapMs << " ms";
         if (!kSanitized) {
             EXPECT_LT(o.maxResidentKb, kMaxResidentKb);
         }

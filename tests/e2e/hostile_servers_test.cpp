@@ -240,7 +240,9 @@ protected:
 constexpr std::uintmax_t kMaxStoreBytes = 1 << 20;
 
 TEST_F(HostileServers, ARouteThatInflatesWithoutEndIsStoppedAndTheFramesKeepComing) {
-    const Outcome o = play({"--hostile", "gzip-bomb", "--bomb-mib", "256"});
+    // Without an address-space limit (under the sanitizers) a smaller bomb keeps what a
+    // regression could take in bounds; it still inflates to 256 times the largest reply.
+    const Outcome o = play({"--hostile", "gzip-bomb", "--bomb-mib", kSanitized ? "64" : "256"});
     expectTheGamePlayedOn(o);
     EXPECT_LE(storeBytes(), kMaxStoreBytes);
 }

@@ -50,8 +50,8 @@ constexpr bool kSanitized = false;
 constexpr bool kSanitized = false;
 #endif
 
-// How long the game plays against the server: its start-up requests, the title's promotion
-// page and the first retries of what failed.
+// How long the game plays against the server: every request of its start-up, the advert
+// pages among them, has gone out and come back.
 constexpr double kPlaySeconds = 8;
 // The child's address space: room for the game and its libraries, far less than the
 // replies would take if they were read whole.

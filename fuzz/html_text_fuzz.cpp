@@ -13,7 +13,12 @@
 // - the first SIZE=" of the normal form carries the base size (the typewriter reads it);
 // - the body as plain text, written as mark-up, reads back as that plain text;
 // - UTF-8 decoding covers each byte once, and every well-formed character encodes back to
-//   its own bytes.
+//   its own bytes;
+// - a text passes the UTF-8 check exactly when JSON can hold it (what is stored of a server
+//   reply goes through JSON), and exactly when its decoding found no bad byte.
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -97,6 +102,18 @@ void checkUtf8(std::string_view text) {
         at += c.length;
     }
     FUZZ_CHECK(at == text.size());
+
+    bool jsonTakesIt = true;
+    try {
+        (void)nlohmann::json(std::string(text)).dump();
+    } catch (const nlohmann::json::type_error&) {
+        jsonTakesIt = false;
+    }
+    const bool noBadByte = std::none_of(chars.begin(), chars.end(), [](const rt::Utf8Char& c) {
+        return c.code == 0xFFFD && c.length == 1;
+    });
+    FUZZ_CHECK_MSG(rt::isUtf8(text) == jsonTakesIt, fuzz::show(text));
+    FUZZ_CHECK_MSG(rt::isUtf8(text) == noBadByte, fuzz::show(text));
 }
 
 }  // namespace

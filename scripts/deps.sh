@@ -5,7 +5,7 @@ KINOKO_PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libcairo2-dev libpixman-1-dev libpango1.0-dev fonts-ipaexfont-gothic
   libcurl4-openssl-dev libsqlite3-dev libturbojpeg0-dev libpng-dev nlohmann-json3-dev
   libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
-  liblitehtml-dev libgumbo-dev libssl-dev openssl
+  liblitehtml-dev libgumbo-dev libssl-dev openssl zlib1g-dev
 )
 kinoko_install_packages() {
   local missing=()

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "rt/html_text.h"
 #include "rt/kv_store.h"
 #include "rt/runtime.h"
 #include "util/my_util.h"
@@ -50,6 +51,10 @@ void AdNG::setList(const std::vector<std::string>& list) {
 }
 
 bool AdNG::handleReply(const std::string& body) {
+    // The list is address fragments in UTF-8; other bytes (a proxy's page in another
+    // encoding) are a reply the game cannot read: the stored list stays and the fetch
+    // tries again.
+    if (!rt::isUtf8(body)) return false;
     const std::string text = MyUtil::trim(body);
     if (text.empty()) return true;  // an empty reply keeps the stored list
     std::vector<std::string> list;

@@ -34,7 +34,7 @@ void ServerFetch::attempt() {
     if (!runtime || !runtime->services().http || done) return;
     retryArmed_ = false;
     std::weak_ptr<const void> alive = alive_;
-    request = runtime->services().http->get(attemptUrl(), 0, [this, alive](const rt::HttpResponse& r) {
+    request = runtime->services().http->get(attemptUrl(), 0, REPLY_MAX_BYTES, [this, alive](const rt::HttpResponse& r) {
         if (!alive.expired()) onReply(r);
     });
     timeout_timer->reset();

@@ -4,6 +4,7 @@
 // gives up after 10 s; after a failure a new attempt starts at the next tick of a 15 s timer
 // while the app runs, or waits for the resume (_fukki) when it failed while the app was
 // suspended. The first handled reply ends it.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -27,6 +28,9 @@ public:
 
     static constexpr double TIMEOUT_MS = 10000;
     static constexpr double RETRY_MS = 15000;
+    // The most a reply may be: these are short texts (a list of address fragments, a few
+    // dozen keys, "1"); anything longer is no reply of ours and counts as a failure.
+    static constexpr std::size_t REPLY_MAX_BYTES = 256 * 1024;
 
     int32_t chudanFlg = 0;  // an attempt failed while the app was suspended
     bool done = false;      // a reply was handled: nothing more is asked this run

@@ -19,11 +19,6 @@ void globalInitOnce() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-size_t appendBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
-}
-
 }  // namespace
 
 struct CurlHttpClient::Transfer {
@@ -31,7 +26,26 @@ struct CurlHttpClient::Transfer {
     std::shared_ptr<rt::HttpRequest> request;
     rt::HttpCallback callback;
     std::string body;
+    std::size_t maxBytes = 1;
+    bool tooLarge = false;
     char error[CURL_ERROR_SIZE] = {};
+
+    // curl hands the body over here already decoded (gzip, deflate...), so this counts what
+    // the game would read: a small compressed reply that inflates without end is stopped at
+    // the limit like a long plain one. CURLOPT_MAXFILESIZE would count only the bytes on the
+    // wire.
+    static size_t append(char* data, size_t size, size_t count, void* user) {
+        auto* t = static_cast<Transfer*>(user);
+        const size_t n = size * count;
+        if (n > t->maxBytes - t->body.size()) {
+            t->tooLarge = true;
+            std::string().swap(t->body);
+            t->maxBytes = 0;
+            return CURL_WRITEFUNC_ERROR;  // ends the transfer at once
+        }
+        t->body.append(data, n);
+        return n;
+    }
 };
 
 CurlHttpClient::CurlHttpClient(std::string caFile) : caFile_(std::move(caFile)) {
@@ -49,10 +63,11 @@ CurlHttpClient::~CurlHttpClient() {
 }
 
 std::shared_ptr<rt::HttpRequest> CurlHttpClient::get(const std::string& url, double timeoutMs,
-                                                     rt::HttpCallback callback) {
+                                                     std::size_t maxBytes, rt::HttpCallback callback) {
     auto t = std::make_unique<Transfer>();
     t->request = std::make_shared<rt::HttpRequest>(url);
     t->callback = std::move(callback);
+    t->maxBytes = std::max<std::size_t>(1, maxBytes);
     t->easy = curl_easy_init();
     CURL* e = t->easy;
     curl_easy_setopt(e, CURLOPT_URL, url.c_str());
@@ -70,8 +85,8 @@ std::shared_ptr<rt::HttpRequest> CurlHttpClient::get(const std::string& url, dou
     if (!caFile_.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, caFile_.c_str());
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(e, CURLOPT_USERAGENT, "kinoko-desktop/1.0");
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, appendBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t->body);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::append);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->error);
     if (timeoutMs > 0) {
         // At least 1 ms: curl reads 0 as "no limit".
@@ -126,7 +141,10 @@ void CurlHttpClient::poll() {
         r.url = t->request->url();
         r.status = static_cast<int>(status);
         r.body = std::move(t->body);
-        if (msg->data.result == CURLE_OK) {
+        if (t->tooLarge) {
+            r.outcome = rt::HttpOutcome::tooLarge;
+            r.body.clear();
+        } else if (msg->data.result == CURLE_OK) {
             r.outcome = rt::outcomeForStatus(r.status);
         } else if (msg->data.result == CURLE_OPERATION_TIMEDOUT) {
             r.outcome = rt::HttpOutcome::timeout;

@@ -20,7 +20,7 @@ public:
     CurlHttpClient(const CurlHttpClient&) = delete;
     CurlHttpClient& operator=(const CurlHttpClient&) = delete;
 
-    std::shared_ptr<rt::HttpRequest> get(const std::string& url, double timeoutMs,
+    std::shared_ptr<rt::HttpRequest> get(const std::string& url, double timeoutMs, std::size_t maxBytes,
                                          rt::HttpCallback callback) override;
     void poll() override;
 

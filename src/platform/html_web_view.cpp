@@ -18,6 +18,10 @@ namespace {
 constexpr double kPageTimeoutMs = 20000;
 constexpr double kImageTimeoutMs = 10000;
 constexpr std::size_t kMaxImages = 16;
+// The most a page may be (the page engine takes no more either) and the most one of its
+// pictures may be: an advert is a small page with a few small pictures.
+constexpr std::size_t kMaxPageBytes = 512 * 1024;
+constexpr std::size_t kMaxImageBytes = 1024 * 1024;
 
 std::string originOf(const std::string& url) {
     auto scheme = url.find("://");
@@ -89,7 +93,7 @@ public:
         std::weak_ptr<HtmlWebView> self = weak_from_this();
         const uint64_t load = ++loadNo_;
         pageRequest_ =
-            runtime->services().http->get(url, kPageTimeoutMs, [self, load](const rt::HttpResponse& r) {
+            runtime->services().http->get(url, kPageTimeoutMs, kMaxPageBytes, [self, load](const rt::HttpResponse& r) {
                 if (auto v = self.lock(); v && v->loadNo_ == load) v->onPage(r);
             });
     }
@@ -147,6 +151,10 @@ private:
             fail(r.outcome == rt::HttpOutcome::timeout ? "timed out" : "no answer");
             return;
         }
+        if (r.outcome == rt::HttpOutcome::tooLarge) {
+            fail("page too large");
+            return;
+        }
         std::string why;
         std::unique_ptr<rt::HtmlPage> page = engine_ ? engine_->parse(r.body, why) : nullptr;
         if (!page) {
@@ -168,7 +176,7 @@ private:
             if (!rt::isWebAddress(url) || !runtime || !runtime->services().http) continue;
             ++imagesLeft_;
             imageRequests_.push_back(runtime->services().http->get(
-                url, kImageTimeoutMs, [self, load, src](const rt::HttpResponse& ir) {
+                url, kImageTimeoutMs, kMaxImageBytes, [self, load, src](const rt::HttpResponse& ir) {
                     auto v = self.lock();
                     if (!v || v->loadNo_ != load) return;
                     if (ir.outcome == rt::HttpOutcome::completed && v->engine_)

@@ -59,8 +59,10 @@ std::string unescape(const std::string& s) {
 
 KeyValueFile::KeyValueFile(std::shared_ptr<rt::FileSystem> files, std::string path)
     : files_(std::move(files)), path_(std::move(path)) {
+    const auto size = files_->size(path_);
+    if (!size || *size > MAX_FILE_BYTES) return;
     auto text = files_->readFile(path_);
-    if (!text) return;
+    if (!text || text->size() > MAX_FILE_BYTES) return;
     size_t pos = 0;
     while (pos < text->size()) {
         size_t end = text->find('\n', pos);
@@ -80,8 +82,24 @@ std::optional<std::string> KeyValueFile::get(const std::string& key) const {
 }
 
 void KeyValueFile::set(const std::string& key, const std::string& value) {
+    auto it = values_.find(key);
+    if (fileBytes() - (it == values_.end() ? 0 : lineBytes(it->first, it->second)) + lineBytes(key, value) >
+        MAX_FILE_BYTES) {
+        lastWriteOk_ = false;
+        return;
+    }
     values_[key] = value;
     save();
+}
+
+std::size_t KeyValueFile::lineBytes(const std::string& key, const std::string& value) {
+    return escape(key).size() + escape(value).size() + 2;
+}
+
+std::size_t KeyValueFile::fileBytes() const {
+    std::size_t n = 0;
+    for (const auto& [k, v] : values_) n += lineBytes(k, v);
+    return n;
 }
 
 void KeyValueFile::remove(const std::string& key) {
@@ -90,6 +108,7 @@ void KeyValueFile::remove(const std::string& key) {
 
 void KeyValueFile::save() {
     std::string text;
+    text.reserve(fileBytes());
     for (const auto& [k, v] : values_) text += escape(k) + '\t' + escape(v) + '\n';
     auto folder = std::filesystem::path(path_).parent_path();
     if (!folder.empty()) files_->makeDirectories(folder.string());

@@ -523,6 +523,29 @@ std::vector<Utf8Char> decodeUtf8(std::string_view text) {
     return out;
 }
 
+bool isUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t length = (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+        if (length == 0 || i + length > text.size()) return false;
+        uint32_t c = b & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto n = static_cast<unsigned char>(text[i + k]);
+            if ((n & 0xC0) != 0x80) return false;
+            c = (c << 6) | (n & 0x3F);
+        }
+        static const uint32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (c < minimum[length] || !validCodePoint(c)) return false;
+        i += length;
+    }
+    return true;
+}
+
 std::size_t utf8Length(std::string_view text) {
     return decodeUtf8(text).size();
 }

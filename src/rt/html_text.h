@@ -85,5 +85,8 @@ struct Utf8Char {
 std::vector<Utf8Char> decodeUtf8(std::string_view text);
 std::size_t utf8Length(std::string_view text);
 void appendUtf8(std::string& out, char32_t code);
+// Whether the bytes are UTF-8 throughout (no stray byte, no overlong form, no surrogate):
+// text from outside that is not is text the game cannot read.
+bool isUtf8(std::string_view text);
 
 }  // namespace rt

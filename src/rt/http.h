@@ -1,8 +1,13 @@
 #pragma once
 // Plain HTTP GET requests to the game's servers (configuration, block lists, switches, the
-// install registration). A request completes, fails or times out; its callback runs once,
-// from the runtime's poll between frames, never from another thread's stack, and never
-// after the request was cancelled.
+// install registration). A request completes, fails, times out or is stopped for its size;
+// its callback runs once, from the runtime's poll between frames, never from another
+// thread's stack, and never after the request was cancelled.
+//
+// Every request names the most bytes its reply may have, counted as the game would read
+// them (after any content encoding is undone): a server, or whatever stands between, cannot
+// hand the game more than the route can need. A reply that goes past it is stopped there.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,13 +18,15 @@ enum class HttpOutcome {
     completed,  // a reply with a success status (below 400) arrived
     ioError,    // no reply (status 0), or a reply with an error status (400 and above)
     timeout,    // no reply within the request's time limit
+    tooLarge,   // the reply went past the request's size limit and was stopped there
 };
 
 struct HttpResponse {
     std::string url;
     HttpOutcome outcome = HttpOutcome::ioError;
     int status = 0;    // the HTTP status; 0 when nothing was received
-    std::string body;  // the reply's bytes as they came (also on an error status)
+    std::string body;  // the reply's bytes as they came (also on an error status; empty
+                       // when it was too large: nothing past a limit is kept)
 };
 
 // How a received status is reported, so every client classifies replies alike.
@@ -57,8 +64,9 @@ class HttpClient {
 public:
     virtual ~HttpClient() = default;
     // Starts a GET of an absolute http or https address. timeoutMs <= 0 means no limit of
-    // the client's own (the game keeps its own timers for most requests).
-    virtual std::shared_ptr<HttpRequest> get(const std::string& url, double timeoutMs,
+    // the client's own (the game keeps its own timers for most requests). maxBytes: the
+    // largest reply body taken (at least 1); a longer one ends as tooLarge.
+    virtual std::shared_ptr<HttpRequest> get(const std::string& url, double timeoutMs, std::size_t maxBytes,
                                              HttpCallback callback) = 0;
 };
 

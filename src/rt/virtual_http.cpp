@@ -54,10 +54,10 @@ HttpReply ScriptedHttp::replyFor(const std::string& url) {
     return best->standing;
 }
 
-std::shared_ptr<HttpRequest> ScriptedHttp::get(const std::string& url, double timeoutMs,
+std::shared_ptr<HttpRequest> ScriptedHttp::get(const std::string& url, double timeoutMs, std::size_t maxBytes,
                                                HttpCallback callback) {
     const double now = clock_->nowMs();
-    log_.push_back({url, now, timeoutMs});
+    log_.push_back({url, now, timeoutMs, maxBytes});
     auto request = std::make_shared<HttpRequest>(url);
     HttpReply reply = replyFor(url);
 
@@ -71,6 +71,9 @@ std::shared_ptr<HttpRequest> ScriptedHttp::get(const std::string& url, double ti
         p.dueMs = std::numeric_limits<double>::infinity();  // never answers
     } else if (reply.ioError) {
         p.response.outcome = HttpOutcome::ioError;
+    } else if (reply.body.size() > std::max<std::size_t>(1, maxBytes)) {
+        p.response.status = reply.status;
+        p.response.outcome = HttpOutcome::tooLarge;
     } else {
         p.response.status = reply.status;
         p.response.body = reply.body;

@@ -26,6 +26,7 @@ struct HttpLogEntry {
     std::string url;
     double timeMs = 0;  // the clock's nowMs() at the request
     double timeoutMs = 0;
+    std::size_t maxBytes = 0;
 };
 
 class ScriptedHttp : public HttpClient, public Pollable {
@@ -42,7 +43,8 @@ public:
     // The reply when nothing matches (404 with an empty body unless set).
     void setFallback(HttpReply reply) { fallback_ = std::move(reply); }
 
-    std::shared_ptr<HttpRequest> get(const std::string& url, double timeoutMs,
+    // A reply body longer than maxBytes ends as tooLarge, with nothing of it kept.
+    std::shared_ptr<HttpRequest> get(const std::string& url, double timeoutMs, std::size_t maxBytes,
                                      HttpCallback callback) override;
     void poll() override;
 

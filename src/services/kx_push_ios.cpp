@@ -65,7 +65,7 @@ void KxPushIOS::onToken(const std::string& token) {
                             "&apn_div=" + MyUtil::encodeQueryValue(apn_div);
     std::weak_ptr<const void> alive = alive_;
     // The reply is not read: whatever it says, the install has been asked once.
-    request = runtime->services().http->get(url, 10000, [this, alive](const rt::HttpResponse&) {
+    request = runtime->services().http->get(url, 10000, REPLY_MAX_BYTES, [this, alive](const rt::HttpResponse&) {
         if (alive.expired()) return;
         request.reset();
     });

@@ -4,6 +4,7 @@
 // push environment ("production" or "development") comes from the application descriptor;
 // without one nothing is registered. The scene controller keeps that it has asked (pushFlg);
 // the server's answer changes nothing.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -24,6 +25,9 @@ public:
 
     // The push environment named by a descriptor's text ("" when it names none).
     static std::string pushEnvironment(const std::string& descriptor);
+
+    // The server's reply is not read; a longer one than this counts as no registration.
+    static constexpr std::size_t REPLY_MAX_BYTES = 256 * 1024;
 
     std::string app_id;
     std::string client_id;

@@ -24,7 +24,7 @@ void MyDB::_install(const std::string& domain, const std::string& appPrefix, std
     std::weak_ptr<const void> alive = alive_;
     timer_ = rt::callLater(
         TIMEOUT_MS, [this] { onTimeout(); }, alive);
-    myLoader = runtime->services().http->get(url, 0, [this, alive](const rt::HttpResponse& response) {
+    myLoader = runtime->services().http->get(url, 0, REPLY_MAX_BYTES, [this, alive](const rt::HttpResponse& response) {
         if (!alive.expired()) onReply(response);
     });
 }

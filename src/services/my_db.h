@@ -2,6 +2,7 @@
 // The install registration: one GET to the advert server, answered once per install. It
 // gives up after 3 seconds; only a success reply (2xx) marks the install registered, so a
 // registration that failed or timed out is sent again at the next start.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -27,6 +28,9 @@ public:
                   int32_t os);
 
     static constexpr double TIMEOUT_MS = 3000;
+    // The reply is not read; a longer one than this is no answer of the server's and counts
+    // as a failed registration.
+    static constexpr std::size_t REPLY_MAX_BYTES = 256 * 1024;
 
     std::shared_ptr<MySqlLite> so;
     int32_t install_chu = 0;  // a registration request is in flight

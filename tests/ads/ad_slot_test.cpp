@@ -244,6 +244,34 @@ TEST_F(BlockList, AFailedFetchIsRetriedEveryFifteenSecondsButNotWhileSuspended) 
     EXPECT_EQ(ng.get_ng_list(), std::vector<std::string>{"x"});
 }
 
+TEST_F(BlockList, AReplyNotInUtf8OrPastItsLimitIsAFailedFetchAndTheStoredListStays) {
+    ASSERT_TRUE(pump([&] { return ads->adNG->done; }));
+    // A proxy's notice in Shift_JIS ("只今大変混み合っております"), and a list of 1 MiB.
+    const std::string shiftJis =
+        "\x91\xfc\x8d\xa1\x91\xe5\x95\xcf\x8d\xac\x82\xdd\x8d\x87\x82\xc1\x82\xc4\x82\xa8\x82\xe8\x82\xdc"
+        "\x82\xb7\r\n";
+    std::string huge;
+    while (huge.size() < (1u << 20)) huge += "x.example\r\n";
+    for (const std::string& reply : {shiftJis, huge}) {
+        SCOPED_TRACE(reply.size());
+        platform.kvStore->set(std::string(AdNG::STORE) + "." + AdNG::KEY, "[\"kept.example\"]");
+        server.route("/api_v1/ad_ng_list.php", {200, reply});
+        const auto before = server.requests("/api_v1/ad_ng_list.php").size();
+        auto asked = [&] { return server.requests("/api_v1/ad_ng_list.php").size() - before; };
+        AdNG ng(main->domain, main.get());
+        ASSERT_TRUE(pump([&] { return asked() == 1u && !ng.request; }));
+        EXPECT_FALSE(ng.done);
+        EXPECT_EQ(ng.get_ng_list(), std::vector<std::string>{"kept.example"});
+        // Tried again at the retry timer's tick, like any failed fetch.
+        server.route("/api_v1/ad_ng_list.php", {200, "a\r\nb"});
+        stepSeconds(14);
+        EXPECT_EQ(asked(), 1u);
+        ASSERT_TRUE(play([&] { return ng.done; }));
+        EXPECT_EQ(asked(), 2u);
+        EXPECT_EQ(ng.get_ng_list(), (std::vector<std::string>{"a", "b"}));
+    }
+}
+
 TEST_F(BlockList, ALinkOfTheAdvertOpensTheBrowserUnlessTheListKeepsItInside) {
     struct Case {
         std::string list;

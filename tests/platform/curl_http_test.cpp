@@ -17,10 +17,14 @@
 #include <thread>
 
 #include "platform/curl_http.h"
+#include "routes.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+
+// A size limit well above every reply of these tests.
+constexpr std::size_t kAny = 16 << 20;
 
 class LoopbackServer {
 public:
@@ -130,9 +134,10 @@ protected:
         return false;
     }
     // One GET, polled to its end.
-    std::optional<rt::HttpResponse> fetch(const std::string& url, double timeoutMs = 0) {
+    std::optional<rt::HttpResponse> fetch(const std::string& url, double timeoutMs = 0,
+                                          std::size_t maxBytes = kAny) {
         std::optional<rt::HttpResponse> got;
-        client.get(url, timeoutMs, [&](const rt::HttpResponse& r) { got = r; });
+        client.get(url, timeoutMs, maxBytes, [&](const rt::HttpResponse& r) { got = r; });
         pollUntil([&] { return got.has_value(); });
         return got;
     }
@@ -172,6 +177,58 @@ TEST_F(CurlHttpTest, ALargeReplyArrivesWhole) {
     EXPECT_EQ(r->body.size(), 1u << 20);
 }
 
+// The game's stand-in servers gone bad (tools/devserver), on the loopback.
+class HostileServer {
+public:
+    explicit HostileServer(devserver::Hostile mode) {
+        devserver::Options o;
+        o.hostile = mode;
+        o.bombBytes = 64ull << 20;
+        o.byteBudget = 64ull << 20;  // whatever the client does, no more than this is sent
+        devserver::installRoutes(server_, o);
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running()) std::this_thread::sleep_for(1ms);
+    }
+    ~HostileServer() {
+        server_.stop();
+        thread_.join();
+    }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
+
+private:
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+TEST_F(CurlHttpTest, AReplyPastItsLimitIsStoppedThereCountingWhatItInflatesTo) {
+    LoopbackServer plain;
+    HostileServer bomb(devserver::Hostile::gzipBomb);  // 64 KiB on the wire, 64 MiB inflated
+    HostileServer endless(devserver::Hostile::endless);
+    struct Case {
+        std::string url;
+        std::size_t limit;
+        rt::HttpOutcome outcome;
+        std::size_t size;
+    } cases[] = {
+        {plain.url("/big"), 1 << 20, rt::HttpOutcome::completed, 1 << 20},
+        {plain.url("/big"), (1 << 20) - 1, rt::HttpOutcome::tooLarge, 0},
+        {bomb.url("/api_v1/ad_ng_list.php"), 256 << 10, rt::HttpOutcome::tooLarge, 0},
+        {endless.url("/api_v1/ad_ng_list.php"), 256 << 10, rt::HttpOutcome::tooLarge, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url + " within " + std::to_string(c.limit));
+        auto r = fetch(c.url, 0, c.limit);
+        ASSERT_TRUE(r.has_value());
+        EXPECT_EQ(r->outcome, c.outcome);
+        EXPECT_EQ(r->body.size(), c.size);
+    }
+    EXPECT_EQ(client.activeCount(), 0u);
+}
+
 TEST_F(CurlHttpTest, ARedirectToAnotherSchemeIsNotFollowed) {
     LoopbackServer server;
     auto r = fetch(server.url("/to-file"));
@@ -203,7 +260,7 @@ TEST_F(CurlHttpTest, ARefusedConnectionIsAnIoErrorWithoutStatus) {
 TEST_F(CurlHttpTest, AnAddressCurlCannotUseFailsAtThePollNotInsideGet) {
     int calls = 0;
     rt::HttpResponse got;
-    client.get("gopher://127.0.0.1/", 0, [&](const rt::HttpResponse& r) {
+    client.get("gopher://127.0.0.1/", 0, kAny, [&](const rt::HttpResponse& r) {
         ++calls;
         got = r;
     });
@@ -217,7 +274,7 @@ TEST_F(CurlHttpTest, AnAddressCurlCannotUseFailsAtThePollNotInsideGet) {
 TEST_F(CurlHttpTest, CallbacksRunOnlyFromPollAndOnlyOnce) {
     LoopbackServer server;
     int calls = 0;
-    client.get(server.url("/hello"), 0, [&](const rt::HttpResponse&) { ++calls; });
+    client.get(server.url("/hello"), 0, kAny, [&](const rt::HttpResponse&) { ++calls; });
     // Even a fast loopback reply waits for the poll.
     std::this_thread::sleep_for(100ms);
     EXPECT_EQ(calls, 0);
@@ -230,7 +287,7 @@ TEST_F(CurlHttpTest, CallbacksRunOnlyFromPollAndOnlyOnce) {
 TEST_F(CurlHttpTest, ACancelledRequestNeverCallsBack) {
     LoopbackServer server;
     int calls = 0;
-    auto req = client.get(server.url("/slow"), 0, [&](const rt::HttpResponse&) { ++calls; });
+    auto req = client.get(server.url("/slow"), 0, kAny, [&](const rt::HttpResponse&) { ++calls; });
     client.poll();
     req->cancel();
     EXPECT_EQ(client.activeCount(), 0u);
@@ -249,8 +306,8 @@ TEST_F(CurlHttpTest, ACallbackMayCancelAnotherRequestDueInTheSamePoll) {
             other->cancel();
         };
     };
-    first = client.get(server.url("/gate"), 0, cancelTheOther(second));
-    second = client.get(server.url("/gate"), 0, cancelTheOther(first));
+    first = client.get(server.url("/gate"), 0, kAny, cancelTheOther(second));
+    second = client.get(server.url("/gate"), 0, kAny, cancelTheOther(first));
     // Both requests reach the server; then both replies are let go and have arrived
     // before the next poll, which therefore ends both transfers.
     ASSERT_TRUE(pollUntil([&] { return server.arrived() == 2; }));
@@ -266,10 +323,10 @@ TEST_F(CurlHttpTest, ACallbackMayCancelAnotherRequestDueInTheSamePoll) {
 TEST_F(CurlHttpTest, ACallbackMayStartTheNextRequest) {
     LoopbackServer server;
     std::vector<std::string> bodies;
-    client.get(server.url("/missing"), 0, [&](const rt::HttpResponse& r) {
+    client.get(server.url("/missing"), 0, kAny, [&](const rt::HttpResponse& r) {
         bodies.push_back(r.body);
         // The game retries a failed request from its failure handler.
-        client.get(server.url("/hello"), 0,
+        client.get(server.url("/hello"), 0, kAny,
                    [&](const rt::HttpResponse& again) { bodies.push_back(again.body); });
     });
     ASSERT_TRUE(pollUntil([&] { return bodies.size() == 2; }));
@@ -291,7 +348,7 @@ TEST_F(CurlHttpTest, WaitingForActivityWaitsOnlyWhileARequestIsOut) {
 
     SilentSocket silent;
     bool silentDone = false;
-    client.get("http://127.0.0.1:" + std::to_string(silent.port()) + "/", 10000,
+    client.get("http://127.0.0.1:" + std::to_string(silent.port()) + "/", 10000, kAny,
                [&](const rt::HttpResponse&) { silentDone = true; });
     for (int i = 0; i < 5; ++i) {  // connected and the request sent: nothing more to do but wait
         client.poll();
@@ -306,7 +363,7 @@ TEST_F(CurlHttpTest, WaitingForActivityWaitsOnlyWhileARequestIsOut) {
     platform::CurlHttpClient quick;
     LoopbackServer server;
     std::optional<rt::HttpResponse> got;
-    quick.get(server.url("/slow"), 0, [&](const rt::HttpResponse& r) { got = r; });
+    quick.get(server.url("/slow"), 0, kAny, [&](const rt::HttpResponse& r) { got = r; });
     const auto start = std::chrono::steady_clock::now();
     while (!got && std::chrono::steady_clock::now() - start < 5s) {
         quick.waitForActivity(5000);

@@ -119,7 +119,7 @@ private:
 // One GET polled to its end, as the runtime polls once a tick.
 std::optional<rt::HttpResponse> fetch(rt::HttpClient& http, rt::Pollable& poller, const std::string& url) {
     std::optional<rt::HttpResponse> got;
-    http.get(url, 5000, [&](const rt::HttpResponse& r) { got = r; });
+    http.get(url, 5000, 1 << 20, [&](const rt::HttpResponse& r) { got = r; });
     auto end = std::chrono::steady_clock::now() + 10s;
     while (!got && std::chrono::steady_clock::now() < end) {
         poller.poll();

@@ -34,7 +34,7 @@ protected:
     }
     rt::HttpResponse fetch(const std::string& pathAndQuery, double timeoutMs = 0) {
         std::optional<rt::HttpResponse> got;
-        client.get("http://127.0.0.1:" + std::to_string(port) + pathAndQuery, timeoutMs,
+        client.get("http://127.0.0.1:" + std::to_string(port) + pathAndQuery, timeoutMs, 1 << 20,
                    [&](const rt::HttpResponse& r) { got = r; });
         auto end = std::chrono::steady_clock::now() + 5s;
         while (!got && std::chrono::steady_clock::now() < end) {

@@ -94,6 +94,33 @@ TEST_F(KeyValueFileTest, ADamagedLineIsDroppedAndTheRestKept) {
     EXPECT_FALSE(store.get("no tab on this line").has_value());
 }
 
+TEST_F(KeyValueFileTest, AFileLargerThanTheStoreMayBeIsNotReadAndIsReplacedByTheNextChange) {
+    // An older build's store with a block list of 50 MB in it.
+    const std::string big = "ng_ad_string\t" + std::string(platform::KeyValueFile::MAX_FILE_BYTES, 'x') + "\n";
+    files->writeFile(path, big);
+    {
+        platform::KeyValueFile store(files, path);
+        EXPECT_FALSE(store.get("ng_ad_string").has_value());
+        store.set("ng_ad_string", "[]");
+    }
+    EXPECT_EQ(files->readFile(path), "ng_ad_string\t[]\n");
+}
+
+TEST_F(KeyValueFileTest, AChangeThatWouldOverfillTheFileIsNotMade) {
+    platform::KeyValueFile store(files, path);
+    store.set("ng_ad_string", "[\"kept\"]");
+    const std::size_t room = platform::KeyValueFile::MAX_FILE_BYTES - std::string("ng_ad_string\t\n").size();
+    // Escaped, a line feed takes two bytes: this value is one byte too many.
+    store.set("ng_ad_string", std::string(room / 2 + 1, '\n'));
+    EXPECT_FALSE(store.lastWriteOk());
+    EXPECT_EQ(store.get("ng_ad_string"), "[\"kept\"]");
+    // One that just fits is written, and read back at the next start.
+    store.set("ng_ad_string", std::string(room, 'y'));
+    EXPECT_TRUE(store.lastWriteOk());
+    platform::KeyValueFile reopened(files, path);
+    EXPECT_EQ(reopened.get("ng_ad_string"), std::string(room, 'y'));
+}
+
 class BrowserTest : public ::testing::Test {
 protected:
     std::vector<std::vector<std::string>> spawned;

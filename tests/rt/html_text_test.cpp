@@ -243,4 +243,24 @@ TEST(HtmlText, Utf8CountsCodePointsAndSurvivesBadBytes) {
     EXPECT_EQ(rt::decodeUtf8("\xC0\x80").size(), 2u);  // an over-long encoding is two bad bytes
 }
 
+TEST(HtmlText, OnlyWellFormedUtf8PassesTheCheck) {
+    struct Case {
+        std::string text;
+        bool utf8;
+    } cases[] = {
+        {"", true},
+        {"a.example/ad\r\n", true},
+        {"きのこ\xF0\x9F\x8D\x84", true},
+        {std::string("nul\0byte", 8), true},
+        {"\xEF\xBF\xBD", true},                  // U+FFFD itself
+        {"\x91\xfc\x8d\xa1", false},              // Shift_JIS
+        {"\xE3\x81", false},                      // cut short
+        {"\xC0\xAF", false},                      // over-long
+        {"\xED\xA0\x80", false},                  // a surrogate
+        {"\xF4\x90\x80\x80", false},              // past U+10FFFF
+        {"\xFF", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(rt::isUtf8(c.text), c.utf8) << c.text;
+}
+
 }  // namespace

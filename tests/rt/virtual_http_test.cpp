@@ -8,6 +8,9 @@
 
 namespace {
 
+// A size limit well above every reply of these tests.
+constexpr std::size_t kAny = 1 << 20;
+
 class ScriptedHttpTest : public ::testing::Test {
 protected:
     std::shared_ptr<rt::VirtualClock> clock_ = std::make_shared<rt::VirtualClock>(0);
@@ -15,7 +18,7 @@ protected:
     std::vector<rt::HttpResponse> got_;
 
     std::shared_ptr<rt::HttpRequest> send(const std::string& url, double timeoutMs = 0) {
-        return http_.get(url, timeoutMs, [this](const rt::HttpResponse& r) { got_.push_back(r); });
+        return http_.get(url, timeoutMs, kAny, [this](const rt::HttpResponse& r) { got_.push_back(r); });
     }
     void at(double ms) {
         clock_->advance(ms - clock_->nowMs());
@@ -45,6 +48,7 @@ TEST_F(ScriptedHttpTest, OutcomesByReply) {
         rt::HttpOutcome outcome;
         int status;
         double deliveredAt;
+        std::size_t maxBytes = kAny;
     };
     const Case cases[] = {
         {{200, "1", 500, false, false}, 0, rt::HttpOutcome::completed, 200, 500},
@@ -54,13 +58,16 @@ TEST_F(ScriptedHttpTest, OutcomesByReply) {
         {{200, "", 200, true, false}, 3000, rt::HttpOutcome::ioError, 0, 200},
         {{200, "late", 3000, false, false}, 3000, rt::HttpOutcome::timeout, 0, 3000},
         {{200, "", 0, false, true}, 10000, rt::HttpOutcome::timeout, 0, 10000},
+        {{200, "four", 0, false, false}, 0, rt::HttpOutcome::completed, 200, 0, 4},
+        {{200, "five!", 100, false, false}, 0, rt::HttpOutcome::tooLarge, 200, 100, 4},
+        {{404, "five!", 0, false, false}, 0, rt::HttpOutcome::tooLarge, 404, 0, 4},
     };
     for (const auto& c : cases) {
         auto clock = std::make_shared<rt::VirtualClock>(0);
         rt::ScriptedHttp http(clock);
         http.route("/x", c.reply);
         std::vector<rt::HttpResponse> got;
-        http.get("http://h/x", c.timeoutMs, [&](const rt::HttpResponse& r) { got.push_back(r); });
+        http.get("http://h/x", c.timeoutMs, c.maxBytes, [&](const rt::HttpResponse& r) { got.push_back(r); });
         if (c.deliveredAt > 0) {
             clock->advance(c.deliveredAt - 1);
             http.poll();
@@ -71,8 +78,8 @@ TEST_F(ScriptedHttpTest, OutcomesByReply) {
         ASSERT_EQ(got.size(), 1u) << c.reply.status;
         EXPECT_EQ(got[0].outcome, c.outcome) << c.reply.status;
         EXPECT_EQ(got[0].status, c.status);
-        if (c.outcome == rt::HttpOutcome::timeout) {
-            EXPECT_EQ(got[0].body, "");
+        if (c.outcome == rt::HttpOutcome::timeout || c.outcome == rt::HttpOutcome::tooLarge) {
+            EXPECT_EQ(got[0].body, "") << "nothing past a limit is kept";
         }
     }
 }
@@ -120,7 +127,7 @@ TEST_F(ScriptedHttpTest, DeliveredInDueOrderAndRequestsFromCallbacksWait) {
     http_.route("/slow", {200, "slow", 300, false, false});
     http_.route("/fast", {200, "fast", 100, false, false});
     http_.route("/again", {200, "again", 0, false, false});
-    http_.get("http://h/slow", 0, [&](const rt::HttpResponse& r) {
+    http_.get("http://h/slow", 0, kAny, [&](const rt::HttpResponse& r) {
         got_.push_back(r);
         send("http://h/again");  // sent at a poll: answered at the next one
     });

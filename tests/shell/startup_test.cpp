@@ -92,6 +92,20 @@ TEST_F(Startup, TheInstallRegistrationNamesTheSystemAndIsAnsweredOnce) {
     EXPECT_TRUE(transactions().empty());
 }
 
+TEST_F(Startup, EveryRequestOfTheStartNamesTheMostItsReplyMayBe) {
+    start();
+    step(5 * 24);
+    ASSERT_GE(platform.http->log().size(), 4u);
+    for (const auto& e : platform.http->log()) {
+        SCOPED_TRACE(e.url);
+        // Advert pages and their pictures may be larger than the short texts of the rest.
+        const bool page = e.url.find("/ad/") != std::string::npos || e.url.find("/app_cm/") != std::string::npos ||
+                          e.url.find("/prof/") != std::string::npos || e.url.find("/ad_img/") != std::string::npos;
+        EXPECT_GT(e.maxBytes, 0u);
+        EXPECT_LE(e.maxBytes, page ? std::size_t{1} << 20 : std::size_t{256} << 10);
+    }
+}
+
 TEST_F(Startup, OnlyASuccessReplyRegistersTheInstall) {
     struct Case {
         const char* what;
@@ -105,6 +119,7 @@ TEST_F(Startup, OnlyASuccessReplyRegistersTheInstall) {
         {"500", {500, "error"}, 0},
         {"no reply at all", {0, "", 0, true, false}, 0},
         {"an answer after the 3 s", {200, "OK", 3100}, 0},
+        {"a reply past its size limit", {200, std::string(1 << 20, 'k')}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -3,13 +3,17 @@
 //   kinoko_devserver [--port N] [--log FILE] [--block-list FILE] [--asset-dir DIR]
 //                    [--analytics 0|1] [--attribution 0|1]
 //                    [--fail PREFIX=STATUS] [--delay PREFIX=MS] [--hang PREFIX]
+//                    [--hostile gzip-bomb|endless|shift-jis] [--bomb-mib N] [--byte-budget-mib N]
 //
 // The default port is the one the game's default settings point at (8765); --port 0 takes
 // a free one, named in the first line printed. Every request
 // is logged to stdout (and to --log FILE). --fail answers requests whose path starts with
 // PREFIX with that status, --delay holds them back, --hang answers only after a minute
 // (or when the server is stopped);
-// each may be given several times, and the first matching one wins.
+// each may be given several times, and the first matching one wins. --hostile makes every
+// route answer as a server gone bad: a gzip body that inflates to --bomb-mib MiB of zeros
+// (1024 unless given), a body without end, or a proxy's page in Shift_JIS; --byte-budget-mib
+// cuts those replies off once that much has been sent in all.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -69,6 +73,13 @@ int main(int argc, char** argv) {
             rule.prefix = prefix;
             (a == "--fail" ? rule.status : rule.delayMs) = n;
             options.rules.push_back(rule);
+        } else if (a == "--hostile") {
+            if (!devserver::parseHostile(next(), options.hostile))
+                return std::fprintf(stderr, "--hostile takes gzip-bomb, endless or shift-jis\n"), 2;
+        } else if (a == "--bomb-mib" || a == "--byte-budget-mib") {
+            int n = 0;
+            if (!readNumber(next(), n, 1, 1 << 20)) return std::fprintf(stderr, "bad %s\n", a.c_str()), 2;
+            (a == "--bomb-mib" ? options.bombBytes : options.byteBudget) = static_cast<std::uint64_t>(n) << 20;
         } else if (a == "--hang") {
             devserver::Rule rule;
             rule.prefix = next();

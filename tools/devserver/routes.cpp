@@ -1,5 +1,9 @@
 #include "routes.h"
 
+#include <zlib.h>
+
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <ctime>
@@ -97,6 +101,98 @@ std::string videoConfiguration(const std::string& os) {
     return out;
 }
 
+// A gzip member of `size` zero bytes, compressed as tightly as deflate goes (about a
+// thousandth of the size).
+std::string gzipOfZeros(std::uint64_t size) {
+    z_stream z{};
+    deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+    const std::string zeros(1 << 20, '\0');
+    std::string out;
+    char buffer[1 << 16];
+    std::uint64_t left = size;
+    int flush = Z_NO_FLUSH;
+    do {
+        const std::uint64_t take = std::min<std::uint64_t>(left, zeros.size());
+        left -= take;
+        flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+        z.avail_in = static_cast<uInt>(take);
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(buffer);
+            z.avail_out = sizeof buffer;
+            deflate(&z, flush);
+            out.append(buffer, sizeof buffer - z.avail_out);
+        } while (z.avail_out == 0);
+    } while (flush != Z_FINISH);
+    deflateEnd(&z);
+    return out;
+}
+
+// A proxy's notice page in Shift_JIS: "只今大変混み合っております".
+const std::string kShiftJisPage =
+    "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">"
+    "<title>\x91\xfc\x8d\xa1\x91\xe5\x95\xcf\x8d\xac\x82\xdd\x8d\x87\x82\xc1\x82\xc4\x82\xa8"
+    "\x82\xe8\x82\xdc\x82\xb7</title></head><body>\x91\xfc\x8d\xa1\x91\xe5\x95\xcf\x8d\xac"
+    "\x82\xdd\x8d\x87\x82\xc1\x82\xc4\x82\xa8\x82\xe8\x82\xdc\x82\xb7\r\n</body></html>\r\n";
+
+// What the hostile replies have sent, against the budget.
+class Budget {
+public:
+    explicit Budget(std::uint64_t limit) : limit_(limit) {}
+    // Takes n bytes; false once the budget is spent.
+    bool take(std::uint64_t n) {
+        const std::uint64_t before = sent_.fetch_add(n);
+        return limit_ == 0 || before + n <= limit_;
+    }
+
+private:
+    std::uint64_t limit_;
+    std::atomic<std::uint64_t> sent_{0};
+};
+
+struct HostileState {
+    Hostile mode = Hostile::none;
+    std::shared_ptr<const std::string> bomb;
+    Budget budget{0};
+    explicit HostileState(const Options& o) : mode(o.hostile), budget(o.byteBudget) {
+        if (mode == Hostile::gzipBomb) bomb = std::make_shared<const std::string>(gzipOfZeros(o.bombBytes));
+    }
+};
+
+// How much a hostile reply sends at a time.
+constexpr std::size_t kPiece = 64 * 1024;
+
+void hostileReply(const std::shared_ptr<HostileState>& state, httplib::Response& res) {
+    res.status = 200;
+    switch (state->mode) {
+        case Hostile::gzipBomb: {
+            // Sent as it is: a type the server does not compress again.
+            res.set_header("Content-Encoding", "gzip");
+            auto bomb = state->bomb;
+            res.set_content_provider(bomb->size(), "application/octet-stream",
+                                     [state, bomb](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                         const std::size_t n = std::min(length, kPiece);
+                                         return state->budget.take(n) && sink.write(bomb->data() + offset, n);
+                                     });
+            break;
+        }
+        case Hostile::endless: {
+            auto piece = std::make_shared<const std::string>(kPiece, 'k');
+            res.set_chunked_content_provider("application/octet-stream",
+                                             [state, piece](std::size_t, httplib::DataSink& sink) {
+                                                 return state->budget.take(piece->size()) &&
+                                                        sink.write(piece->data(), piece->size());
+                                             });
+            break;
+        }
+        case Hostile::shiftJis:
+            res.set_content(kShiftJisPage, "text/html; charset=Shift_JIS");
+            break;
+        case Hostile::none:
+            break;
+    }
+}
+
 struct Reply {
     int status = 200;
     std::string body;
@@ -168,11 +264,33 @@ std::string logLine(const httplib::Request& req, int status) {
     return std::string(stamp) + " " + req.method + " " + target + query + " " + std::to_string(status);
 }
 
+bool parseHostile(const std::string& name, Hostile& out) {
+    if (name == "gzip-bomb") {
+        out = Hostile::gzipBomb;
+    } else if (name == "endless") {
+        out = Hostile::endless;
+    } else if (name == "shift-jis") {
+        out = Hostile::shiftJis;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 void installRoutes(httplib::Server& server, Options options) {
     auto shared = std::make_shared<Options>(std::move(options));
     auto logMutex = std::make_shared<std::mutex>();
-    server.Get(".*", [shared, logMutex](const httplib::Request& req, httplib::Response& res) {
+    auto hostile = shared->hostile == Hostile::none ? nullptr : std::make_shared<HostileState>(*shared);
+    server.Get(".*", [shared, logMutex, hostile](const httplib::Request& req, httplib::Response& res) {
         const Options& o = *shared;
+        if (hostile) {
+            hostileReply(hostile, res);
+            if (o.log) {
+                std::lock_guard lock(*logMutex);
+                o.log(logLine(req, res.status));
+            }
+            return;
+        }
         Reply r = replyFor(req, o);
         for (const auto& rule : o.rules) {
             if (!startsWith(req.path, rule.prefix)) continue;

@@ -3,6 +3,7 @@
 // failures and delays by path prefix and a log of every request.
 #include <httplib.h>
 
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -17,12 +18,28 @@ struct Rule {
     bool hang = false;   // answer only after the client has long given up
 };
 
+// Servers gone bad, for trying the game against them: every route answers the same way.
+enum class Hostile {
+    none,
+    gzipBomb,  // a small gzip body that inflates to bombBytes of zeros
+    endless,   // a body that never ends
+    shiftJis,  // a proxy's page in Shift_JIS (not UTF-8) with status 200
+};
+
+// "gzip-bomb", "endless", "shift-jis"; false for any other name.
+bool parseHostile(const std::string& name, Hostile& out);
+
 struct Options {
     std::string blockList;  // reply of the advert block list (fragments joined by CR LF)
     std::string analyticsSwitch = "1";
     std::string attributionSwitch = "1";
     std::string assetDir;                         // the build's assets: the pictures of the advert pages
     std::vector<Rule> rules;                      // first matching rule wins
+    Hostile hostile = Hostile::none;
+    std::uint64_t bombBytes = 1ull << 30;  // what the gzip bomb inflates to
+    // The most body bytes the hostile replies send in all (0: no limit); past it every
+    // hostile reply is cut off, so a client that does not stop reading cannot take more.
+    std::uint64_t byteBudget = 0;
     std::function<void(const std::string&)> log;  // one line per request
 };
 

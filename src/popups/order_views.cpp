@@ -98,10 +98,9 @@ void LineSlots::fill(MainScene& scene) {
 
 // ------------------------------------------------------------------ the basket
 
-// The basket takes touches (it has no tap of its own): a finger carrying a piece over it
-// stays on the game screen instead of leaving it, which would let the piece go.
-// The basket answers no tap and takes its pieces by where they are dropped: taps on the
-// pieces its panel lies over go through to them.
+// The basket takes no touch: it has no tap of its own and takes its pieces by where they
+// are dropped (the held piece's box against `dummy2`), so a press or a tap on the board
+// pieces its panel lies over goes through to them.
 OrderBox::OrderBox() : PlacedControl(Input::Off) {
     addFrameScript(1, [this] {
         bindChildren();

@@ -8,6 +8,9 @@ CharaHolder::CharaHolder() : LibraryClip(Input::Open) {
             bound_ = true;
             chara = getChildByNameAs<rt::MovieClip>("chara");
             if (chara) Tutility::toEnabled(*chara, false);
+            // The holder is touched wherever its character is drawn: the character takes
+            // no input of its own, so without this only the shadow at its feet would.
+            setMouseChildren(false);
         }
         stop();
     });

@@ -80,13 +80,14 @@ LineCount countLines(PangoLayout* layout, const std::vector<CharPlace>& places) 
     for (GSList* l = pango_layout_get_lines_readonly(layout); l; l = l->next) {
         auto* pl = static_cast<PangoLayoutLine*>(l->data);
         ++out.lines;
-        const bool lastOfParagraph = !l->next || static_cast<PangoLayoutLine*>(l->next->data)->is_paragraph_start;
+        const bool lastOfParagraph =
+            !l->next || static_cast<PangoLayoutLine*>(l->next->data)->is_paragraph_start;
         if (!lastOfParagraph || pl->is_paragraph_start) continue;
         const std::size_t begin = std::size_t(pl->start_index);
         const std::size_t end = begin + std::size_t(pl->length);
         std::size_t shown = 0;
         for (auto it = std::lower_bound(places.begin(), places.end(), begin,
-                                        [](const CharPlace& p, std::size_t b) { return p.layoutByte < b; });
+                                        [](const CharPlace&p, std::size_t b) { return p.layoutByte < b; });
              it != places.end() && it->layoutByte < end; ++it)
             if (it->code != U'\n' && !isSpace(it->code)) ++shown;
         if (shown > 0 && shown <= kShortestLastLine) out.strayLastLine = true;
@@ -98,7 +99,8 @@ LineCount countLines(PangoLayout* layout, const std::vector<CharPlace>& places) 
 // narrower width that leaves none in as many lines. Pango keeps the Japanese line-break
 // rules (no line starts with 。、！？ー, a small kana or a closing bracket) at every width.
 // False when a stray line is left (the layout then stands wrapped at `width`).
-bool wrapWithoutStrayLines(PangoLayout* layout, double width, double size, const std::vector<CharPlace>& places) {
+bool wrapWithoutStrayLines(PangoLayout* layout, double width, double size,
+                           const std::vector<CharPlace>& places) {
     pango_layout_set_width(layout, int(width * PANGO_SCALE));
     const LineCount first = countLines(layout, places);
     if (!first.strayLastLine || first.lines < 2) return true;
@@ -123,9 +125,10 @@ std::vector<std::size_t> earlierBreaks(PangoLayout* layout, const std::vector<Ch
     const PangoLogAttr* attrs = pango_layout_get_log_attrs_readonly(layout, &count);
     if (!attrs || std::size_t(count) < places.size()) return out;
     const auto placeAt = [&](std::size_t byte) {
-        return std::size_t(std::lower_bound(places.begin(), places.end(), byte,
-                                            [](const CharPlace& p, std::size_t b) { return p.layoutByte < b; }) -
-                           places.begin());
+        return std::size_t(
+            std::lower_bound(places.begin(), places.end(), byte,
+                             [](const CharPlace& p, std::size_t b) { return p.layoutByte < b; }) -
+            places.begin());
     };
     const auto counted = [&](std::size_t from, std::size_t to) {
         std::size_t n = 0;
@@ -136,7 +139,8 @@ std::vector<std::size_t> earlierBreaks(PangoLayout* layout, const std::vector<Ch
     PangoLayoutLine* before = nullptr;
     for (GSList* l = pango_layout_get_lines_readonly(layout); l; l = l->next) {
         auto* pl = static_cast<PangoLayoutLine*>(l->data);
-        const bool lastOfParagraph = !l->next || static_cast<PangoLayoutLine*>(l->next->data)->is_paragraph_start;
+        const bool lastOfParagraph =
+            !l->next || static_cast<PangoLayoutLine*>(l->next->data)->is_paragraph_start;
         if (lastOfParagraph && !pl->is_paragraph_start && before) {
             const std::size_t lineStart = placeAt(std::size_t(pl->start_index));
             const std::size_t paragraphEnd = placeAt(std::size_t(pl->start_index + pl->length));
@@ -145,7 +149,8 @@ std::vector<std::size_t> earlierBreaks(PangoLayout* layout, const std::vector<Ch
                 const std::size_t previousStart = placeAt(std::size_t(before->start_index));
                 for (std::size_t i = lineStart; i-- > previousStart + 1;) {
                     if (!attrs[i].is_line_break) continue;
-                    if (counted(i, paragraphEnd) > kShortestLastLine && counted(previousStart, i) > kShortestLastLine)
+                    if (counted(i, paragraphEnd) > kShortestLastLine &&
+                        counted(previousStart, i) > kShortestLastLine)
                         out.push_back(places[i].index);
                     if (counted(i, paragraphEnd) > kShortestLastLine) break;
                 }
@@ -244,7 +249,8 @@ ShapedText PangoTextLayout::Impl::shape(const rt::TextLayoutRequest& request) co
         PangoAttrList* attrs = pango_attr_list_new();
         for (const Span& span : spans) {
             const rt::TextStyle& s = *span.style;
-            addAttribute(attrs, pango_attr_size_new_absolute(int(std::lround(clampSize(s.size) * PANGO_SCALE))),
+            addAttribute(attrs,
+                         pango_attr_size_new_absolute(int(std::lround(clampSize(s.size) * PANGO_SCALE))),
                          span.start, span.end);
             addAttribute(attrs, pango_attr_weight_new(s.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL),
                          span.start, span.end);

@@ -7,13 +7,15 @@
 #include <algorithm>
 #include <sstream>
 #include <string>
+#include <vector>
 
-#include "order_fixture.h"
 #include "game/screen_parts.h"
-#include "pieces/hud_controls.h"
+#include "order_fixture.h"
 #include "pieces/chara.h"
+#include "pieces/hud_controls.h"
 #include "pieces/placed_buttons.h"
 #include "popups/order_views.h"
+#include "render/render.h"
 #include "rt/runtime.h"
 #include "shell/main.h"
 
@@ -48,6 +50,12 @@ std::string show(const rt::Rectangle& r) {
 
 class VisitorAndStrip : public OrderGame {
 protected:
+    // Text measured with the shipped font, as the binary measures it.
+    VisitorAndStrip() {
+        configure = [](rt::VirtualPlatform& p) {
+            render::installRenderServices(p.services, rt::defaultAssetDir());
+        };
+    }
     // An order of three lines running for customer 2, customer 1 a friend, and the half
     // hour of play coming up in five seconds: the friend walks in and greets.
     MainScene& withVisitor() {
@@ -69,8 +77,10 @@ protected:
     }
     // Steps until the visitor's bubble stands open (its art at full size).
     void untilGreeting(MainScene& s) {
-        ASSERT_LE(stepUntil([&] { return s.orderCharaEvent == 4 && s.orderCharaFukidashi->currentFrame() >= 9; }, 600),
-                  600);
+        ASSERT_LE(
+            stepUntil([&] { return s.orderCharaEvent == 4 && s.orderCharaFukidashi->currentFrame() >= 9; },
+                      600),
+            600);
     }
 };
 
@@ -81,7 +91,8 @@ TEST_F(VisitorAndStrip, TheStripAndTheGreetingLieClearOfTheFeverAndBookButtons) 
     const rt::Rectangle fever = buttonBox(s.feverButton->waku.get(), *s.feverButton),
                         book = buttonBox(s.zukanButton.get(), *s.zukanButton),
                         strip = onStage(s.orderSyousaiWaku.get()),
-                        greeting = onStage(s.orderCharaFukidashi->mc.get()), visitor = onStage(s.orderChara.get());
+                        greeting = onStage(s.orderCharaFukidashi->mc.get()),
+                        visitor = onStage(s.orderChara.get());
     SCOPED_TRACE("fever " + show(fever) + " book " + show(book) + " strip " + show(strip) + " greeting " +
                  show(greeting) + " visitor " + show(visitor));
     for (const rt::Rectangle* r : {&fever, &book, &strip, &greeting}) ASSERT_FALSE(r->isEmpty());
@@ -118,8 +129,8 @@ TEST_F(VisitorAndStrip, ATapAfterTheGreetingHopsAndSpeaks) {
     ASSERT_NO_FATAL_FAILURE(untilGreeting(s));
     const int customer = s.orderChara->orderCharaNo;
     ASSERT_EQ(customer, 1);
-    const std::string greeting = s.orderCharaFukidashi->fukidashiText->text();
-    ASSERT_LE(stepUntil([&] { return s.orderCharaFukidashi->currentFrame() == 2; }, 200), 200) << "the greeting ends";
+    ASSERT_LE(stepUntil([&] { return s.orderCharaFukidashi->currentFrame() == 2; }, 200), 200)
+        << "the greeting ends";
     step(5);
     ASSERT_EQ(s.orderChara->currentFrame(), 1) << "at rest";
     const int before = played("se_chara");
@@ -128,8 +139,8 @@ TEST_F(VisitorAndStrip, ATapAfterTheGreetingHopsAndSpeaks) {
     for (const char* holder : {"orderChara", "chara1", "chara5"}) {
         const rt::Point c = centreOf(holder);
         const rt::InteractiveObject* target = rt::findPointerTarget(stage(), c.x, c.y);
-        EXPECT_EQ(target, find(holder)) << holder << " is not what a tap on it finds: "
-                                        << (target ? target->name() : "nothing");
+        EXPECT_EQ(target, find(holder))
+            << holder << " is not what a tap on it finds: " << (target ? target->name() : "nothing");
     }
 
     tap("orderChara");
@@ -140,7 +151,8 @@ TEST_F(VisitorAndStrip, ATapAfterTheGreetingHopsAndSpeaks) {
     EXPECT_TRUE(s.orderCharaFukidashi->visible());
     std::vector<std::string> remarks;
     for (int c = 15; c <= 19; ++c) remarks.push_back(orderviews::irainushiText(customer, c));
-    EXPECT_NE(std::find(remarks.begin(), remarks.end(), s.orderCharaFukidashi->fukidashiText->text()), remarks.end())
+    EXPECT_NE(std::find(remarks.begin(), remarks.end(), s.orderCharaFukidashi->fukidashiText->text()),
+              remarks.end())
         << s.orderCharaFukidashi->fukidashiText->text();
 
     // While it speaks, another tap does nothing.
@@ -149,9 +161,11 @@ TEST_F(VisitorAndStrip, ATapAfterTheGreetingHopsAndSpeaks) {
     EXPECT_EQ(played("se_chara"), before + 1);
 
     // And once that remark has gone too, it answers again.
-    ASSERT_LE(stepUntil([&] { return s.orderCharaFukidashi->currentFrame() == 2 && s.orderChara->currentFrame() == 1; },
-                        200),
-              200);
+    ASSERT_LE(
+        stepUntil(
+            [&] { return s.orderCharaFukidashi->currentFrame() == 2 && s.orderChara->currentFrame() == 1; },
+            200),
+        200);
     tap("orderChara");
     step();
     EXPECT_EQ(played("se_chara"), before + 2);

@@ -28,7 +28,8 @@ namespace {
 // small kana, the iteration marks.
 bool startsNoLine(char32_t c) {
     static const std::u32string never =
-        U"。、，．,.！？!?）」』】〕〉》］｝)]}ーｰ〜～…‥・：；:;ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶゝゞヽヾ々";
+        U"。、，．,.！？!?）」』】〕〉》］｝)]}ーｰ〜～…‥・：；:;"
+        U"ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶゝゞヽヾ々";
     return never.find(c) != std::u32string::npos;
 }
 

@@ -56,6 +56,7 @@ GomiCancelButton::GomiCancelButton() : PlacedButton(true) {}
 OrderCharaFukidashi::OrderCharaFukidashi() {
     // The owner writes the words, then plays from 3: they are centred in the bubble then.
     addFrameScript(3, [this] {
+        setVisible(true);
         if (!fukidashiText) return;
         if (!placed_) {
             placed_ = true;

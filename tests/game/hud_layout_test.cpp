@@ -172,3 +172,26 @@ TEST_F(VisitorAndStrip, ATapAfterTheGreetingHopsAndSpeaks) {
 }
 
 }  // namespace
+
+namespace {
+
+// A shelf character tapped says its word in a bubble that shows itself and stands over the
+// top row (the order strip included), not under it.
+TEST_F(VisitorAndStrip, AShelfCharacterTappedSpeaksOverTheTopRow) {
+    MainScene& s = withVisitor();
+    step(10);
+    ASSERT_TRUE(s.charaFukidashi[1] && s.orderSyousaiWaku);
+    tap("chara1");
+    step(8);
+    CharaFukidashi& bubble = *s.charaFukidashi[1];
+    EXPECT_TRUE(bubble.visible());
+    EXPECT_GE(bubble.currentFrame(), 3);
+    EXPECT_FALSE(bubble.fukidashiText->text().empty());
+    rt::DisplayObjectContainer* layer = bubble.parent();
+    ASSERT_EQ(layer, s.orderSyousaiWaku->parent());
+    EXPECT_GT(layer->getChildIndex(bubble), layer->getChildIndex(*s.orderSyousaiWaku));
+    EXPECT_GT(layer->getChildIndex(bubble), layer->getChildIndex(*s.feverButton));
+    EXPECT_LE(stepUntil([&] { return !bubble.visible(); }, 120), 120) << "and it goes by itself";
+}
+
+}  // namespace

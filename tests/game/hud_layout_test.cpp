@@ -195,3 +195,28 @@ TEST_F(VisitorAndStrip, AShelfCharacterTappedSpeaksOverTheTopRow) {
 }
 
 }  // namespace
+
+namespace {
+
+// While a fever runs with an order, the time left shows between the picture book and the
+// fever button, and the order strip, dipped below it, leaves it whole.
+TEST_F(VisitorAndStrip, TheFeverTimeLeftStandsClearOfTheDippedStripAndTheButtons) {
+    MainScene& s = withVisitor();
+    step(2);
+    tap("feverButton");
+    ASSERT_LE(stepUntil([&] { return s.feverNokoriMC && s.feverNokoriMC->currentFrame() == 14; }, 400), 400);
+    step(2);
+    ASSERT_TRUE(s.orderSyousaiWaku);
+    const rt::Rectangle timeLeft = onStage(s.feverNokoriMC.get()), strip = onStage(s.orderSyousaiWaku.get()),
+                        fever = buttonBox(s.feverButton->waku.get(), *s.feverButton),
+                        book = buttonBox(s.zukanButton.get(), *s.zukanButton);
+    SCOPED_TRACE("time left " + show(timeLeft) + " strip " + show(strip) + " fever " + show(fever) +
+                 " book " + show(book));
+    ASSERT_FALSE(timeLeft.isEmpty());
+    EXPECT_GT(s.orderSyousaiWaku->y(), 205 + 60) << "the strip has dipped";
+    EXPECT_FALSE(overlap(timeLeft, strip));
+    EXPECT_FALSE(overlap(timeLeft, fever));
+    EXPECT_FALSE(overlap(timeLeft, book));
+}
+
+}  // namespace

@@ -32,10 +32,16 @@ kinoko_install_packages() {
     return 1
   fi
 }
-kinoko_configure_build() {
+# A Ninja build in the folder, configured once with the CMake arguments given.
+kinoko_configure() {
   local dir="$1"; shift
   if [ ! -f "$dir/build.ninja" ]; then
     cmake -S "$KINOKO_ROOT" -B "$dir" -G Ninja "$@"
   fi
+}
+# Configures and builds every target (the game, its tools, tests and benchmarks).
+kinoko_configure_build() {
+  local dir="$1"; shift
+  kinoko_configure "$dir" "$@"
   cmake --build "$dir" --parallel "$(nproc)"
 }

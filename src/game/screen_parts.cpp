@@ -1,5 +1,7 @@
 #include "game/screen_parts.h"
 
+#include <algorithm>
+
 #include "rt/library.h"
 
 MainSceneHeader::MainSceneHeader() {
@@ -50,6 +52,21 @@ void ZukanButton::linkChildren(pieces::ChildLinker& link) {
 }
 
 GomiCancelButton::GomiCancelButton() : PlacedButton(true) {}
+
+OrderCharaFukidashi::OrderCharaFukidashi() {
+    // The owner writes the words, then plays from 3: they are centred in the bubble then.
+    addFrameScript(3, [this] {
+        setVisible(true);
+        if (!fukidashiText) return;
+        if (!placed_) {
+            placed_ = true;
+            textTop_ = fukidashiText->y();
+            textRoom_ = fukidashiText->boxHeight();
+        }
+        const double used = fukidashiText->textHeight() + 2 * rt::TextField::kGutter;
+        fukidashiText->setY(textTop_ + std::max(0.0, (textRoom_ - used) / 2));
+    });
+}
 
 void registerGameScreenClasses(rt::Library& library) {
     library.registerClass<MainSceneHeader>("MainSceneHeader");

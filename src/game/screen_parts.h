@@ -67,7 +67,16 @@ public:
     GomiCancelButton();
 };
 
-// orderCharaFukidashi: the visiting customer's bubble, as the shelf bubbles.
-class OrderCharaFukidashi : public CharaFukidashi {};
+// orderCharaFukidashi: the visiting customer's bubble, as the shelf bubbles. It opens
+// beside the customer, on its left where nothing else of the screen lies, and its words
+// (one to three lines) stand in the middle of it.
+class OrderCharaFukidashi : public CharaFukidashi {
+public:
+    OrderCharaFukidashi();
+
+private:
+    bool placed_ = false;
+    double textTop_ = 0, textRoom_ = 0;
+};
 
 void registerGameScreenClasses(rt::Library& library);

@@ -7,7 +7,13 @@ CharaHolder::CharaHolder() : LibraryClip(Input::Open) {
         if (!bound_) {
             bound_ = true;
             chara = getChildByNameAs<rt::MovieClip>("chara");
-            if (chara) Tutility::toEnabled(*chara, false);
+            if (chara) {
+                Tutility::toEnabled(*chara, false);
+                // The holder is touched wherever its character is drawn: the character
+                // takes no input of its own, so without this only the shadow at its feet
+                // would answer a finger.
+                setHitArea(chara);
+            }
         }
         stop();
     });
@@ -34,6 +40,7 @@ void CharaHolder::change(std::shared_ptr<rt::MovieClip> clip) {
 }
 
 void CharaHolder::releaseNamedChildren() {
+    setHitArea(nullptr);
     if (auto shown = mc()) pieces::deleteDisplay(*shown);
     pieces::emptyInner(chara);
 }

@@ -123,7 +123,10 @@ BookRankUpMC::BookRankUpMC() : PlacedControl(Input::Off) {
     addStopHidden(45);
 }
 
-CharaFukidashi::CharaFukidashi() : OpeningBubble(0, 72, Input::Off) {}
+CharaFukidashi::CharaFukidashi() : OpeningBubble(0, 72, Input::Off) {
+    // Played from 3 the bubble shows itself: its frame 2 left it hidden.
+    addFrameScript(3, [this] { setVisible(true); });
+}
 
 void CharaFukidashi::linkChildren(pieces::ChildLinker& link) {
     link(mc, "mc");

@@ -131,7 +131,8 @@ public:
 };
 
 // charaFukidashi1..5, the shelf characters' bubbles: rest hidden on 2; played from 3 they
-// show `mc.fukidashiText` and come back to 2 by themselves. Take no touch.
+// show themselves with `mc.fukidashiText` and come back to 2, hidden, by themselves. They
+// are drawn over the heads-up row, and take no touch.
 class CharaFukidashi : public OpeningBubble {
 public:
     CharaFukidashi();

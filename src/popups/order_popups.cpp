@@ -72,10 +72,7 @@ void OrderCancelPop::fill() {
     box->setPosition(x, y);
     box->setVisible(true);
     box->gotoAndStop(OrderBox::OPEN_POSE);
-    popups::show(box->kago, false);
-    popups::show(box->orderCharaPicture, false);
-    popups::show(box->pictureWaku, false);
-    if (box->waku) box->waku->gotoAndStop(2);
+    box->showAsPicture();
     popups::enable(panelChild("yesButton"), true);
     popups::enable(panelChild("noButton"), true);
 }

@@ -75,6 +75,19 @@ void LineSlots::setNum(int line, const std::string& markup) {
     if (auto t = slots_[line]->getChildByNameAs<rt::TextField>("orderKinokoNumText")) t->setHtmlText(markup);
 }
 
+void LineSlots::centreIn(const rt::DisplayObject& frame) {
+    const rt::DisplayObjectContainer* panel = frame.parent();
+    if (!panel) return;
+    rt::Rectangle shown;
+    for (int k = 1; k <= 3; ++k)
+        if (slots_[k] && slots_[k]->visible()) shown = shown.unionWith(slots_[k]->getBounds(panel));
+    const rt::Rectangle room = frame.getBounds(panel);
+    if (shown.isEmpty() || room.isEmpty()) return;
+    const double dx = (room.x + room.width / 2) - (shown.x + shown.width / 2);
+    for (int k = 1; k <= 3; ++k)
+        if (slots_[k] && slots_[k]->visible()) slots_[k]->setX(slots_[k]->x() + dx);
+}
+
 void LineSlots::fill(MainScene& scene) {
     const game::OrderLines lines = game::orderLinesOf(scene);
     const bool running = scene.orderFlg > 0;
@@ -98,10 +111,9 @@ void LineSlots::fill(MainScene& scene) {
 
 // ------------------------------------------------------------------ the basket
 
-// The basket takes touches (it has no tap of its own): a finger carrying a piece over it
-// stays on the game screen instead of leaving it, which would let the piece go.
-// The basket answers no tap and takes its pieces by where they are dropped: taps on the
-// pieces its panel lies over go through to them.
+// The basket takes no touch: it has no tap of its own and takes its pieces by where they
+// are dropped (the held piece's box against `dummy2`), so a press or a tap on the board
+// pieces its panel lies over goes through to them.
 OrderBox::OrderBox() : PlacedControl(Input::Off) {
     addFrameScript(1, [this] {
         bindChildren();
@@ -152,6 +164,16 @@ void OrderBox::orderKinokoNumUpdate(int line) {
     slots_.setNum(line, orderviews::deliveredMarkup(lines.num[line], lines.max[line], running));
     if (running && lines.num[line] >= lines.max[line])
         if (auto* detail = dynamic_cast<OrderSyousaiWaku*>(scene_->orderSyousaiWaku.get())) detail->hideLine(line);
+}
+
+void OrderBox::showAsPicture() {
+    if (kago) kago->setVisible(false);
+    if (orderCharaPicture) orderCharaPicture->setVisible(false);
+    if (pictureWaku) pictureWaku->setVisible(false);
+    if (waku) {
+        waku->gotoAndStop(2);
+        slots_.centreIn(*waku);
+    }
 }
 
 bool OrderBox::takesDelivery() const {

@@ -54,6 +54,9 @@ public:
     // Moves the slots for `filled` lines and hides the ones not used.
     void layout(int filled);
     void setNum(int line, const std::string& markup);
+    // Moves the shown slots sideways so that they stand in the middle of `frame` (a child
+    // of the same panel).
+    void centreIn(const rt::DisplayObject& frame);
     std::shared_ptr<rt::MovieClip> slot(int line) const { return slots_[line]; }
 
 private:
@@ -82,6 +85,10 @@ public:
     // Redraws line k's delivered count; a full line of a running order also leaves the
     // detail panel.
     void orderKinokoNumUpdate(int line);
+
+    // The basket as a picture of the order alone (the cancel question): without its basket
+    // drawing and portrait, its frame on frame 2 and the lines in the middle of it.
+    void showAsPicture();
 
     // Opening or open: a drop now counts.
     bool takesDelivery() const;

@@ -59,6 +59,108 @@ void addAttribute(PangoAttrList* list, PangoAttribute* attr, std::size_t start, 
     pango_attr_list_insert(list, attr);
 }
 
+// A wrapped paragraph whose last line holds this many characters or fewer ("の。", "を！")
+// reads as a stray line: the text is wrapped again a little narrower so that more of it
+// comes down onto that line.
+constexpr std::size_t kShortestLastLine = 2;
+// How far narrower, in halves of the text's size: up to four characters.
+constexpr int kNarrowerSteps = 8;
+// What a stray line is mended with when narrowing cannot: a line break inside the paragraph.
+constexpr char32_t kLineSeparator = U'\u2028';
+
+// The lines Pango made, and whether some wrapped paragraph (one that takes two lines or
+// more) ends in a stray line. Breaks and spaces are not counted as characters.
+struct LineCount {
+    int lines = 0;
+    bool strayLastLine = false;
+};
+
+LineCount countLines(PangoLayout* layout, const std::vector<CharPlace>& places) {
+    LineCount out;
+    for (GSList* l = pango_layout_get_lines_readonly(layout); l; l = l->next) {
+        auto* pl = static_cast<PangoLayoutLine*>(l->data);
+        ++out.lines;
+        const bool lastOfParagraph =
+            !l->next || static_cast<PangoLayoutLine*>(l->next->data)->is_paragraph_start;
+        if (!lastOfParagraph || pl->is_paragraph_start) continue;
+        const std::size_t begin = std::size_t(pl->start_index);
+        const std::size_t end = begin + std::size_t(pl->length);
+        std::size_t shown = 0;
+        for (auto it = std::lower_bound(places.begin(), places.end(), begin,
+                                        [](const CharPlace&p, std::size_t b) { return p.layoutByte < b; });
+             it != places.end() && it->layoutByte < end; ++it)
+            if (it->code != U'\n' && !isSpace(it->code)) ++shown;
+        if (shown > 0 && shown <= kShortestLastLine) out.strayLastLine = true;
+    }
+    return out;
+}
+
+// Wraps the layout at `width`, or, when that leaves a stray last line, at the widest
+// narrower width that leaves none in as many lines. Pango keeps the Japanese line-break
+// rules (no line starts with 。、！？ー, a small kana or a closing bracket) at every width.
+// False when a stray line is left (the layout then stands wrapped at `width`).
+bool wrapWithoutStrayLines(PangoLayout* layout, double width, double size,
+                           const std::vector<CharPlace>& places) {
+    pango_layout_set_width(layout, int(width * PANGO_SCALE));
+    const LineCount first = countLines(layout, places);
+    if (!first.strayLastLine || first.lines < 2) return true;
+    for (int k = 1; k <= kNarrowerSteps; ++k) {
+        const double narrower = width - k * size / 2;
+        if (narrower < size * 2) break;
+        pango_layout_set_width(layout, int(narrower * PANGO_SCALE));
+        const LineCount again = countLines(layout, places);
+        if (again.lines == first.lines && !again.strayLastLine) return true;
+        if (again.lines > first.lines) break;
+    }
+    pango_layout_set_width(layout, int(width * PANGO_SCALE));
+    return false;
+}
+
+// For each wrapped paragraph of the layout that ends in a stray line: the character (of
+// the whole text) before which its line before the last should end instead, the latest
+// place Pango allows a break at that leaves three characters or more on both lines.
+std::vector<std::size_t> earlierBreaks(PangoLayout* layout, const std::vector<CharPlace>& places) {
+    std::vector<std::size_t> out;
+    int count = 0;
+    const PangoLogAttr* attrs = pango_layout_get_log_attrs_readonly(layout, &count);
+    if (!attrs || std::size_t(count) < places.size()) return out;
+    const auto placeAt = [&](std::size_t byte) {
+        return std::size_t(
+            std::lower_bound(places.begin(), places.end(), byte,
+                             [](const CharPlace& p, std::size_t b) { return p.layoutByte < b; }) -
+            places.begin());
+    };
+    const auto counted = [&](std::size_t from, std::size_t to) {
+        std::size_t n = 0;
+        for (std::size_t i = from; i < to && i < places.size(); ++i)
+            n += places[i].code != U'\n' && !isSpace(places[i].code);
+        return n;
+    };
+    PangoLayoutLine* before = nullptr;
+    for (GSList* l = pango_layout_get_lines_readonly(layout); l; l = l->next) {
+        auto* pl = static_cast<PangoLayoutLine*>(l->data);
+        const bool lastOfParagraph =
+            !l->next || static_cast<PangoLayoutLine*>(l->next->data)->is_paragraph_start;
+        if (lastOfParagraph && !pl->is_paragraph_start && before) {
+            const std::size_t lineStart = placeAt(std::size_t(pl->start_index));
+            const std::size_t paragraphEnd = placeAt(std::size_t(pl->start_index + pl->length));
+            const std::size_t shown = counted(lineStart, paragraphEnd);
+            if (shown > 0 && shown <= kShortestLastLine) {
+                const std::size_t previousStart = placeAt(std::size_t(before->start_index));
+                for (std::size_t i = lineStart; i-- > previousStart + 1;) {
+                    if (!attrs[i].is_line_break) continue;
+                    if (counted(i, paragraphEnd) > kShortestLastLine &&
+                        counted(previousStart, i) > kShortestLastLine)
+                        out.push_back(places[i].index);
+                    if (counted(i, paragraphEnd) > kShortestLastLine) break;
+                }
+            }
+        }
+        before = pl;
+    }
+    return out;
+}
+
 }  // namespace
 
 PangoTextLayout::Impl::Impl(const std::string& fontFile) {
@@ -105,6 +207,8 @@ PangoTextLayout::Impl::~Impl() {
 ShapedText PangoTextLayout::Impl::shape(const rt::TextLayoutRequest& request) const {
     // The text Pango sees: the runs joined, a single-line field's breaks left out, tabs as
     // spaces and other control characters dropped (they mean nothing in the game's texts).
+    // `forced`: characters (of the whole text, in order) that a line separator is put
+    // before, where a stray last line is mended by hand.
     std::string text;
     std::vector<CharPlace> places;
     std::size_t index = 0;
@@ -113,53 +217,79 @@ ShapedText PangoTextLayout::Impl::shape(const rt::TextLayoutRequest& request) co
         const rt::TextStyle* style;
     };
     std::vector<Span> spans;
-    for (std::size_t r = 0; r < request.runs.size(); ++r) {
-        const rt::TextRun& run = request.runs[r];
-        const std::size_t start = text.size();
-        for (const rt::Utf8Char& u : rt::decodeUtf8(run.text)) {
-            char32_t c = u.code;
-            ++index;
-            if (c == U'\n' && !request.multiline) continue;
-            if (c == U'\t') c = U' ';
-            if ((c < 0x20 && c != U'\n') || (c >= 0x7F && c < 0xA0)) continue;
-            places.push_back({text.size(), r, u.byte, index - 1, c});
-            rt::appendUtf8(text, c);
-        }
-        if (text.size() > start) spans.push_back({start, text.size(), &run.style});
-    }
-    // The last style reaches past the end: the empty line after a final break is as high
-    // as the text it follows.
-    if (!spans.empty()) spans.back().end = G_MAXUINT;
-    PangoAttrList* attrs = pango_attr_list_new();
-    for (const Span& span : spans) {
-        const rt::TextStyle& s = *span.style;
-        addAttribute(attrs, pango_attr_size_new_absolute(int(std::lround(clampSize(s.size) * PANGO_SCALE))),
-                     span.start, span.end);
-        addAttribute(attrs, pango_attr_weight_new(s.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL),
-                     span.start, span.end);
-        auto channel = [&](int shift) { return guint16(((s.color >> shift) & 0xFF) * 257); };
-        addAttribute(attrs, pango_attr_foreground_new(channel(16), channel(8), channel(0)), span.start,
-                     span.end);
-    }
-
     ShapedText shaped;
-    shaped.layout.reset(pango_layout_new(context.get()));
-    PangoLayout* layout = shaped.layout.get();
-    PangoFontDescription* desc = pango_font_description_new();
-    pango_font_description_set_family(desc, family.c_str());
-    pango_font_description_set_absolute_size(desc, clampSize(request.emptyStyle.size) * PANGO_SCALE);
-    pango_font_description_set_weight(desc,
-                                      request.emptyStyle.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-    pango_layout_set_font_description(layout, desc);
-    pango_font_description_free(desc);
-    pango_layout_set_text(layout, text.data(), int(text.size()));
-    pango_layout_set_attributes(layout, attrs);
-    pango_attr_list_unref(attrs);
+    PangoLayout* layout = nullptr;
+    auto build = [&](const std::vector<std::size_t>& forced) {
+        text.clear();
+        places.clear();
+        spans.clear();
+        index = 0;
+        auto nextForced = forced.begin();
+        for (std::size_t r = 0; r < request.runs.size(); ++r) {
+            const rt::TextRun& run = request.runs[r];
+            const std::size_t start = text.size();
+            for (const rt::Utf8Char& u : rt::decodeUtf8(run.text)) {
+                char32_t c = u.code;
+                ++index;
+                if (c == U'\n' && !request.multiline) continue;
+                if (c == U'\t') c = U' ';
+                if ((c < 0x20 && c != U'\n') || (c >= 0x7F && c < 0xA0)) continue;
+                if (nextForced != forced.end() && *nextForced == index - 1) {
+                    rt::appendUtf8(text, kLineSeparator);
+                    ++nextForced;
+                }
+                places.push_back({text.size(), r, u.byte, index - 1, c});
+                rt::appendUtf8(text, c);
+            }
+            if (text.size() > start) spans.push_back({start, text.size(), &run.style});
+        }
+        // The last style reaches past the end: the empty line after a final break is as
+        // high as the text it follows.
+        if (!spans.empty()) spans.back().end = G_MAXUINT;
+        PangoAttrList* attrs = pango_attr_list_new();
+        for (const Span& span : spans) {
+            const rt::TextStyle& s = *span.style;
+            addAttribute(attrs,
+                         pango_attr_size_new_absolute(int(std::lround(clampSize(s.size) * PANGO_SCALE))),
+                         span.start, span.end);
+            addAttribute(attrs, pango_attr_weight_new(s.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL),
+                         span.start, span.end);
+            auto channel = [&](int shift) { return guint16(((s.color >> shift) & 0xFF) * 257); };
+            addAttribute(attrs, pango_attr_foreground_new(channel(16), channel(8), channel(0)), span.start,
+                         span.end);
+        }
+
+        shaped.layout.reset(pango_layout_new(context.get()));
+        layout = shaped.layout.get();
+        PangoFontDescription* desc = pango_font_description_new();
+        pango_font_description_set_family(desc, family.c_str());
+        pango_font_description_set_absolute_size(desc, clampSize(request.emptyStyle.size) * PANGO_SCALE);
+        pango_font_description_set_weight(desc,
+                                          request.emptyStyle.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+        pango_layout_set_font_description(layout, desc);
+        pango_font_description_free(desc);
+        pango_layout_set_text(layout, text.data(), int(text.size()));
+        pango_layout_set_attributes(layout, attrs);
+        pango_attr_list_unref(attrs);
+    };
+    build({});
     const bool wrap =
         request.wordWrap && request.multiline && request.width > 0 && std::isfinite(request.width);
     if (wrap) {
-        pango_layout_set_width(layout, int(std::min(request.width, 1e6) * PANGO_SCALE));
         pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+        double size = clampSize(request.emptyStyle.size);
+        for (const Span& span : spans) size = std::max(size, clampSize(span.style->size));
+        const double width = std::min(request.width, 1e6);
+        if (!wrapWithoutStrayLines(layout, width, size, places)) {
+            // No narrower width mends it in as many lines (another paragraph would wrap):
+            // the stray paragraphs break earlier by hand, at a break Pango allows there.
+            const std::vector<std::size_t> forced = earlierBreaks(layout, places);
+            if (!forced.empty()) {
+                build(forced);
+                pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+                pango_layout_set_width(layout, int(width * PANGO_SCALE));
+            }
+        }
     } else {
         pango_layout_set_width(layout, -1);
     }

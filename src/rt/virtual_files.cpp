@@ -1,10 +1,19 @@
 #include "rt/virtual_files.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace rt {
 
 VirtualFileSystem::VirtualFileSystem(std::string storageDir, std::string installDir)
     : DiskFileSystem(std::move(storageDir), std::move(installDir)) {
     if (!this->installDir().empty()) makeDirectories(this->installDir());
+}
+
+VirtualFileSystem::~VirtualFileSystem() {
+    if (!removeStorage_ || storageDir().empty()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(storageDir(), ec);
 }
 
 void VirtualFileSystem::failNext(FileOp op, std::string pathContains, int times) {

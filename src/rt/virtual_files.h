@@ -17,6 +17,10 @@ class VirtualFileSystem : public DiskFileSystem {
 public:
     // Both folders are created when missing.
     VirtualFileSystem(std::string storageDir, std::string installDir);
+    // A storage folder made for this file system alone (a test's temporary folder) goes
+    // with it, whatever it holds by then.
+    ~VirtualFileSystem() override;
+    void removeStorageWhenDone() { removeStorage_ = true; }
 
     // The free space reported (10 GB unless set); nothing = cannot be told.
     void setFreeSpace(std::optional<uint64_t> bytes) { freeSpace_ = bytes; }
@@ -45,6 +49,7 @@ private:
     bool shouldFail(FileOp op, const std::string& a, const std::string& b = {}) const;
 
     std::optional<uint64_t> freeSpace_ = 10'000'000'000ULL;
+    bool removeStorage_ = false;
     mutable std::vector<Failure> failures_;
 };
 

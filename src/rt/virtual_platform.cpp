@@ -39,7 +39,8 @@ void addIfPollable(std::vector<std::shared_ptr<Pollable>>& out, const std::share
 
 VirtualPlatform makeVirtualPlatform(const VirtualOptions& options) {
     auto settings = std::make_shared<Settings>(options.settings);
-    if (settings->dataDir.empty()) settings->dataDir = makeTempDir();
+    const bool ownFolder = settings->dataDir.empty();
+    if (ownFolder) settings->dataDir = makeTempDir();
     if (settings->assetDir.empty()) settings->assetDir = defaultAssetDir();
     if (!settings->seed) settings->seed = 1;
     settings->virtualTime = true;
@@ -49,6 +50,7 @@ VirtualPlatform makeVirtualPlatform(const VirtualOptions& options) {
     p.random = std::make_shared<SeededRandom>(*settings->seed);
     p.http = std::make_shared<ScriptedHttp>(p.clock);
     p.files = std::make_shared<VirtualFileSystem>(settings->dataDir, settings->assetDir);
+    if (ownFolder) p.files->removeStorageWhenDone();
     p.textLoader = std::make_shared<FileTextLoader>(p.files);
     p.sound = std::make_shared<RecordingSoundSystem>(p.clock, settings->assetDir + "/sounds");
     p.kvStore = std::make_shared<MemoryKeyValueStore>();

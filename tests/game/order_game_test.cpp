@@ -336,3 +336,43 @@ TEST_F(OrderGame, TheLastFriendEarnsTheAllFriendsGoalOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The cancel question pictures the order in the basket's frame without its portrait: one,
+// two or three lines stand in the middle of that frame, not where the portrait left room.
+TEST_F(OrderGame, TheCancelQuestionCentresTheWantedPiecesInItsFrame) {
+    for (int lines = 1; lines <= 3; ++lines) {
+        SCOPED_TRACE(testing::Message() << lines << " line(s)");
+        order_test::Keys keys = {{"orderFlg", I(1)}, {"orderCharaNo", I(3)}, {"orderHousyuu", D(500)}};
+        for (int k = 1; k <= 3; ++k) {
+            keys.push_back({"orderKinoko" + std::to_string(k) + "Rank", I(k <= lines ? 1 + k : 0)});
+            keys.push_back({"orderKinoko" + std::to_string(k) + "Max", I(k <= lines ? k : 0)});
+            keys.push_back({"orderKinoko" + std::to_string(k) + "Num", I(0)});
+        }
+        if (running()) stop();
+        MainScene& s = enter(keys);
+        latch(ORDER_BUTTON);
+        untilOpen(s.orderPop);
+        answer(s.orderPop, OrderPop::CODE_ORDER);
+        ASSERT_TRUE(s.orderCancelPop);
+        untilOpen(s.orderCancelPop);
+        auto box = pieces::childAtPathAs<OrderBox>(*s.orderCancelPop, "pop.orderBox");
+        ASSERT_TRUE(box && box->waku && box->panel);
+        rt::Rectangle shown;
+        int count = 0;
+        for (int k = 1; k <= 3; ++k) {
+            auto slot = box->panel->getChildByName("picture" + std::to_string(k));
+            ASSERT_TRUE(slot);
+            if (!slot->visible()) continue;
+            shown = shown.unionWith(slot->getBounds(box->panel.get()));
+            ++count;
+        }
+        EXPECT_EQ(count, lines);
+        const rt::Rectangle frame = box->waku->getBounds(box->panel.get());
+        EXPECT_NEAR(shown.x + shown.width / 2, frame.x + frame.width / 2, 1.0);
+        EXPECT_FALSE(box->orderCharaPicture->visible());
+    }
+}
+
+}  // namespace

@@ -128,6 +128,54 @@ TEST_F(PangoText, WrapsAtTheWidth) {
     }
 }
 
+// A wrapped paragraph never ends in a line of one or two characters: the text is wrapped a
+// little narrower, in as many lines, so that more of it comes down. A short line that the
+// text itself breaks to, or a text that fits one line, stays as written.
+TEST_F(PangoText, AWrappedParagraphEndsInNoStrayLine) {
+    struct Case {
+        const char* text;
+        double width;
+        std::size_t lines;
+    };
+    // 24-point characters: 14 fit in 340 units, so 16 characters would leave 2.
+    const Case cases[] = {
+        {"あいうえおかきくけこさしすせそた", 340, 2},
+        {"あいうえおかきくけこさしすせそたち", 340, 2},
+        {"あいうえおかきくけこさしす。\nね。", 340, 2},
+        {"あいうえお", 340, 1},
+        {"あいうえおかきくけこさしすせ\nあいうえおかきくけこさしすせそた", 340, 3},
+    };
+    const auto shown = [](const std::u32string& chars, std::size_t begin, std::size_t end) {
+        std::size_t n = 0;
+        for (std::size_t k = begin; k < end; ++k) n += chars[k] != U'\n';
+        return n;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const rt::TextLayoutResult r = text->layout(plain(c.text, 24, c.width, true));
+        ASSERT_EQ(r.lines.size(), c.lines);
+        std::u32string chars;
+        for (const auto& u : rt::decodeUtf8(c.text)) chars.push_back(u.code);
+        for (std::size_t i = 0; i < r.lines.size(); ++i) {
+            const std::size_t begin = r.lines[i].firstChar;
+            const std::size_t end = i + 1 < r.lines.size() ? r.lines[i + 1].firstChar : chars.size();
+            const bool wrapped = begin > 0 && chars[begin - 1] != U'\n';
+            const bool last = end == chars.size() || chars[end - 1] == U'\n';
+            if (wrapped && last) {
+                EXPECT_GE(shown(chars, begin, end), 3u) << "line " << i + 1;
+            }
+            EXPECT_LE(r.lines[i].width, c.width + 0.01);
+            EXPECT_DOUBLE_EQ(r.lines[i].x, 0) << "left-aligned in the asked width";
+        }
+    }
+    // Centred text is centred in the width the field asked for, not the narrower one.
+    rt::TextLayoutRequest centred = plain(cases[0].text, 24, 340, true);
+    centred.align = rt::TextAlign::Center;
+    const rt::TextLayoutResult r = text->layout(centred);
+    ASSERT_EQ(r.lines.size(), 2u);
+    EXPECT_NEAR(r.lines[0].x, (340 - r.lines[0].width) / 2, 0.01);
+}
+
 TEST_F(PangoText, LeadingGoesBetweenLines) {
     rt::TextLayoutRequest r = plain("一\n二\n三", 20);
     rt::TextLayoutResult tight = text->layout(r);

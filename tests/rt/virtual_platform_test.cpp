@@ -107,3 +107,30 @@ TEST(DeviceProfile, ThreeProfilesAndOneDesktopTest) {
 }
 
 }  // namespace
+
+namespace {
+
+// A platform made without a storage folder gets a temporary one of its own, and takes it
+// away (with what the game wrote there) when its last service goes; a folder it was given
+// stays.
+TEST_F(VirtualPlatformTest, ATemporaryStorageFolderGoesWithItsPlatform) {
+    std::string made;
+    {
+        rt::Services services = rt::makeVirtualServices();
+        made = services.files->storageDir();
+        ASSERT_FALSE(made.empty());
+        ASSERT_TRUE(std::filesystem::is_directory(made));
+        ASSERT_TRUE(services.files->writeFile(made + "/taviDB.db", "saved"));
+        auto files = services.files;
+        services = {};
+        EXPECT_TRUE(std::filesystem::exists(made + "/taviDB.db")) << "still held by a service";
+    }
+    EXPECT_FALSE(std::filesystem::exists(made));
+
+    rt::VirtualOptions o;
+    o.settings.dataDir = path("given");
+    rt::makeVirtualPlatform(o);
+    EXPECT_TRUE(std::filesystem::is_directory(path("given")));
+}
+
+}  // namespace

@@ -9,10 +9,10 @@ CharaHolder::CharaHolder() : LibraryClip(Input::Open) {
             chara = getChildByNameAs<rt::MovieClip>("chara");
             if (chara) {
                 Tutility::toEnabled(*chara, false);
-                // The holder is touched wherever its character is drawn: the character
-                // takes no input of its own, so without this only the shadow at its feet
-                // would answer a finger.
-                setHitArea(chara);
+                // The holder is touched wherever its character is drawn (what is shown of
+                // it, not its hidden rays): the character takes no input of its own, so
+                // without this only the shadow at its feet would answer a finger.
+                setMouseChildren(false);
             }
         }
         stop();
@@ -40,7 +40,6 @@ void CharaHolder::change(std::shared_ptr<rt::MovieClip> clip) {
 }
 
 void CharaHolder::releaseNamedChildren() {
-    setHitArea(nullptr);
     if (auto shown = mc()) pieces::deleteDisplay(*shown);
     pieces::emptyInner(chara);
 }

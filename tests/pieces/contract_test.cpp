@@ -22,13 +22,15 @@ struct FirstFrame {
     int frame;
     bool playing;
     bool takesTaps;
+    // A character holder takes its touches as one, wherever its character is shown.
+    bool takesTapsAsOne = false;
 };
 
 // How each class stands once made; characters and customers by their family.
 FirstFrame expectedFor(const std::string& name) {
     static const std::map<std::string, FirstFrame> named = {
         {"Kinoko", {1, false, true}},         {"KinokoGomiOchiru", {2, false, false}},
-        {"Chara", {1, false, true}},          {"OrderChara", {1, false, true}},
+        {"Chara", {1, false, true, true}},    {"OrderChara", {1, false, true, true}},
         {"BookRankMC", {1, true, false}},     {"ComboNumMC", {1, true, false}},
         {"KinokoRankMC", {1, true, false}},   {"NewKinokoRankMC", {1, true, false}},
         {"JissekiPicture", {1, true, false}}, {"OrderCharaPicture", {1, true, false}},
@@ -64,7 +66,7 @@ TEST_F(ContractTest, EveryRegisteredClassKeepsTheContract) {
         EXPECT_EQ(clip->currentFrame(), want.frame);
         EXPECT_EQ(clip->isPlaying(), want.playing);
         EXPECT_EQ(clip->mouseEnabled(), want.takesTaps);
-        EXPECT_EQ(clip->mouseChildren(), want.takesTaps);
+        EXPECT_EQ(clip->mouseChildren(), want.takesTaps && !want.takesTapsAsOne);
         for (const pieces::NamedChild& child : clip->namedChildren()) {
             auto found = pieces::childAtPath(*clip, child.path);
             ASSERT_TRUE(found) << child.path;

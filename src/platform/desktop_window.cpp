@@ -126,12 +126,16 @@ void DesktopWindow::drawWhole() {
     if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
 }
 
-bool DesktopWindow::present(const rt::BitmapData& frame) {
+bool DesktopWindow::present(const rt::BitmapData& frame, const std::vector<PixelBox>* damage) {
     if (frame.width() != frame_.width || frame.height() != frame_.height) return false;
-    if (frame.pixels().data() == shownPixels_ && frame.version() == shownVersion_) return false;
-    shownPixels_ = frame.pixels().data();
+    const uint32_t* pixels = frame.pixels().data();
+    if (pixels == shownPixels_ && frame.version() == shownVersion_) return false;
+    // The maker's damage says what changed since the version shown only when it drew once.
+    const bool next = damage && pixels == shownPixels_ && frame.version() == shownVersion_ + 1;
+    shownPixels_ = pixels;
     shownVersion_ = frame.version();
-    const std::vector<PixelBox>& boxes = changes_.update(frame.pixels().data(), frame.width(), frame.height());
+    const std::vector<PixelBox>& boxes = next ? changes_.take(pixels, frame.width(), frame.height(), *damage)
+                                              : changes_.update(pixels, frame.width(), frame.height());
     if (boxes.empty()) return false;
     for (const PixelBox& b : boxes) pixelsSent_ += uint64_t(b.area());
     ++presents_;

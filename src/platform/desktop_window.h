@@ -68,8 +68,10 @@ public:
 
     // Shows a frame of the geometry's size (premultiplied ARGB, opaque), sending only the
     // parts that differ from what is on screen. False when nothing differed and nothing
-    // was presented.
-    bool present(const rt::BitmapData& frame);
+    // was presented. `damage`, when given, is where the frame's maker drew since it last
+    // made this frame (its pixels changed nowhere else): used when the window showed the
+    // frame just before that, else the window compares the frame with what it shows.
+    bool present(const rt::BitmapData& frame, const std::vector<PixelBox>* damage = nullptr);
     // Shows the last frame again, whole (the window was exposed or resized).
     void redraw();
     // Sorts one SDL event into window input; false when it is none of the window's.

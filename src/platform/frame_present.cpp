@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <pixman.h>
+
 namespace platform {
 
 namespace {
@@ -15,14 +17,6 @@ constexpr int kBandRows = 16;
 bool worthJoining(const PixelBox& a, const PixelBox& b) {
     const PixelBox u{std::min(a.x0, b.x0), a.y0, std::max(a.x1, b.x1), b.y1};
     return u.area() <= (a.area() + b.area()) * 5 / 4 + 1024;
-}
-
-// a + (b - a) * w / 256 on each of the four channels.
-inline uint32_t lerp(uint32_t a, uint32_t b, uint32_t w) {
-    const uint32_t v = 256 - w;
-    const uint32_t rb = (((a & 0x00FF00FFu) * v + (b & 0x00FF00FFu) * w) >> 8) & 0x00FF00FFu;
-    const uint32_t ag = (((a >> 8) & 0x00FF00FFu) * v + ((b >> 8) & 0x00FF00FFu) * w) & 0xFF00FF00u;
-    return rb | ag;
 }
 
 }  // namespace
@@ -65,6 +59,24 @@ const std::vector<PixelBox>& FrameChanges::update(const uint32_t* pixels, int wi
     return boxes_;
 }
 
+const std::vector<PixelBox>& FrameChanges::take(const uint32_t* pixels, int width, int height,
+                                                const std::vector<PixelBox>& changed) {
+    if (width != width_ || height != height_ || shown_.size() != std::size_t(width) * std::size_t(height) ||
+        width <= 0 || height <= 0)
+        return update(pixels, width, height);
+    boxes_.clear();
+    for (PixelBox b : changed) {
+        b = {std::max(b.x0, 0), std::max(b.y0, 0), std::min(b.x1, width), std::min(b.y1, height)};
+        if (b.empty()) continue;
+        for (int y = b.y0; y < b.y1; ++y) {
+            const std::size_t at = std::size_t(y) * std::size_t(width) + std::size_t(b.x0);
+            std::memcpy(shown_.data() + at, pixels + at, std::size_t(b.x1 - b.x0) * 4);
+        }
+        boxes_.push_back(b);
+    }
+    return boxes_;
+}
+
 Viewport fitViewport(int frameWidth, int frameHeight, int areaWidth, int areaHeight) {
     Viewport v;
     if (frameWidth <= 0 || frameHeight <= 0 || areaWidth <= 0 || areaHeight <= 0) return v;
@@ -76,24 +88,10 @@ Viewport fitViewport(int frameWidth, int frameHeight, int areaWidth, int areaHei
     return v;
 }
 
-std::vector<FrameScaler::Tap> FrameScaler::taps(int from, int to) {
-    std::vector<Tap> out(std::size_t(std::max(to, 0)));
-    const double step = double(from) / to;
-    for (int i = 0; i < to; ++i) {
-        const double at = std::clamp((i + 0.5) * step - 0.5, 0.0, double(from - 1));
-        const int a = std::min(int(at), from - 1);
-        const int b = std::min(a + 1, from - 1);
-        out[std::size_t(i)] = {a, b, uint32_t(std::lround((at - a) * 256))};
-    }
-    return out;
-}
-
 void FrameScaler::setUp(int frameWidth, int frameHeight, const Viewport& viewport) {
     frameWidth_ = frameWidth;
     frameHeight_ = frameHeight;
     viewport_ = viewport;
-    columns_ = taps(frameWidth, viewport.width);
-    rows_ = taps(frameHeight, viewport.height);
 }
 
 PixelBox FrameScaler::reach(const PixelBox& f) const {
@@ -110,26 +108,35 @@ PixelBox FrameScaler::reach(const PixelBox& f) const {
 
 void FrameScaler::draw(const uint32_t* frame, uint32_t* surface, int pitch, const PixelBox& box) const {
     const Viewport& v = viewport_;
-    const int x0 = std::max(box.x0, v.x) - v.x, x1 = std::min(box.x1, v.x + v.width) - v.x;
-    const int y0 = std::max(box.y0, v.y) - v.y, y1 = std::min(box.y1, v.y + v.height) - v.y;
-    if (x1 <= x0 || y1 <= y0) return;
-    const bool same = v.width == frameWidth_ && v.height == frameHeight_;
-    for (int y = y0; y < y1; ++y) {
-        uint32_t* out = surface + std::size_t(v.y + y) * std::size_t(pitch) + std::size_t(v.x);
-        if (same) {
-            std::memcpy(out + x0, frame + std::size_t(y) * frameWidth_ + x0, std::size_t(x1 - x0) * 4);
-            continue;
+    const int x0 = std::max(box.x0, v.x), x1 = std::min(box.x1, v.x + v.width);
+    const int y0 = std::max(box.y0, v.y), y1 = std::min(box.y1, v.y + v.height);
+    if (x1 <= x0 || y1 <= y0 || frameWidth_ <= 0 || frameHeight_ <= 0) return;
+    if (v.width == frameWidth_ && v.height == frameHeight_) {
+        for (int y = y0; y < y1; ++y) {
+            std::memcpy(surface + std::size_t(y) * std::size_t(pitch) + std::size_t(x0),
+                        frame + std::size_t(y - v.y) * std::size_t(frameWidth_) + std::size_t(x0 - v.x),
+                        std::size_t(x1 - x0) * 4);
         }
-        const Tap& r = rows_[std::size_t(y)];
-        const uint32_t* top = frame + std::size_t(r.a) * frameWidth_;
-        const uint32_t* bottom = frame + std::size_t(r.b) * frameWidth_;
-        for (int x = x0; x < x1; ++x) {
-            const Tap& c = columns_[std::size_t(x)];
-            const uint32_t upper = lerp(top[c.a], top[c.b], c.w);
-            const uint32_t lower = lerp(bottom[c.a], bottom[c.b], c.w);
-            out[x] = lerp(upper, lower, r.w);
-        }
+        return;
     }
+    // Each surface pixel's centre, taken back into the frame, is sampled there: the same
+    // pixel whatever box it is drawn in. The frame's edge pixels reach past its edges.
+    pixman_image_t* src = pixman_image_create_bits(PIXMAN_x8r8g8b8, frameWidth_, frameHeight_,
+                                                   const_cast<uint32_t*>(frame), frameWidth_ * 4);
+    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_x8r8g8b8, v.x + v.width, v.y + v.height, surface,
+                                                   pitch * 4);
+    if (src && dst) {
+        pixman_transform_t t;
+        pixman_transform_init_scale(&t, pixman_double_to_fixed(double(frameWidth_) / v.width),
+                                    pixman_double_to_fixed(double(frameHeight_) / v.height));
+        pixman_image_set_transform(src, &t);
+        pixman_image_set_filter(src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+        pixman_image_set_repeat(src, PIXMAN_REPEAT_PAD);
+        pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, x0 - v.x, y0 - v.y, 0, 0, x0, y0, x1 - x0,
+                                 y1 - y0);
+    }
+    if (src) pixman_image_unref(src);
+    if (dst) pixman_image_unref(dst);
 }
 
 }  // namespace platform

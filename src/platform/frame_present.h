@@ -25,6 +25,11 @@ public:
     // (all of it the first time, or when the size changes); empty when nothing differs.
     // The frame is then kept as the one shown.
     const std::vector<PixelBox>& update(const uint32_t* pixels, int width, int height);
+    // The same when the maker of the frame knows where it changed: only `changed` (clipped
+    // to the frame) is taken over, and given back. Without a kept frame of that size, all
+    // of it is.
+    const std::vector<PixelBox>& take(const uint32_t* pixels, int width, int height,
+                                      const std::vector<PixelBox>& changed);
     // The frame kept as shown (null before the first update).
     const uint32_t* shown() const { return shown_.empty() ? nullptr : shown_.data(); }
     int width() const { return width_; }
@@ -45,8 +50,8 @@ struct Viewport {
 Viewport fitViewport(int frameWidth, int frameHeight, int areaWidth, int areaHeight);
 
 // Draws parts of a frame into a surface at a viewport, bilinearly (each surface pixel
-// from the four frame pixels around its centre), so a part drawn alone gives the same
-// pixels as the whole frame drawn at once. At scale 1 the pixels are copied.
+// from the four frame pixels around its centre, pixman's scaling), so a part drawn alone
+// gives the same pixels as the whole frame drawn at once. At scale 1 the pixels are copied.
 class FrameScaler {
 public:
     void setUp(int frameWidth, int frameHeight, const Viewport& viewport);
@@ -59,15 +64,8 @@ public:
     void draw(const uint32_t* frame, uint32_t* surface, int pitch, const PixelBox& surfaceBox) const;
 
 private:
-    struct Tap {
-        int a, b;    // the two frame pixels (columns or rows)
-        uint32_t w;  // the weight of b, 0 to 256
-    };
-    static std::vector<Tap> taps(int from, int to);
-
     int frameWidth_ = 0, frameHeight_ = 0;
     Viewport viewport_;
-    std::vector<Tap> columns_, rows_;  // one per surface column and row of the viewport
 };
 
 }  // namespace platform

@@ -131,6 +131,11 @@ measure() {
   t1=$(date +%s%N); c1=$(cpu_ticks "$GAME_PID")
   kill "$GAME_PID" 2>/dev/null; wait "$GAME_PID" 2>/dev/null || true
   GAME_PID=""
+  # The game saves as it closes: a fever case in which no fever started measured nothing.
+  if [ "$name" = fever ] && [ "$(sqlite3 "$WORK/run/taviDB.db" \
+      "SELECT value FROM etc_data_tavi WHERE key = 'feverNumJisseki'")" != 1 ]; then
+    echo "window_cpu.sh: no fever started in the fever case:" >&2; cat "$WORK/$name.log" >&2; exit 1
+  fi
   awk -v n="$name" -v c=$(( c1 - c0 )) -v hz="$HZ" -v ns=$(( t1 - t0 )) \
     'BEGIN { printf "%-6s %5.1f %% of one core (%.1f s CPU over %.1f s)\n", n, 100 * c / hz / (ns / 1e9), c / hz, ns / 1e9 }'
 }

@@ -65,7 +65,6 @@ for n in $(seq 1 25); do
   board+=$'\n'"$rank"
 done
 board+=$'\n'
-now_ms=$(( $(date +%s%N) / 1000000 ))
 set_row() { printf "UPDATE etc_data_tavi SET value = '%s' WHERE key = '%s';\n" "$2" "$1"; }
 {
   set_row tutorialEvent 255
@@ -74,12 +73,15 @@ set_row() { printf "UPDATE etc_data_tavi SET value = '%s' WHERE key = '%s';\n" "
   set_row pageNo 1
   set_row money 1000000
   set_row kinokoRank "$board"
-  # Just back: no time away to be paid for.
-  set_row chudanTimeMoney "$now_ms"
-  set_row chudanTimeOther "$now_ms"
-  set_row lastAppData $(( now_ms / 1000 ))
 } | sqlite3 "$WORK/save/taviDB.db"
 cp -r "$WORK/save" "$WORK/kept"
+# The player left a moment ago: no time away to be paid for (its popup would stand over
+# the board), however long the cases before took.
+just_back() {
+  local now_ms=$(( $(date +%s%N) / 1000000 ))
+  { set_row chudanTimeMoney "$now_ms"; set_row chudanTimeOther "$now_ms"; set_row lastAppData $(( now_ms / 1000 )); } |
+    sqlite3 "$1/taviDB.db"
+}
 
 # ---- the scripts of the three cases ----
 printf 'wait 10000000\n' > "$WORK/title.txt"
@@ -117,6 +119,7 @@ HZ="$(getconf CLK_TCK)"
 measure() {
   local name="$1" warmup="$2"
   rm -rf "$WORK/run" && cp -r "$WORK/kept" "$WORK/run"
+  just_back "$WORK/run"
   "$BIN" --data-dir "$WORK/run" "${HOSTS[@]}" --script "$WORK/$name.txt" > "$WORK/$name.log" 2>&1 &
   GAME_PID=$!
   sleep "$warmup"

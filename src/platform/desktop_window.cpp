@@ -79,8 +79,8 @@ bool DesktopWindow::openCard(bool acceptSoftware) {
     // Mouse positions come back in logical units; bars fill the rest of the window.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_RenderSetLogicalSize(renderer_, frame_.width, frame_.height);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, frame_.width,
-                                 frame_.height);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 frame_.width, frame_.height);
     if (!texture_) {
         SDL_DestroyRenderer(renderer_);
         renderer_ = nullptr;

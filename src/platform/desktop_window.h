@@ -61,7 +61,8 @@ public:
 
     // Opens a window of the frame's size scaled to fit the usable screen area. Throws
     // std::runtime_error when SDL cannot make one.
-    DesktopWindow(const std::string& title, const FrameGeometry& frame, Presenter presenter = Presenter::automatic);
+    DesktopWindow(const std::string& title, const FrameGeometry& frame,
+                  Presenter presenter = Presenter::automatic);
     ~DesktopWindow();
     DesktopWindow(const DesktopWindow&) = delete;
     DesktopWindow& operator=(const DesktopWindow&) = delete;

@@ -123,8 +123,8 @@ void FrameScaler::draw(const uint32_t* frame, uint32_t* surface, int pitch, cons
     // pixel whatever box it is drawn in. The frame's edge pixels reach past its edges.
     pixman_image_t* src = pixman_image_create_bits(PIXMAN_x8r8g8b8, frameWidth_, frameHeight_,
                                                    const_cast<uint32_t*>(frame), frameWidth_ * 4);
-    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_x8r8g8b8, v.x + v.width, v.y + v.height, surface,
-                                                   pitch * 4);
+    pixman_image_t* dst =
+        pixman_image_create_bits(PIXMAN_x8r8g8b8, v.x + v.width, v.y + v.height, surface, pitch * 4);
     if (src && dst) {
         pixman_transform_t t;
         pixman_transform_init_scale(&t, pixman_double_to_fixed(double(frameWidth_) / v.width),

@@ -155,7 +155,8 @@ public:
         };
         const uint32_t headerSize = field(0), width = field(4), height = field(5), bitsPerPixel = field(11),
                        bytesPerLine = field(12), colours = field(19);
-        if (bitsPerPixel != 32 || x < 0 || y < 0 || uint32_t(x) >= width || uint32_t(y) >= height) return std::nullopt;
+        if (bitsPerPixel != 32 || x < 0 || y < 0 || uint32_t(x) >= width || uint32_t(y) >= height)
+            return std::nullopt;
         in.seekg(std::streamoff(headerSize + colours * 12 + uint64_t(y) * bytesPerLine + uint64_t(x) * 4));
         uint8_t p[4];
         if (!in.read(reinterpret_cast<char*>(p), 4)) return std::nullopt;
@@ -196,7 +197,9 @@ protected:
     }
 
     // A frame of blocks of 160 by 160, each of its own colour.
-    static uint32_t blockColour(int column, int row) { return 0x203040u + uint32_t(column) * 0x3F0000u + uint32_t(row) * 0x001F11u; }
+    static uint32_t blockColour(int column, int row) {
+        return 0x203040u + uint32_t(column) * 0x3F0000u + uint32_t(row) * 0x001F11u;
+    }
     static void paintBlock(rt::BitmapData& frame, int column, int row, uint32_t rgb) {
         for (int y = row * 160; y < (row + 1) * 160; ++y)
             for (int x = column * 160; x < (column + 1) * 160; ++x)
@@ -205,7 +208,8 @@ protected:
 
     // Whether the screen shows each block's colour at its centre (a frame pixel taken to the
     // window's place on the screen), waiting a moment for the X server to draw.
-    ::testing::AssertionResult showsBlocks(platform::DesktopWindow& window, const std::vector<uint32_t>& colours) {
+    ::testing::AssertionResult showsBlocks(platform::DesktopWindow& window,
+                                           const std::vector<uint32_t>& colours) {
         int wx = 0, wy = 0;
         SDL_Window* w = SDL_GetWindowFromID(window.windowId());
         SDL_GetWindowPosition(w, &wx, &wy);
@@ -295,4 +299,3 @@ TEST_F(WindowPresentTest, OnlyChangedFramesArePresentedAndOnlyTheirChangedPartsS
 }
 
 }  // namespace
-

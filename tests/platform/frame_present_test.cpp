@@ -39,7 +39,8 @@ int64_t area(const std::vector<PixelBox>& boxes) {
 TEST(FrameChanges, BoxesHoldEveryChangedPixelAndLittleElse) {
     FrameChanges changes;
     std::vector<uint32_t> frame = noise(W, H, 1);
-    EXPECT_EQ(changes.update(frame.data(), W, H), (std::vector<PixelBox>{{0, 0, W, H}})) << "the first is whole";
+    EXPECT_EQ(changes.update(frame.data(), W, H), (std::vector<PixelBox>{{0, 0, W, H}}))
+        << "the first is whole";
     EXPECT_TRUE(changes.update(frame.data(), W, H).empty()) << "the same frame again";
 
     // Changes at a few places: one pixel at a corner, a small block, one pixel far away.
@@ -51,7 +52,8 @@ TEST(FrameChanges, BoxesHoldEveryChangedPixelAndLittleElse) {
     for (auto [x, y] : changed) EXPECT_TRUE(inside(boxes, x, y)) << x << "," << y;
     EXPECT_LT(area(boxes), W * H / 4) << "changes far apart are not sent as one box";
     ASSERT_NE(changes.shown(), nullptr);
-    EXPECT_EQ(std::vector<uint32_t>(changes.shown(), changes.shown() + W * H), frame) << "the new frame is kept";
+    EXPECT_EQ(std::vector<uint32_t>(changes.shown(), changes.shown() + W * H), frame)
+        << "the new frame is kept";
     EXPECT_TRUE(changes.update(frame.data(), W, H).empty());
 
     // Another size is all new.
@@ -84,8 +86,8 @@ TEST(FrameViewport, TheFrameFitsWholeAndCentred) {
         platform::Viewport want;
     } cases[] = {
         {640, 1120, {0, 0, 640, 1120, 1.0}},
-        {800, 1120, {80, 0, 640, 1120, 1.0}},     // bars left and right
-        {640, 1200, {0, 40, 640, 1120, 1.0}},     // bars above and below
+        {800, 1120, {80, 0, 640, 1120, 1.0}},  // bars left and right
+        {640, 1200, {0, 40, 640, 1120, 1.0}},  // bars above and below
         {585, 1024, {0, 0, 585, 1024, 585.0 / 640}},
         {320, 1000, {0, 220, 320, 560, 0.5}},
     };
@@ -148,7 +150,8 @@ TEST(FrameScaler, KeepsPlainAreasAndCopiesAtScaleOne) {
     scaler.draw(picture.data(), same.pixels.data(), W + 10, {0, 0, W + 10, H});
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x)
-            ASSERT_EQ(same.pixels[std::size_t(y) * (W + 10) + 5 + x], picture[std::size_t(y) * W + x]) << x << "," << y;
+            ASSERT_EQ(same.pixels[std::size_t(y) * (W + 10) + 5 + x], picture[std::size_t(y) * W + x])
+                << x << "," << y;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// What the window sends of a frame: the boxes that hold every changed pixel, the viewport
-// of a window of any size, and the scaling of parts of a frame that gives the same pixels
-// as scaling the whole of it.
+// What the window sends of a frame: the boxes that hold every changed pixel (its own
+// comparison, and the renderer's word on where it drew), the viewport of a window of any
+// size, and the scaling of parts of a frame that gives the same pixels as scaling the whole.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,6 +8,10 @@
 #include <vector>
 
 #include "platform/frame_present.h"
+#include "render/render.h"
+#include "rt/bitmap.h"
+#include "rt/runtime.h"
+#include "rt/virtual_platform.h"
 
 namespace {
 
@@ -78,6 +82,54 @@ TEST(FrameChanges, TakesOnlyWhatTheMakerSaysChanged) {
         }
     }
     EXPECT_TRUE(changes.take(second.data(), W, H, {}).empty());
+}
+
+// The window sends only the renderer's damage of a frame: every pixel that changed must lie
+// inside it.
+TEST(FrameChanges, TheRenderersDamageHoldsEveryPixelItChanged) {
+    rt::Services services = rt::makeVirtualServices();
+    render::installRenderServices(services);
+    rt::Runtime runtime(services);
+    rt::Stage& stage = runtime.stage();
+    std::mt19937 rng(11);
+    std::vector<std::shared_ptr<rt::Bitmap>> pieces;
+    for (int i = 0; i < 12; ++i) {
+        auto data =
+            std::make_shared<rt::BitmapData>(40 + 7 * i, 30 + 5 * i, true, 0xC0000000u | (rng() & 0xFFFFFF));
+        auto b = std::make_shared<rt::Bitmap>(data, true);
+        b->setPosition(double(rng() % 600), double(rng() % 1080));
+        stage.addChild(b);
+        pieces.push_back(b);
+    }
+    render::StageRenderer renderer;
+    // A display taller than the stage: margins above and below it.
+    const int w = 640, h = 1300;
+    std::vector<uint32_t> before = renderer.renderFrame(stage, w, h).pixels();
+    ASSERT_EQ(renderer.lastFrameDamage().size(), 1u);
+    const auto& first = renderer.lastFrameDamage()[0];
+    EXPECT_TRUE(first.x0 == 0 && first.y0 == 0 && first.x1 == w && first.y1 == h) << "the first frame is whole";
+    renderer.renderFrame(stage, w, h);
+    EXPECT_TRUE(renderer.lastFrameDamage().empty()) << "nothing moved";
+
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        auto& moved = pieces[rng() % pieces.size()];
+        moved->setPosition(moved->x() + double(rng() % 9) - 4, moved->y() + double(rng() % 9) - 4);
+        pieces[rng() % pieces.size()]->setAlpha(double(rng() % 100) / 100);
+        if (round % 5 == 4) pieces[rng() % pieces.size()]->setRotation(double(rng() % 360));
+        const std::vector<uint32_t> after = renderer.renderFrame(stage, w, h).pixels();
+        std::vector<PixelBox> damage;
+        for (const auto& b : renderer.lastFrameDamage()) damage.push_back({b.x0, b.y0, b.x1, b.y1});
+        int outside = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const std::size_t i = std::size_t(y) * w + x;
+                if (before[i] != after[i] && !inside(damage, x, y)) ++outside;
+            }
+        EXPECT_EQ(outside, 0) << "changed pixels outside the damage";
+        EXPECT_LT(area(damage), int64_t(w) * h / 2);
+        before = after;
+    }
 }
 
 TEST(FrameViewport, TheFrameFitsWholeAndCentred) {

@@ -97,7 +97,8 @@ bool DesktopWindow::openSurface() {
     return takeSurface();
 }
 
-bool DesktopWindow::takeSurface() {
+bool DesktopWindow::takeSurface(bool* fresh) {
+    if (fresh) *fresh = false;
     SDL_Surface* s = SDL_GetWindowSurface(window_);
     if (!s) return false;
     const uint32_t f = s->format->format;
@@ -111,6 +112,7 @@ bool DesktopWindow::takeSurface() {
         surfaceHeight_ = s->h;
         scaler_.setUp(frame_.width, frame_.height, fitViewport(frame_.width, frame_.height, s->w, s->h));
         drawWhole();
+        if (fresh) *fresh = true;
     }
     return true;
 }
@@ -157,10 +159,11 @@ void DesktopWindow::presentCard(const std::vector<PixelBox>& boxes) {
 }
 
 void DesktopWindow::presentSurface(const std::vector<PixelBox>& boxes) {
-    SDL_Surface* before = surface_;
-    if (!takeSurface()) return;
-    if (surface_ != before) {
-        // A new surface (the window was resized) has been drawn whole.
+    bool fresh = false;
+    if (!takeSurface(&fresh)) return;
+    if (fresh) {
+        // A new surface (the window was resized; SDL may well make it at the old one's
+        // address) has been drawn whole.
         SDL_UpdateWindowSurface(window_);
         return;
     }
@@ -185,9 +188,9 @@ void DesktopWindow::redraw() {
         SDL_RenderPresent(renderer_);
         return;
     }
-    SDL_Surface* before = surface_;
-    if (!takeSurface()) return;
-    if (surface_ == before) drawWhole();
+    bool fresh = false;
+    if (!takeSurface(&fresh)) return;
+    if (!fresh) drawWhole();
     SDL_UpdateWindowSurface(window_);
 }
 bool DesktopWindow::translate(const SDL_Event& e, WindowInput& out) const {

@@ -90,8 +90,9 @@ public:
 private:
     bool openCard(bool acceptSoftware);
     bool openSurface();
-    // The window's surface as it stands (a resize makes a new one); false when it has none.
-    bool takeSurface();
+    // The window's surface as it stands; false when it has none. A new one (a resize makes
+    // one) is drawn whole, and `fresh` says so.
+    bool takeSurface(bool* fresh = nullptr);
     void drawWhole();
     // A mouse position of the window in frame units.
     void toFrame(int x, int y, WindowInput& out) const;

@@ -295,6 +295,19 @@ TEST_F(WindowPresentTest, OnlyChangedFramesArePresentedAndOnlyTheirChangedPartsS
         // Shown again whole when the window asks (exposed, resized).
         window.redraw();
         EXPECT_TRUE(showsBlocks(window, colours));
+
+        // Made smaller: the next frame shows whole at the new size, with its change.
+        SDL_SetWindowSize(SDL_GetWindowFromID(window.windowId()), 300, 420);
+        for (int i = 0; i < 20 && window.windowWidth() != 300; ++i) {
+            SDL_PumpEvents();
+            std::this_thread::sleep_for(20ms);
+        }
+        ASSERT_EQ(window.windowWidth(), 300);
+        colours[0] = 0xFF00FF;
+        paintBlock(frame, 0, 0, colours[0]);
+        frame.markChanged();
+        EXPECT_TRUE(window.present(frame));
+        EXPECT_TRUE(showsBlocks(window, colours));
     }
 }
 

@@ -107,7 +107,10 @@ int main(int argc, char** argv) {
          [renderer](const rt::Stage& stage, int w, int h) -> const rt::BitmapData& {
              return renderer->renderFrame(stage, w, h);
          },
-         [](const std::string& path, const rt::BitmapData& b) { return render::writePng(path, b); }});
+         [](const std::string& path, const rt::BitmapData& b) { return render::writePng(path, b); },
+         [renderer](std::vector<platform::PixelBox>& boxes) {
+             for (const auto& b : renderer->lastFrameDamage()) boxes.push_back({b.x0, b.y0, b.x1, b.y1});
+         }});
     // The root lives as long as the run; the stage holds it, and so does this.
     std::shared_ptr<Main> root;
     app.setStartHook([&root](rt::Runtime& runtime) { root = startGame(runtime); });

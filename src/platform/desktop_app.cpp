@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -156,7 +157,7 @@ void DesktopApp::setUp() {
     runtime_->setRenderHook([this] {
         const bool shotDue = options_.screenshotEvery > 0 && (ticks_ + 1) % options_.screenshotEvery == 0;
         if (window_ || shotDue) renderFrame();
-        if (window_) window_->present(*frame_);
+        if (window_) window_->present(*frame_, hooks_.renderFrame && hooks_.frameDamage ? &damage_ : nullptr);
     });
     if (!options_.script.empty()) script_ = std::make_unique<ScriptRunner>(options_.script);
     if (!options_.screenshotDir.empty()) {
@@ -171,6 +172,10 @@ void DesktopApp::setUp() {
 void DesktopApp::renderFrame() {
     if (hooks_.renderFrame) {
         frame_ = &hooks_.renderFrame(runtime_->stage(), geometry_.width, geometry_.height);
+        if (hooks_.frameDamage) {
+            damage_.clear();
+            hooks_.frameDamage(damage_);
+        }
     } else {
         frame_ = backdrop_.get();
     }
@@ -228,11 +233,19 @@ void DesktopApp::pumpEvents(double waitMs) {
         }
     };
     while (SDL_PollEvent(&e)) handle();
-    // Wait for the next tick, waking for input so it is queued as it comes.
-    const uint64_t until = SDL_GetTicks64() + static_cast<uint64_t>(waitMs > 0 ? waitMs : 0);
+    // Wait for the next tick (timers, HTTP and sound completions are all serviced in it),
+    // waking for input so it is queued as it comes. The window's wait sleeps in the X
+    // connection until an event or the time; without a window SDL could only poll every
+    // millisecond, so the run sleeps the whole wait and looks for a quit signal after it.
+    const uint64_t until = SDL_GetTicks64() + static_cast<uint64_t>(std::ceil(waitMs > 0 ? waitMs : 0));
     while (!exitRequested_) {
         const uint64_t now = SDL_GetTicks64();
         if (now >= until) break;
+        if (!window_) {
+            SDL_Delay(static_cast<uint32_t>(until - now));
+            while (SDL_PollEvent(&e)) handle();
+            break;
+        }
         if (SDL_WaitEventTimeout(&e, static_cast<int>(until - now))) handle();
     }
 }

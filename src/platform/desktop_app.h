@@ -14,6 +14,7 @@
 
 #include "platform/desktop_platform.h"
 #include "platform/frame_geometry.h"
+#include "platform/frame_present.h"
 #include "platform/script.h"
 #include "rt/settings.h"
 
@@ -58,6 +59,9 @@ struct FrameHooks {
     std::function<const rt::BitmapData&(const rt::Stage&, int width, int height)> renderFrame;
     // Writes a picture as a PNG file; false on failure.
     std::function<bool(const std::string& path, const rt::BitmapData&)> writePng;
+    // Where the last renderFrame drew again (no pixel changed elsewhere). Without it the
+    // window finds what changed by comparing the frame with the one it shows.
+    std::function<void(std::vector<PixelBox>&)> frameDamage;
 };
 
 // True when there is no display to open a window on.
@@ -108,6 +112,7 @@ private:
     FrameHooks hooks_;
     std::unique_ptr<rt::BitmapData> backdrop_;  // the frame when no renderer is wired in
     const rt::BitmapData* frame_ = nullptr;     // the last frame made
+    std::vector<PixelBox> damage_;              // where the renderer drew it, when it tells
     FrameGeometry geometry_;
     std::unique_ptr<ScriptRunner> script_;
     std::function<void(rt::Runtime&)> startHook_;

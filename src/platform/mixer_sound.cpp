@@ -39,9 +39,12 @@ void MixLimiter::process(float* samples, size_t frames) {
         double top = 0.0;
         for (size_t c = 0; c < ch; ++c) top = std::max(top, std::abs(static_cast<double>(frame[c])));
         // Aimed a hair under the ceiling, so the rounding of the scaled samples cannot cross it.
-        needed_[pos_] = top > kCeiling ? kCeiling * (1.0 - 1e-6) / top : 1.0;
-        // The gain held must already satisfy every frame still inside the look-ahead...
-        double gain = *std::min_element(needed_.begin(), needed_.end());
+        const double need = top > kCeiling ? kCeiling * (1.0 - 1e-6) / top : 1.0;
+        neededBelowOne_ += (need < 1.0) - (needed_[pos_] < 1.0);
+        needed_[pos_] = need;
+        // The gain held must already satisfy every frame still inside the look-ahead (only
+        // looked for while a loud frame is inside it)...
+        double gain = neededBelowOne_ == 0 ? 1.0 : *std::min_element(needed_.begin(), needed_.end());
         // ...and otherwise recovers towards unity (snapped there once the difference is inaudible).
         const double released = 1.0 - (1.0 - envelope_) * release_;
         gain = std::min(gain, released > 1.0 - 1e-4 ? 1.0 : released);

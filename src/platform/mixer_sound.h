@@ -50,6 +50,7 @@ private:
     std::vector<float> delay_;
     std::vector<double> needed_;  // per frame of the window: the gain that frame needs
     std::vector<double> held_;    // per frame of the window: the held and released gain
+    size_t neededBelowOne_ = 0;
     double heldSum_;
     size_t heldBelowOne_ = 0;
     double envelope_ = 1.0;

@@ -137,6 +137,13 @@ public:
     // The share of the last frame's pixels that were drawn again (0 when it was left as
     // it was, 1 when drawn whole).
     double lastRedrawnShare() const { return lastRedrawn_; }
+    // Where the last renderFrame drew again, in pixels (x0, y0 in, x1, y1 just past): none
+    // when the frame was left as it was, all of it when drawn whole. No pixel outside
+    // changed.
+    struct Box {
+        int x0, y0, x1, y1;
+    };
+    const std::vector<Box>& lastFrameDamage() const { return frame_.damaged; }
     // The share of the last frame's pixels its underlay was drawn again over (0 for a
     // frame not drawn in two parts; see damage.h).
     double lastUnderlayShare() const { return lastUnderlay_; }
@@ -151,6 +158,7 @@ private:
         double underShare = 0;                    // of the underlay drawn again, to the frame's
         int splitFrames = 0;
         std::unique_ptr<DamageTracker> damage;
+        std::vector<Box> damaged;  // where the last compose drew
         // What the frame was drawn for: another size, place or colour draws it whole.
         double scale = 0, stageX = 0, stageY = 0, stageWidth = 0, stageHeight = 0;
         uint32_t margin = 0, background = 0;

@@ -92,6 +92,7 @@ const rt::BitmapData& StageRenderer::compose(const rt::Stage& stage, Output& out
     lastUnderlay_ = 0;
     DamageTracker& damage = *out.damage;
     damage.track(stage, toFrame, width, height, whole);
+    out.damaged.clear();
     if (damage.nothingDirty()) {
         lastRedrawn_ = 0;
         return *out.frame;
@@ -116,10 +117,12 @@ const rt::BitmapData& StageRenderer::compose(const rt::Stage& stage, Output& out
         compositor_->drawTree(cr, stage, toFrame, rt::ColorTransform{}, frame.pixels().data(), &viewport);
         context.reset();
         cairo_surface_flush(surface.get());
+        out.damaged.push_back({0, 0, width, height});
     } else {
         // Drawn again over the dirty tiles: into a scratch frame, where what is drawn whole
         // may spill past them, and copied from there.
         const std::vector<PixelRect> dirty = damage.dirtyRects();
+        for (const PixelRect& r : dirty) out.damaged.push_back({r.x0, r.y0, r.x1, r.y1});
         if (!out.scratch || out.scratch->width() != width || out.scratch->height() != height)
             out.scratch = std::make_unique<rt::BitmapData>(width, height, false, 0xFF000000u);
         const int64_t redrawn = pixelsIn(dirty);

@@ -1,8 +1,11 @@
 // The real kinoko binary in a real X window: Xvfb on a free display, clicks sent with
 // xdotool at window points, and the stage points at which the presses arrived read from
 // the binary's --print-events output. Also the window focus as the app's deactivate and
-// activate, and SIGTERM ending the run through "exiting".
+// activate, and SIGTERM ending the run through "exiting". And the window itself, in this
+// process, read back from Xvfb's screen: what a present puts there, and what it leaves out.
+#include <SDL.h>
 #include <signal.h>
+#include <stdlib.h>
 
 #include <gtest/gtest.h>
 
@@ -10,10 +13,14 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "devserver.h"
+#include "platform/desktop_window.h"
 #include "process.h"
+#include "rt/bitmap.h"
 #include "xvfb.h"
 
 namespace {
@@ -129,6 +136,179 @@ TEST_F(WindowTest, FocusLostAndRegainedSuspendAndResumeTheApp) {
     game->signal(SIGTERM);
     EXPECT_TRUE(expectLine("app exiting").has_value()) << game->transcript();
     EXPECT_EQ(game->wait(10s), 0);
+}
+
+// ---- the window in this process ----
+
+// Xvfb keeps its screen in a file (-fbdir), as an XWD image that follows every drawing.
+class ScreenFile {
+public:
+    explicit ScreenFile(std::filesystem::path path) : path_(std::move(path)) {}
+    // 0xRRGGBB at a screen point; nothing when the file cannot be read.
+    std::optional<uint32_t> pixel(int x, int y) const {
+        std::ifstream in(path_, std::ios::binary);
+        uint8_t head[100];
+        if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return std::nullopt;
+        auto field = [&](int i) {
+            const uint8_t* p = head + 4 * i;
+            return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+        };
+        const uint32_t headerSize = field(0), width = field(4), height = field(5), bitsPerPixel = field(11),
+                       bytesPerLine = field(12), colours = field(19);
+        if (bitsPerPixel != 32 || x < 0 || y < 0 || uint32_t(x) >= width || uint32_t(y) >= height)
+            return std::nullopt;
+        in.seekg(std::streamoff(headerSize + colours * 12 + uint64_t(y) * bytesPerLine + uint64_t(x) * 4));
+        uint8_t p[4];
+        if (!in.read(reinterpret_cast<char*>(p), 4)) return std::nullopt;
+        return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+class WindowPresentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!e2e::onPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+        dir = fs::temp_directory_path() / ("kinoko-present-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        xvfb = std::make_unique<e2e::Child>(
+            std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", "800x600x24", "-fbdir",
+                                     dir.string(), "-nolisten", "tcp", "-noreset"},
+            std::map<std::string, std::string>{}, false, true);
+        ASSERT_TRUE(xvfb->started());
+        auto display = xvfb->readExtraLine(15s);
+        ASSERT_TRUE(display.has_value()) << "Xvfb did not start";
+        ::setenv("DISPLAY", (":" + *display).c_str(), 1);
+        ::unsetenv("WAYLAND_DISPLAY");
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        sdl = true;
+        screen = std::make_unique<ScreenFile>(dir / "Xvfb_screen0");
+    }
+    void TearDown() override {
+        if (sdl) SDL_Quit();
+        if (xvfb) {
+            xvfb->signal(SIGTERM);
+            xvfb->wait(5s);
+        }
+        if (!dir.empty()) fs::remove_all(dir);
+    }
+
+    // A frame of blocks of 160 by 160, each of its own colour.
+    static uint32_t blockColour(int column, int row) {
+        return 0x203040u + uint32_t(column) * 0x3F0000u + uint32_t(row) * 0x001F11u;
+    }
+    static void paintBlock(rt::BitmapData& frame, int column, int row, uint32_t rgb) {
+        for (int y = row * 160; y < (row + 1) * 160; ++y)
+            for (int x = column * 160; x < (column + 1) * 160; ++x)
+                frame.pixels()[std::size_t(y) * 640 + std::size_t(x)] = 0xFF000000u | rgb;
+    }
+
+    // Whether the screen shows each block's colour at its centre (a frame pixel taken to the
+    // window's place on the screen), waiting a moment for the X server to draw.
+    ::testing::AssertionResult showsBlocks(platform::DesktopWindow& window,
+                                           const std::vector<uint32_t>& colours) {
+        int wx = 0, wy = 0;
+        SDL_Window* w = SDL_GetWindowFromID(window.windowId());
+        SDL_GetWindowPosition(w, &wx, &wy);
+        const auto v = platform::fitViewport(640, 1120, window.windowWidth(), window.windowHeight());
+        std::string wrong;
+        for (int attempt = 0; attempt < 40; ++attempt) {
+            wrong.clear();
+            for (int row = 0; row < 7; ++row) {
+                for (int column = 0; column < 4; ++column) {
+                    const int sx = wx + v.x + int((column * 160 + 80) * v.scale);
+                    const int sy = wy + v.y + int((row * 160 + 80) * v.scale);
+                    const auto got = screen->pixel(sx, sy);
+                    const uint32_t want = colours[std::size_t(row) * 4 + std::size_t(column)];
+                    if (!got || *got != want) {
+                        char text[96];
+                        std::snprintf(text, sizeof text, " block %d,%d shows %06x, not %06x;", column, row,
+                                      got ? *got : 0u, want);
+                        wrong += text;
+                    }
+                }
+            }
+            if (wrong.empty()) return ::testing::AssertionSuccess();
+            SDL_PumpEvents();
+            std::this_thread::sleep_for(50ms);
+        }
+        return ::testing::AssertionFailure() << wrong;
+    }
+
+    fs::path dir;
+    std::unique_ptr<e2e::Child> xvfb;
+    std::unique_ptr<ScreenFile> screen;
+    bool sdl = false;
+};
+
+TEST_F(WindowPresentTest, OnlyChangedFramesArePresentedAndOnlyTheirChangedPartsSent) {
+    using P = platform::DesktopWindow::Presenter;
+    {
+        // Xvfb has no graphics card: its GL draws on the processor, so the surface is taken.
+        platform::DesktopWindow automatic("kinoko-present", platform::FrameGeometry{});
+        EXPECT_EQ(automatic.presenter(), P::surface);
+    }
+    for (P presenter : {P::surface, P::card}) {
+        SCOPED_TRACE(presenter == P::card ? "card" : "surface");
+        platform::DesktopWindow window("kinoko-present", platform::FrameGeometry{}, presenter);
+        ASSERT_EQ(window.presenter(), presenter);
+        for (int i = 0; i < 10; ++i) SDL_PumpEvents();
+        rt::BitmapData frame(640, 1120, false, 0xFF000000u);
+        std::vector<uint32_t> colours;
+        for (int row = 0; row < 7; ++row)
+            for (int column = 0; column < 4; ++column) {
+                colours.push_back(blockColour(column, row));
+                paintBlock(frame, column, row, colours.back());
+            }
+        frame.markChanged();
+        EXPECT_TRUE(window.present(frame));
+        EXPECT_TRUE(showsBlocks(window, colours));
+        EXPECT_EQ(window.pixelsSent(), 640u * 1120u) << "the first frame goes whole";
+
+        // The same frame, and a new version of the same pixels: nothing is presented.
+        EXPECT_FALSE(window.present(frame));
+        frame.markChanged();
+        EXPECT_FALSE(window.present(frame));
+        EXPECT_EQ(window.presents(), 1u);
+
+        // A block changed where the maker says it drew: only that is sent.
+        colours[2 * 4 + 1] = 0xFFEE00;
+        paintBlock(frame, 1, 2, colours[2 * 4 + 1]);
+        frame.markChanged();
+        const std::vector<platform::PixelBox> damage{{160, 320, 320, 480}};
+        EXPECT_TRUE(window.present(frame, &damage));
+        EXPECT_TRUE(showsBlocks(window, colours));
+        EXPECT_EQ(window.pixelsSent(), 640u * 1120u + 160u * 160u);
+
+        // A block changed with no word of where: the window finds it.
+        colours[6 * 4 + 3] = 0x00CCFF;
+        paintBlock(frame, 3, 6, colours[6 * 4 + 3]);
+        frame.markChanged();
+        EXPECT_TRUE(window.present(frame));
+        EXPECT_TRUE(showsBlocks(window, colours));
+        EXPECT_EQ(window.pixelsSent(), 640u * 1120u + 2u * 160u * 160u);
+        EXPECT_EQ(window.presents(), 3u);
+
+        // Shown again whole when the window asks (exposed, resized).
+        window.redraw();
+        EXPECT_TRUE(showsBlocks(window, colours));
+
+        // Made smaller: the next frame shows whole at the new size, with its change.
+        SDL_SetWindowSize(SDL_GetWindowFromID(window.windowId()), 300, 420);
+        for (int i = 0; i < 20 && window.windowWidth() != 300; ++i) {
+            SDL_PumpEvents();
+            std::this_thread::sleep_for(20ms);
+        }
+        ASSERT_EQ(window.windowWidth(), 300);
+        colours[0] = 0xFF00FF;
+        paintBlock(frame, 0, 0, colours[0]);
+        frame.markChanged();
+        EXPECT_TRUE(window.present(frame));
+        EXPECT_TRUE(showsBlocks(window, colours));
+    }
 }
 
 }  // namespace

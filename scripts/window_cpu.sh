@@ -17,7 +17,7 @@
 # end-to-end tests do: every tutorial done, kinds 1 to 10 bought, money, the middle of the
 # board full. The game's servers point at a loopback port where nothing listens, so no
 # promotion page or advert comes up. Sound goes to SDL's dummy driver, so its mixing counts.
-# Needs Xvfb and sqlite3 (apt-get install xvfb sqlite3).
+# Needs Xvfb and sqlite3, installed as the other scripts install their packages.
 set -euo pipefail
 KINOKO_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BIN="${1:-${KINOKO_BUILD_DIR:-$KINOKO_ROOT/build}/src/kinoko}"
@@ -25,6 +25,8 @@ SECONDS_EACH="${KINOKO_CPU_SECONDS:-20}"
 ONLY="${KINOKO_CPU_ONLY:-}"
 PERF_DIR="${KINOKO_CPU_PERF:-}"
 SCREEN="${KINOKO_CPU_SCREEN:-1280x1024x24}"
+source "$KINOKO_ROOT/scripts/deps.sh"
+kinoko_install_packages xvfb xauth sqlite3
 for tool in Xvfb sqlite3; do
   command -v "$tool" >/dev/null || { echo "window_cpu.sh: $tool is not installed" >&2; exit 2; }
 done

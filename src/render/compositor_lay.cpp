@@ -1,0 +1,329 @@
+#include "render/compositor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "render/compositor_parts.h"
+#include "render/workers.h"
+
+// Laying pictures onto the frame: what the walk listed, laid down in its order after it,
+// runs of plain copies shared out a band of rows per drawing thread.
+
+namespace render {
+
+namespace detail {
+
+SurfacePtr copySurface(const void* pixels, int width, int height, int stride) {
+    SurfacePtr s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    cairo_surface_flush(s.get());
+    unsigned char* dst = cairo_image_surface_get_data(s.get());
+    const int dstStride = cairo_image_surface_get_stride(s.get());
+    const auto* src = static_cast<const unsigned char*>(pixels);
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(dst + std::ptrdiff_t(y) * dstStride, src + std::ptrdiff_t(y) * stride,
+                    std::size_t(width) * 4);
+    }
+    cairo_surface_mark_dirty(s.get());
+    return s;
+}
+
+SurfacePtr copySurface(const rt::BitmapData& data) {
+    return copySurface(data.pixels().data(), data.width(), data.height(), data.width() * 4);
+}
+
+// Paints a surface whose pixel (0, 0) sits at raster pixel (x0, y0) of an object drawn
+// through `m` at raster scale `scale`, and leaves the context's matrix and source clear.
+// Upright, the picture's edge is the geometric edge of its rectangle (anti-aliased) and the
+// sampling runs on to the edge pixels, so scaled pictures keep solid borders and pictures
+// laid side by side show no seams. Turned, the sampling itself softens the edge (clipping a
+// turned rectangle would cost a mask per picture).
+void paintSurface(cairo_t* cr, cairo_surface_t* surface, const rt::Matrix& m, int x0, int y0, double scale,
+                  double alpha) {
+    // A surface Cairo could not make (a bitmap past its size limit) would spoil the frame.
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return;
+    cairo_matrix_t cm = toCairo(m);
+    cairo_set_matrix(cr, &cm);
+    if (scale != 1) cairo_scale(cr, 1 / scale, 1 / scale);
+    cairo_set_source_surface(cr, surface, x0, y0);
+    cairo_pattern_t* source = cairo_get_source(cr);
+    cairo_pattern_set_filter(source, CAIRO_FILTER_BILINEAR);
+    const bool upright = m.b == 0 && m.c == 0;
+    if (upright) {
+        cairo_pattern_set_extend(source, CAIRO_EXTEND_PAD);
+        cairo_rectangle(cr, x0, y0, cairo_image_surface_get_width(surface),
+                        cairo_image_surface_get_height(surface));
+        if (alpha >= 1) {
+            cairo_fill(cr);
+        } else {
+            cairo_save(cr);
+            cairo_clip(cr);
+            cairo_paint_with_alpha(cr, alpha);
+            cairo_restore(cr);
+        }
+    } else if (alpha >= 1) {
+        cairo_paint(cr);
+    } else {
+        cairo_paint_with_alpha(cr, alpha);
+    }
+    cairo_set_source_rgba(cr, 0, 0, 0, 0);
+    cairo_identity_matrix(cr);
+}
+
+}  // namespace detail
+
+namespace {
+
+using detail::paintSurface;
+
+// Runs of plain copies covering fewer pixels than this are laid down by one thread.
+constexpr int64_t kSharedLayPixels = 256 * 256;
+// Pictures smaller than this are not looked over for being of one colour.
+constexpr double kMinSolidPixels = 128 * 128;
+
+}  // namespace
+
+Compositor::ImageView Compositor::ImageView::of(cairo_surface_t* s) {
+    return ImageView{cairo_image_surface_get_data(s), cairo_image_surface_get_format(s),
+                     cairo_image_surface_get_width(s), cairo_image_surface_get_height(s),
+                     cairo_image_surface_get_stride(s)};
+}
+
+SurfacePtr Compositor::ImageView::wrap() const {
+    return SurfacePtr(cairo_image_surface_create_for_data(data, format, width, height, stride));
+}
+
+void Compositor::defer(cairo_surface_t* surface, const rt::Matrix& m, int x0, int y0, double scale,
+                       double alpha, bool copy, const std::shared_ptr<const void>& source, uint64_t version,
+                       Picture* picture) {
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return;  // it would draw nothing
+    cairo_surface_flush(surface);
+    Op op;
+    op.surface.reset(cairo_surface_reference(surface));
+    op.view = ImageView::of(surface);
+    op.m = m;
+    op.x0 = x0, op.y0 = y0;
+    op.scale = scale;
+    op.alpha = alpha;
+    op.beneath = occluder_.object && !occluder_.passed;
+    if (copy) {
+        const int dx = int(m.tx + x0), dy = int(m.ty + y0);
+        op.kind = Op::Kind::lay;
+        op.area = {dx, dy, dx + cairo_image_surface_get_width(surface), dy + cairo_image_surface_get_height(surface)};
+        if (picture && alpha >= 1 && double(op.area.x1 - op.area.x0) * (op.area.y1 - op.area.y0) >= kMinSolidPixels) {
+            findSolid(*picture);
+            if (!picture->solid.empty()) {
+                const PixelRect& s = picture->solid;
+                op.solid = {dx + s.x0, dy + s.y0, dx + s.x1, dy + s.y1};
+                op.solidPixel = picture->solidPixel;
+            }
+        }
+        if (cut_) {
+            op.clipped = true;
+            if (!cutRects(op.area, op.beneath, op.rects)) return;
+        }
+        ops_.push_back(std::move(op));
+        return;
+    }
+    if (source) {
+        const PlacedKey key{source.get(), version, m.a,   m.b, m.c, m.d,          m.tx,
+                            m.ty,         alpha,   scale, x0,  y0,  frameWidth_, frameHeight_};
+        bool keep = false;
+        if (const Placed* p = sighting(key, source, keep)) {
+            if (p->pixels)
+                defer(p->pixels.get(), rt::Matrix::translation(p->x, p->y), 0, 0, 1, 1, true, nullptr, 0, nullptr);
+            return;
+        }
+        op.keep = keep;
+        op.key = key;
+        op.source = source;
+    }
+    op.kind = Op::Kind::draw;
+    op.drawing = drawings_.size();
+    Drawing& drawing = drawings_.emplace_back();
+    workers().post([this, &drawing, view = op.view, m, x0, y0, scale, alpha](int worker) {
+        SurfacePtr own = view.wrap();
+        std::vector<uint32_t>& clear = clearFrames_[std::size_t(worker)];
+        const std::size_t pixels = std::size_t(frameWidth_) * std::size_t(frameHeight_);
+        if (clear.size() != pixels) clear.assign(pixels, 0u);
+        drawing.made = drawOnClear(clear.data(), frameWidth_, frameHeight_, own.get(), m, x0, y0, scale, alpha,
+                                   drawing.out);
+    });
+    ops_.push_back(std::move(op));
+}
+
+Workers& Compositor::workers() {
+    if (!workers_) workers_ = std::make_unique<Workers>(Workers::sparedHelpers());
+    return *workers_;
+}
+
+void Compositor::runOps(cairo_t* cr) {
+    cairo_surface_t* target = cairo_get_target(cr);
+    // The turned and scaled pictures were handed to the threads as they came, each drawn on
+    // a clear frame of the thread's own.
+    if (!drawings_.empty()) workers().drain();
+    for (Op& op : ops_) {
+        if (op.kind != Op::Kind::draw) continue;
+        Drawing& drawing = drawings_[op.drawing];
+        // One that reached further than reckoned is drawn onto the frame in its turn.
+        if (!drawing.made) continue;
+        if (op.keep) keepPlaced(op.key, op.source, drawing.out);
+        op.kind = Op::Kind::none;
+        if (!drawing.out.pixels) continue;
+        cairo_surface_t* pixels = drawing.out.pixels.get();
+        op.surface.reset(cairo_surface_reference(pixels));
+        op.view = ImageView::of(pixels);
+        op.m = rt::Matrix::translation(drawing.out.x, drawing.out.y);
+        op.x0 = op.y0 = 0;
+        op.scale = op.alpha = 1;
+        op.area = {drawing.out.x, drawing.out.y, drawing.out.x + cairo_image_surface_get_width(pixels),
+                   drawing.out.y + cairo_image_surface_get_height(pixels)};
+        if (cut_) {
+            op.clipped = true;
+            if (!cutRects(op.area, op.beneath, op.rects)) continue;
+        }
+        op.kind = Op::Kind::lay;
+    }
+    drawings_.clear();
+    // Then everything in its order: runs of plain copies shared out by rows, the rest
+    // drawn here.
+    cairo_surface_flush(target);
+    std::size_t i = 0;
+    while (i < ops_.size()) {
+        std::size_t j = i;
+        while (j < ops_.size() && (ops_[j].kind == Op::Kind::lay || ops_[j].kind == Op::Kind::none)) ++j;
+        if (j > i) layOps(target, i, j);
+        if (j < ops_.size()) {
+            cairo_surface_mark_dirty(target);
+            Op& op = ops_[j];
+            if (op.kind == Op::Kind::call) {
+                op.run(cr);
+            } else {
+                paintSurface(cr, op.surface.get(), op.m, op.x0, op.y0, op.scale, op.alpha);
+            }
+            cairo_surface_flush(target);
+            ++j;
+        }
+        i = j;
+    }
+    cairo_surface_mark_dirty(target);
+    ops_.clear();
+}
+
+void Compositor::layOps(cairo_surface_t* target, std::size_t from, std::size_t to) {
+    const int width = frameWidth_, height = frameHeight_;
+    // The pixels each row lays down, to share the rows out evenly.
+    std::vector<int64_t>& work = rowWork_;
+    work.assign(std::size_t(height) + 1, 0);
+    auto count = [&](const PixelRect& r) {
+        const int y0 = std::clamp(r.y0, 0, height), y1 = std::clamp(r.y1, 0, height);
+        const int w = std::clamp(r.x1, 0, width) - std::clamp(r.x0, 0, width);
+        if (y1 <= y0 || w <= 0) return;
+        work[std::size_t(y0)] += w;
+        work[std::size_t(y1)] -= w;
+    };
+    for (std::size_t k = from; k < to; ++k) {
+        const Op& op = ops_[k];
+        if (op.kind != Op::Kind::lay) continue;
+        if (!op.clipped) {
+            count(op.area);
+            continue;
+        }
+        for (const PixelRect& r : op.rects) count(r);
+    }
+    int64_t pixels = 0, row = 0;
+    for (int y = 0; y < height; ++y) {
+        row += work[std::size_t(y)];
+        work[std::size_t(y)] = row;
+        pixels += row;
+    }
+    if (pixels == 0) return;
+    Workers& pool = workers();
+    // More bands than threads: one that finishes early takes another.
+    const int bands = pixels < kSharedLayPixels ? 1 : std::min(height, 2 * pool.size());
+    std::vector<int> edges{0};
+    int64_t done = 0;
+    for (int y = 0; y < height && int(edges.size()) < bands; ++y) {
+        done += work[std::size_t(y)];
+        if (done * bands >= pixels * int64_t(edges.size())) edges.push_back(y + 1);
+    }
+    edges.push_back(height);
+    unsigned char* data = cairo_image_surface_get_data(target);
+    const int stride = cairo_image_surface_get_stride(target);
+    pool.run(int(edges.size()) - 1, [&](int worker, int band) {
+        const int top = edges[std::size_t(band)], bottom = edges[std::size_t(band) + 1];
+        if (bottom <= top) return;
+        // A picture of full alpha is laid down by pixman itself, as Cairo lays it for a
+        // plain copy (an OVER of its pixels at a whole-pixel offset, box by box): Cairo's
+        // clip and pattern for every picture cost more than laying most of them. The rest
+        // (a copy faded by a plain alpha, pixels of another kind) goes through Cairo.
+        PixmanPtr dst(pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, reinterpret_cast<uint32_t*>(data),
+                                               stride));
+        SurfacePtr frame;
+        ContextPtr context;
+        for (std::size_t k = from; k < to; ++k) {
+            const Op& op = ops_[k];
+            if (op.kind != Op::Kind::lay || op.area.y1 <= top || op.area.y0 >= bottom) continue;
+            if (op.alpha >= 1 && dst && layDirect(dst.get(), op, top, bottom)) continue;
+            if (!context) {
+                frame.reset(cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, width, height, stride));
+                context.reset(cairo_create(frame.get()));
+            }
+            cairo_t* c = context.get();
+            cairo_new_path(c);
+            bool any = false;
+            auto add = [&](const PixelRect& r) {
+                const int y0 = std::max(r.y0, top), y1 = std::min(r.y1, bottom);
+                if (y1 <= y0 || r.x1 <= r.x0) return;
+                cairo_rectangle(c, r.x0, y0, r.x1 - r.x0, y1 - y0);
+                any = true;
+            };
+            if (op.clipped) {
+                for (const PixelRect& r : op.rects) add(r);
+            } else {
+                add(PixelRect{0, top, width, bottom});
+            }
+            if (!any) continue;
+            SurfacePtr own = worker == 0 ? SurfacePtr(cairo_surface_reference(op.surface.get())) : op.view.wrap();
+            cairo_save(c);
+            cairo_clip(c);
+            paintSurface(c, own.get(), op.m, op.x0, op.y0, op.scale, op.alpha);
+            cairo_restore(c);
+        }
+    });
+}
+
+bool Compositor::layDirect(pixman_image_t* dst, const Op& op, int top, int bottom) {
+    if (op.view.format != CAIRO_FORMAT_ARGB32) return false;
+    if (!op.view.data || op.view.width < 1 || op.view.height < 1) return true;  // nothing to lay
+    // A picture of one colour is laid as that colour, where it has it (it is clear around).
+    const bool solid = !op.solid.empty();
+    PixmanPtr src;
+    if (solid) {
+        auto channel = [&](int shift) { return uint16_t(((op.solidPixel >> shift) & 0xFF) * 0x101); };
+        const pixman_color_t colour{channel(16), channel(8), channel(0), channel(24)};
+        src.reset(pixman_image_create_solid_fill(&colour));
+    } else {
+        src.reset(pixman_image_create_bits(PIXMAN_a8r8g8b8, op.view.width, op.view.height,
+                                           reinterpret_cast<uint32_t*>(op.view.data), op.view.stride));
+    }
+    if (!src) return false;
+    // The picture's pixel (0, 0) lands on the top-left corner of its area.
+    const int dx = op.area.x0, dy = op.area.y0;
+    const PixelRect& within = solid ? op.solid : op.area;
+    auto lay = [&](const PixelRect& r) {
+        const int x0 = std::max({r.x0, within.x0, 0}), x1 = std::min({r.x1, within.x1, frameWidth_});
+        const int y0 = std::max({r.y0, within.y0, top}), y1 = std::min({r.y1, within.y1, bottom});
+        if (x1 <= x0 || y1 <= y0) return;
+        pixman_image_composite32(PIXMAN_OP_OVER, src.get(), nullptr, dst, solid ? 0 : x0 - dx, solid ? 0 : y0 - dy,
+                                 0, 0, x0, y0, x1 - x0, y1 - y0);
+    };
+    if (op.clipped) {
+        for (const PixelRect& r : op.rects) lay(r);
+    } else {
+        lay(op.area);
+    }
+    return true;
+}
+
+}  // namespace render

@@ -152,15 +152,15 @@ void Compositor::drawTree(cairo_t* cr, const rt::DisplayObject& root, const rt::
             c.targetPixels_ = nullptr;
             c.depth_ = 0;
             c.drawingMask_ = 0;
-            if (!c.drawings_.empty()) {
+            if (!c.kept_.empty()) {
                 // Drawings still under way write to what is about to go.
                 try {
                     c.workers_->drain();
                 } catch (...) {
                 }
-                c.drawings_.clear();
+                c.kept_.clear();
             }
-            c.deferring_ = false;
+            c.deferring_ = c.direct_ = false;
             c.ops_.clear();
         }
     } reset{*this};
@@ -179,14 +179,9 @@ void Compositor::drawTree(cairo_t* cr, const rt::DisplayObject& root, const rt::
         frameWidth_ = cairo_image_surface_get_width(target);
         frameHeight_ = cairo_image_surface_get_height(target);
     }
-    if (parallel_ && image && cairo_image_surface_get_format(target) == CAIRO_FORMAT_ARGB32 &&
-        cairo_surface_status(target) == CAIRO_STATUS_SUCCESS) {
-        double offsetX = 0, offsetY = 0;
-        cairo_surface_get_device_offset(target, &offsetX, &offsetY);
-        deferring_ = offsetX == 0 && offsetY == 0;
-    }
-    // A clear frame for each thread, made the first time that thread draws on one.
-    if (deferring_) clearFrames_.resize(std::size_t(workers().size()));
+    findFrameClip(cr);
+    deferring_ = parallel_ && direct_ && frameClip_.size() == 1 &&
+                 frameClip_.front() == PixelRect{0, 0, frameWidth_, frameHeight_};
     cover_ = DamageTracker::Cover{};
     // The root stands first on the way to the split.
     partDepth_ = occDepth_ = 1;
@@ -595,14 +590,73 @@ void Compositor::paint(cairo_t* cr, cairo_surface_t* surface, const rt::Matrix& 
                        uint64_t version, Picture* picture) {
     // Straight onto the frame (not in a layer, a masked tree or a mask, all of which count
     // in the depth), while the frame is listed: laid down after the walk.
-    if (depth_ == 0 && deferring_) {
+    if (depth_ == 0 && direct_) {
         const double dx = m.tx + x0, dy = m.ty + y0;
         const bool copy = m.b == 0 && m.c == 0 && m.a == scale && m.d == scale && std::floor(dx) == dx &&
                           std::floor(dy) == dy && std::fabs(dx) <= 1e9 && std::fabs(dy) <= 1e9;
-        defer(surface, m, x0, y0, scale, alpha, copy, source, version, picture);
-        return;
+        if (deferring_) {
+            defer(surface, m, x0, y0, scale, alpha, copy, source, version, picture);
+            return;
+        }
+        // Drawn through a transform by pixman, as the frame listed draws it.
+        if (!copy && drawTransformed(cr, surface, m, x0, y0, scale, alpha)) return;
     }
     paintSurface(cr, surface, m, x0, y0, scale, alpha);
+}
+
+bool Compositor::drawTransformed(cairo_t* cr, cairo_surface_t* surface, const rt::Matrix& m, int x0, int y0,
+                                 double scale, double alpha) {
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return true;  // it would draw nothing
+    cairo_surface_flush(surface);
+    TransformedPicture picture;
+    switch (picture.prepare(ImageView::of(surface), m, x0, y0, scale, alpha, frameWidth_, frameHeight_)) {
+        case TransformedPicture::Fit::nowhere:
+            return true;
+        case TransformedPicture::Fit::unfit:
+            return false;
+        case TransformedPicture::Fit::lands:
+            break;
+    }
+    cairo_surface_t* target = cairo_get_target(cr);
+    cairo_surface_flush(target);
+    PixmanPtr dst(pixman_image_create_bits(PIXMAN_a8r8g8b8, frameWidth_, frameHeight_,
+                                           reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(target)),
+                                           cairo_image_surface_get_stride(target)));
+    if (!dst) return false;
+    for (const PixelRect& r : frameClip_) picture.draw(dst.get(), 0, 0, r);
+    cairo_surface_mark_dirty(target);
+    return true;
+}
+
+void Compositor::findFrameClip(cairo_t* cr) {
+    direct_ = false;
+    frameClip_.clear();
+    cairo_surface_t* target = cairo_get_target(cr);
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32 ||
+        cairo_surface_status(target) != CAIRO_STATUS_SUCCESS) {
+        return;
+    }
+    double offsetX = 0, offsetY = 0;
+    cairo_surface_get_device_offset(target, &offsetX, &offsetY);
+    if (offsetX != 0 || offsetY != 0) return;
+    // Drawn straight onto the frame only inside a clip of whole-pixel rectangles.
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
+    cairo_restore(cr);
+    bool whole = list->status == CAIRO_STATUS_SUCCESS;
+    for (int i = 0; whole && i < list->num_rectangles; ++i) {
+        const cairo_rectangle_t& r = list->rectangles[i];
+        const PixelRect p{int(r.x), int(r.y), int(r.x + r.width), int(r.y + r.height)};
+        whole = p.x0 == r.x && p.y0 == r.y && p.x1 == r.x + r.width && p.y1 == r.y + r.height;
+        const PixelRect in{std::max(p.x0, 0), std::max(p.y0, 0), std::min(p.x1, frameWidth_),
+                           std::min(p.y1, frameHeight_)};
+        if (!in.empty()) frameClip_.push_back(in);
+    }
+    cairo_rectangle_list_destroy(list);
+    direct_ = whole;
+    if (!whole) frameClip_.clear();
 }
 
 void Compositor::paintRaster(const rt::Graphics* graphics, const rt::TextField* field,

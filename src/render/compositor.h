@@ -27,6 +27,7 @@
 #include "render/address_map.h"
 #include "render/damage.h"
 #include "render/render.h"
+#include "render/transformed.h"
 #include "rt/bitmap.h"
 #include "rt/display_object.h"
 #include "rt/geometry.h"
@@ -164,13 +165,10 @@ private:
         std::shared_ptr<Picture> picture;
         uint64_t lastUse = 0;
     };
-    // A picture drawn through a transform that is not a plain copy (scaled, turned, at a
-    // fraction of a pixel), as it came out on a clear frame. Cairo's sampling of a
-    // transformed picture depends on the whole of the frame's geometry, so it is drawn on
-    // a clear frame of the same size with the same calls the frame would make, and the
-    // part it covers is kept; laid over the frame on whole pixels it gives the pixels of
-    // drawing the picture there directly (a drawing over clear pixels keeps its own
-    // colours, and laying those over the frame blends them the same way).
+    // A turned or scaled picture drawn at the same place, size and alpha as in a recent
+    // frame: what it drew then, on a clear buffer of its own (drawn over clear pixels it
+    // keeps its own colours, and laid over the frame on whole pixels it blends with it as
+    // drawing it there directly does).
     struct PlacedKey {
         const void* source = nullptr;
         uint64_t version = 0;
@@ -181,31 +179,28 @@ private:
     struct PlacedHash {
         std::size_t operator()(const PlacedKey& k) const;
     };
+    // What a drawing left on a clear buffer, trimmed of clear pixels.
+    struct Kept {
+        bool made = false;  // false: not drawn (no room for the buffer)
+        SurfacePtr pixels;  // null: nothing lands
+        int x = 0, y = 0;   // frame pixel of pixels' (0, 0)
+    };
     struct Placed {
         std::weak_ptr<const void> source;
-        SurfacePtr pixels;  // what is not clear of it; null: it lands nothing on the frame
-        int x = 0, y = 0;   // frame pixel of pixels' (0, 0)
+        Kept drawn;
         std::size_t bytes = 0;
         uint64_t lastUse = 0;
     };
 
-    // An image surface's pixels as Cairo holds them.
-    struct ImageView {
-        unsigned char* data = nullptr;
-        cairo_format_t format = CAIRO_FORMAT_ARGB32;
-        int width = 0, height = 0, stride = 0;
-        static ImageView of(cairo_surface_t* s);
-        // Another Cairo surface over the same pixels, for a thread of its own: Cairo keeps
-        // state in a surface it samples, so threads do not share one.
-        SurfacePtr wrap() const;
-    };
     // A part of the frame, listed while the tree is walked (see setParallel).
     struct Op {
         enum class Kind {
-            lay,   // `surface` laid down on whole pixels (a plain copy)
-            draw,  // `surface` drawn through a transform: made on a clear frame, then laid down
-            call,  // `run` drawn in its turn by the calling thread
-            none,  // lands nothing
+            lay,    // `surface` laid down on whole pixels (a plain copy)
+            draw,   // `picture` drawn through its transform
+            keep,   // `picture` drawn on a buffer of its own by a helper, then laid down
+            paint,  // `surface` drawn through a transform by Cairo in its turn
+            call,   // `run` drawn in its turn by the calling thread
+            none,   // lands nothing
         };
         Kind kind = Kind::none;
         SurfacePtr surface;
@@ -213,32 +208,24 @@ private:
         rt::Matrix m;
         int x0 = 0, y0 = 0;
         double scale = 1, alpha = 1;
-        PixelRect area;                // lay: the frame pixels it covers
+        PixelRect area;                // lay, draw: the frame pixels it covers
         PixelRect solid;               // lay: where it is all solidPixel (clear elsewhere)
         uint32_t solidPixel = 0;
-        bool clipped = false;          // lay: only inside `rects`
-        std::vector<PixelRect> rects;  // lay
+        bool clipped = false;          // lay, draw: only inside `rects`
+        std::vector<PixelRect> rects;  // lay, draw
         bool beneath = false;          // drawn before the occluder
-        bool keep = false;             // draw: kept as a placed drawing under `key`
-        std::size_t drawing = 0;       // draw: its place in drawings_
-        PlacedKey key;
+        TransformedPicture picture;    // draw, keep
+        std::size_t kept = 0;          // keep: its place in kept_
+        PlacedKey key;                 // keep
         std::weak_ptr<const void> source;
         std::function<void(cairo_t*)> run;  // call
     };
-    // What a drawing on a clear frame left there, trimmed of clear pixels.
-    struct ClearDrawing {
-        SurfacePtr pixels;  // null: nothing lands
-        int x = 0, y = 0;
-    };
-    // Draws the surface on a clear frame (`clear`: width x height pixels, clear but for where
-    // earlier drawings were made) as paintSurface would draw it on a frame of that size, and
-    // keeps what it left; false when the drawing reached past where it was reckoned to land.
-    static bool drawOnClear(uint32_t* clear, int width, int height, cairo_surface_t* surface, const rt::Matrix& m,
-                            int x0, int y0, double scale, double alpha, ClearDrawing& out);
+    // Draws `picture` on a clear buffer of its own, trimmed of clear pixels.
+    static Kept drawKept(const TransformedPicture& picture);
     // The placed drawing kept under `key`, or null; `keep` tells whether this drawing is to
     // be kept (the second time it is seen lately, with room in the budget).
     const Placed* sighting(const PlacedKey& key, const std::shared_ptr<const void>& source, bool& keep);
-    void keepPlaced(const PlacedKey& key, const std::weak_ptr<const void>& source, ClearDrawing& drawing);
+    void keepPlaced(const PlacedKey& key, const std::weak_ptr<const void>& source, const Kept& drawn);
     // Where a plain copy over `area` is drawn: the dirty tiles, and drawn before the occluder
     // only what it leaves uncovered; false: nowhere.
     bool cutRects(const PixelRect& area, bool beneath, std::vector<PixelRect>& out) const;
@@ -270,6 +257,13 @@ private:
     void paint(cairo_t* cr, cairo_surface_t* surface, const rt::Matrix& m, int x0, int y0, double scale,
                double alpha, const std::shared_ptr<const void>& source = nullptr, uint64_t version = 0,
                Picture* picture = nullptr);
+    // Draws a turned or scaled picture straight onto the frame inside its clip, as the frame
+    // listed draws it; false when it is left to Cairo.
+    bool drawTransformed(cairo_t* cr, cairo_surface_t* surface, const rt::Matrix& m, int x0, int y0, double scale,
+                         double alpha);
+    // Whether what goes straight onto `cr`'s target can be drawn there by pixman (an image
+    // frame clipped to whole-pixel rectangles), and those rectangles.
+    void findFrameClip(cairo_t* cr);
     // The raster pixels a content raster covers at `scale` through `m`; false: nothing.
     bool rasterBox(const rt::DisplayObject& obj, const rt::Matrix& m, double scale, double& bx0, double& by0,
                    double& bx1, double& by1) const;
@@ -314,17 +308,14 @@ private:
     const std::vector<PixelRect>* cut_ = nullptr;
     int drawingMask_ = 0;
     bool parallel_ = false;
+    bool direct_ = false;     // this drawTree draws onto the frame's pixels (see findFrameClip)
+    std::vector<PixelRect> frameClip_;
     bool deferring_ = false;  // this drawTree lists what goes onto the frame
     std::vector<Op> ops_;
-    // The drawings on clear frames handed to the threads in this drawTree (a deque: the
-    // threads write to them while more are added).
-    struct Drawing {
-        ClearDrawing out;
-        bool made = false;
-    };
-    std::deque<Drawing> drawings_;
+    // The turned and scaled pictures to keep, drawn by the threads in this drawTree (a
+    // deque: the threads write to them while more are added).
+    std::deque<Kept> kept_;
     std::unique_ptr<Workers> workers_;
-    std::vector<std::vector<uint32_t>> clearFrames_;  // one per worker
     std::vector<int64_t> rowWork_;                   // scratch
 };
 

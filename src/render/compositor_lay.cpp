@@ -75,23 +75,17 @@ void paintSurface(cairo_t* cr, cairo_surface_t* surface, const rt::Matrix& m, in
 namespace {
 
 using detail::paintSurface;
+using detail::wrapView;
 
 // Runs of plain copies covering fewer pixels than this are laid down by one thread.
 constexpr int64_t kSharedLayPixels = 256 * 256;
+// What a pixel of a scaled, and of a turned, picture costs to draw beside one of a plain copy.
+constexpr int64_t kScaledWork = 3;
+constexpr int64_t kTurnedWork = 7;
 // Pictures smaller than this are not looked over for being of one colour.
 constexpr double kMinSolidPixels = 128 * 128;
 
 }  // namespace
-
-Compositor::ImageView Compositor::ImageView::of(cairo_surface_t* s) {
-    return ImageView{cairo_image_surface_get_data(s), cairo_image_surface_get_format(s),
-                     cairo_image_surface_get_width(s), cairo_image_surface_get_height(s),
-                     cairo_image_surface_get_stride(s)};
-}
-
-SurfacePtr Compositor::ImageView::wrap() const {
-    return SurfacePtr(cairo_image_surface_create_for_data(data, format, width, height, stride));
-}
 
 void Compositor::defer(cairo_surface_t* surface, const rt::Matrix& m, int x0, int y0, double scale,
                        double alpha, bool copy, const std::shared_ptr<const void>& source, uint64_t version,
@@ -99,17 +93,14 @@ void Compositor::defer(cairo_surface_t* surface, const rt::Matrix& m, int x0, in
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return;  // it would draw nothing
     cairo_surface_flush(surface);
     Op op;
-    op.surface.reset(cairo_surface_reference(surface));
     op.view = ImageView::of(surface);
     op.m = m;
     op.x0 = x0, op.y0 = y0;
-    op.scale = scale;
-    op.alpha = alpha;
     op.beneath = occluder_.object && !occluder_.passed;
     if (copy) {
         const int dx = int(m.tx + x0), dy = int(m.ty + y0);
         op.kind = Op::Kind::lay;
-        op.area = {dx, dy, dx + cairo_image_surface_get_width(surface), dy + cairo_image_surface_get_height(surface)};
+        op.area = {dx, dy, dx + op.view.width, dy + op.view.height};
         if (picture && alpha >= 1 && double(op.area.x1 - op.area.x0) * (op.area.y1 - op.area.y0) >= kMinSolidPixels) {
             findSolid(*picture);
             if (!picture->solid.empty()) {
@@ -118,37 +109,47 @@ void Compositor::defer(cairo_surface_t* surface, const rt::Matrix& m, int x0, in
                 op.solidPixel = picture->solidPixel;
             }
         }
-        if (cut_) {
-            op.clipped = true;
-            if (!cutRects(op.area, op.beneath, op.rects)) return;
+    } else {
+        switch (op.picture.prepare(op.view, m, x0, y0, scale, alpha, frameWidth_, frameHeight_)) {
+            case TransformedPicture::Fit::nowhere:
+                return;
+            case TransformedPicture::Fit::unfit:
+                // Drawn by Cairo in its turn, unclipped, as a whole frame draws it.
+                op.kind = Op::Kind::paint;
+                break;
+            case TransformedPicture::Fit::lands:
+                op.kind = Op::Kind::draw;
+                op.area = op.picture.reach();
+                break;
         }
-        ops_.push_back(std::move(op));
-        return;
     }
-    if (source) {
+    op.surface.reset(cairo_surface_reference(surface));
+    op.scale = scale;
+    op.alpha = alpha;
+    if (op.kind != Op::Kind::paint && cut_) {
+        op.clipped = true;
+        if (!cutRects(op.area, op.beneath, op.rects)) return;
+    }
+    if (op.kind == Op::Kind::draw && source) {
+        // Drawn at the same place, size and alpha lately: laid down as it came out then.
         const PlacedKey key{source.get(), version, m.a,   m.b, m.c, m.d,          m.tx,
                             m.ty,         alpha,   scale, x0,  y0,  frameWidth_, frameHeight_};
         bool keep = false;
         if (const Placed* p = sighting(key, source, keep)) {
-            if (p->pixels)
-                defer(p->pixels.get(), rt::Matrix::translation(p->x, p->y), 0, 0, 1, 1, true, nullptr, 0, nullptr);
+            if (p->drawn.pixels)
+                defer(p->drawn.pixels.get(), rt::Matrix::translation(p->drawn.x, p->drawn.y), 0, 0, 1, 1, true, nullptr,
+                      0, nullptr);
             return;
         }
-        op.keep = keep;
-        op.key = key;
-        op.source = source;
+        if (keep) {
+            op.kind = Op::Kind::keep;
+            op.key = key;
+            op.source = source;
+            op.kept = kept_.size();
+            Kept& kept = kept_.emplace_back();
+            workers().post([&kept, picture = op.picture](int) { kept = drawKept(picture); });
+        }
     }
-    op.kind = Op::Kind::draw;
-    op.drawing = drawings_.size();
-    Drawing& drawing = drawings_.emplace_back();
-    workers().post([this, &drawing, view = op.view, m, x0, y0, scale, alpha](int worker) {
-        SurfacePtr own = view.wrap();
-        std::vector<uint32_t>& clear = clearFrames_[std::size_t(worker)];
-        const std::size_t pixels = std::size_t(frameWidth_) * std::size_t(frameHeight_);
-        if (clear.size() != pixels) clear.assign(pixels, 0u);
-        drawing.made = drawOnClear(clear.data(), frameWidth_, frameHeight_, own.get(), m, x0, y0, scale, alpha,
-                                   drawing.out);
-    });
     ops_.push_back(std::move(op));
 }
 
@@ -159,39 +160,39 @@ Workers& Compositor::workers() {
 
 void Compositor::runOps(cairo_t* cr) {
     cairo_surface_t* target = cairo_get_target(cr);
-    // The turned and scaled pictures were handed to the threads as they came, each drawn on
-    // a clear frame of the thread's own.
-    if (!drawings_.empty()) workers().drain();
+    // The turned and scaled pictures to keep were handed to the threads as they came, each
+    // drawn on a buffer of its own: kept, and laid down as plain copies.
+    if (!kept_.empty()) workers().drain();
     for (Op& op : ops_) {
-        if (op.kind != Op::Kind::draw) continue;
-        Drawing& drawing = drawings_[op.drawing];
-        // One that reached further than reckoned is drawn onto the frame in its turn.
-        if (!drawing.made) continue;
-        if (op.keep) keepPlaced(op.key, op.source, drawing.out);
+        if (op.kind != Op::Kind::keep) continue;
+        Kept& kept = kept_[op.kept];
+        if (!kept.made) {  // drawn onto the frame instead
+            op.kind = Op::Kind::draw;
+            continue;
+        }
+        keepPlaced(op.key, op.source, kept);
         op.kind = Op::Kind::none;
-        if (!drawing.out.pixels) continue;
-        cairo_surface_t* pixels = drawing.out.pixels.get();
+        if (!kept.pixels) continue;
+        cairo_surface_t* pixels = kept.pixels.get();
         op.surface.reset(cairo_surface_reference(pixels));
         op.view = ImageView::of(pixels);
-        op.m = rt::Matrix::translation(drawing.out.x, drawing.out.y);
+        op.area = {kept.x, kept.y, kept.x + op.view.width, kept.y + op.view.height};
+        op.solid = {};
+        op.m = rt::Matrix::translation(kept.x, kept.y);
         op.x0 = op.y0 = 0;
         op.scale = op.alpha = 1;
-        op.area = {drawing.out.x, drawing.out.y, drawing.out.x + cairo_image_surface_get_width(pixels),
-                   drawing.out.y + cairo_image_surface_get_height(pixels)};
-        if (cut_) {
-            op.clipped = true;
-            if (!cutRects(op.area, op.beneath, op.rects)) continue;
-        }
+        if (cut_ && !cutRects(op.area, op.beneath, op.rects)) continue;
         op.kind = Op::Kind::lay;
     }
-    drawings_.clear();
-    // Then everything in its order: runs of plain copies shared out by rows, the rest
-    // drawn here.
+    kept_.clear();
+    // Then everything in its order: runs of plain copies and transformed pictures shared out
+    // by rows, the rest drawn here.
     cairo_surface_flush(target);
     std::size_t i = 0;
+    auto banded = [](Op::Kind k) { return k == Op::Kind::lay || k == Op::Kind::draw || k == Op::Kind::none; };
     while (i < ops_.size()) {
         std::size_t j = i;
-        while (j < ops_.size() && (ops_[j].kind == Op::Kind::lay || ops_[j].kind == Op::Kind::none)) ++j;
+        while (j < ops_.size() && banded(ops_[j].kind)) ++j;
         if (j > i) layOps(target, i, j);
         if (j < ops_.size()) {
             cairo_surface_mark_dirty(target);
@@ -212,24 +213,26 @@ void Compositor::runOps(cairo_t* cr) {
 
 void Compositor::layOps(cairo_surface_t* target, std::size_t from, std::size_t to) {
     const int width = frameWidth_, height = frameHeight_;
-    // The pixels each row lays down, to share the rows out evenly.
+    // The work on each row, to share the rows out evenly: a pixel of a turned picture costs
+    // several of a plain copy.
     std::vector<int64_t>& work = rowWork_;
     work.assign(std::size_t(height) + 1, 0);
-    auto count = [&](const PixelRect& r) {
+    auto count = [&](const PixelRect& r, int64_t weight) {
         const int y0 = std::clamp(r.y0, 0, height), y1 = std::clamp(r.y1, 0, height);
         const int w = std::clamp(r.x1, 0, width) - std::clamp(r.x0, 0, width);
         if (y1 <= y0 || w <= 0) return;
-        work[std::size_t(y0)] += w;
-        work[std::size_t(y1)] -= w;
+        work[std::size_t(y0)] += w * weight;
+        work[std::size_t(y1)] -= w * weight;
     };
     for (std::size_t k = from; k < to; ++k) {
         const Op& op = ops_[k];
-        if (op.kind != Op::Kind::lay) continue;
+        if (op.kind == Op::Kind::none) continue;
+        const int64_t weight = op.kind == Op::Kind::lay ? 1 : op.picture.turned() ? kTurnedWork : kScaledWork;
         if (!op.clipped) {
-            count(op.area);
+            count(op.area, weight);
             continue;
         }
-        for (const PixelRect& r : op.rects) count(r);
+        for (const PixelRect& r : op.rects) count(r, weight);
     }
     int64_t pixels = 0, row = 0;
     for (int y = 0; y < height; ++y) {
@@ -263,7 +266,19 @@ void Compositor::layOps(cairo_surface_t* target, std::size_t from, std::size_t t
         ContextPtr context;
         for (std::size_t k = from; k < to; ++k) {
             const Op& op = ops_[k];
-            if (op.kind != Op::Kind::lay || op.area.y1 <= top || op.area.y0 >= bottom) continue;
+            if (op.kind == Op::Kind::none || op.area.y1 <= top || op.area.y0 >= bottom) continue;
+            if (op.kind == Op::Kind::draw) {
+                if (!dst) continue;
+                auto draw = [&](const PixelRect& r) {
+                    op.picture.draw(dst.get(), 0, 0, {r.x0, std::max(r.y0, top), r.x1, std::min(r.y1, bottom)});
+                };
+                if (op.clipped) {
+                    for (const PixelRect& r : op.rects) draw(r);
+                } else {
+                    draw(op.area);
+                }
+                continue;
+            }
             if (op.alpha >= 1 && dst && layDirect(dst.get(), op, top, bottom)) continue;
             if (!context) {
                 frame.reset(cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, width, height, stride));
@@ -284,7 +299,9 @@ void Compositor::layOps(cairo_surface_t* target, std::size_t from, std::size_t t
                 add(PixelRect{0, top, width, bottom});
             }
             if (!any) continue;
-            SurfacePtr own = worker == 0 ? SurfacePtr(cairo_surface_reference(op.surface.get())) : op.view.wrap();
+            // Cairo keeps state in a surface it samples: each thread has its own.
+            SurfacePtr own = worker == 0 ? SurfacePtr(cairo_surface_reference(op.surface.get()))
+                                         : wrapView(op.view);
             cairo_save(c);
             cairo_clip(c);
             paintSurface(c, own.get(), op.m, op.x0, op.y0, op.scale, op.alpha);

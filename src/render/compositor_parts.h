@@ -46,6 +46,12 @@ inline std::array<PixelRect, 4> outside(const PixelRect& a, const PixelRect& o) 
             PixelRect{std::max(a.x0, o.x0), std::max(a.y0, o.y1), std::min(a.x1, o.x1), a.y1}};
 }
 
+// Another Cairo surface over the same pixels, for a thread of its own: Cairo keeps state in
+// a surface it samples, so threads do not share one.
+inline SurfacePtr wrapView(const ImageView& v) {
+    return SurfacePtr(cairo_image_surface_create_for_data(v.data, v.format, v.width, v.height, v.stride));
+}
+
 // A new surface holding a copy of width x height pixels.
 SurfacePtr copySurface(const void* pixels, int width, int height, int stride);
 SurfacePtr copySurface(const rt::BitmapData& data);

@@ -1,0 +1,133 @@
+#include "render/transformed.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+
+namespace render {
+
+namespace {
+
+struct PixmanUnref {
+    void operator()(pixman_image_t* i) const { pixman_image_unref(i); }
+};
+using Image = std::unique_ptr<pixman_image_t, PixmanUnref>;
+
+// Past this, pixman's 16.16 numbers do not hold a picture's coordinates.
+constexpr double kMostFixed = 30000;
+
+// A run of rows or columns of a rectangle's edge and how much of each pixel it covers.
+struct Span {
+    int from, to;
+    double cover;
+};
+
+// The pixels from lo to hi: the partly covered first and last ones apart.
+int spansOf(double lo, double hi, std::array<Span, 3>& out) {
+    const int a = int(std::floor(lo)), b = int(std::ceil(hi));
+    if (b - a <= 1) {
+        out[0] = {a, a + 1, hi - lo};
+        return 1;
+    }
+    int n = 0;
+    const double first = a + 1 - lo, last = hi - (b - 1);
+    int inner0 = a, inner1 = b;
+    if (first < 1) {
+        out[n++] = {a, a + 1, first};
+        inner0 = a + 1;
+    }
+    if (last < 1) inner1 = b - 1;
+    if (inner1 > inner0) out[n++] = {inner0, inner1, 1};
+    if (last < 1) out[n++] = {b - 1, b, last};
+    return n;
+}
+
+pixman_fixed_t fixed(double v) {
+    return pixman_fixed_t(std::llround(v * 65536.0));
+}
+
+}  // namespace
+
+ImageView ImageView::of(cairo_surface_t* s) {
+    return ImageView{cairo_image_surface_get_data(s), cairo_image_surface_get_format(s),
+                     cairo_image_surface_get_width(s), cairo_image_surface_get_height(s),
+                     cairo_image_surface_get_stride(s)};
+}
+
+TransformedPicture::Fit TransformedPicture::prepare(const ImageView& source, const rt::Matrix& m, int x0, int y0, double scale,
+                                 double alpha, int width, int height) {
+    if (source.format != CAIRO_FORMAT_ARGB32) return Fit::unfit;
+    if (!source.data || source.width < 1 || source.height < 1 || !(alpha > 0)) return Fit::nowhere;
+    const double det = m.a * m.d - m.b * m.c;
+    if (!(scale > 0) || !std::isfinite(det) || std::fabs(det) < 1e-12) return Fit::nowhere;
+    source_ = source;
+    upright_ = m.b == 0 && m.c == 0;
+    alpha_ = std::min(1.0, alpha);
+    // Where the picture lands: turned, a picture pixel past its edge still samples it.
+    const double edge = upright_ ? 0 : 1;
+    const rt::Matrix toFrame = m * rt::Matrix::scaling(1 / scale, 1 / scale) * rt::Matrix::translation(x0, y0);
+    const rt::Rectangle lands =
+        toFrame.transformRect({-edge, -edge, source.width + 2 * edge, source.height + 2 * edge});
+    if (!std::isfinite(lands.x + lands.y + lands.width + lands.height)) return Fit::unfit;
+    x0_ = lands.x, y0_ = lands.y, x1_ = lands.right(), y1_ = lands.bottom();
+    auto fit = [](double v, int hi) { return int(std::clamp(v, 0.0, double(hi))); };
+    reach_ = {fit(std::floor(x0_), width), fit(std::floor(y0_), height), fit(std::ceil(x1_), width),
+              fit(std::ceil(y1_), height)};
+    if (reach_.empty()) return Fit::nowhere;
+    // Frame pixels are counted from the middle of where it lands, so pixman's fixed-point
+    // numbers stay small and exact enough all over the picture.
+    originX_ = (reach_.x0 + reach_.x1) / 2;
+    originY_ = (reach_.y0 + reach_.y1) / 2;
+    const rt::Matrix back = toFrame.inverted() * rt::Matrix::translation(originX_, originY_);
+    for (double v : {back.a, back.b, back.c, back.d, back.tx, back.ty}) {
+        if (!std::isfinite(v) || std::fabs(v) > kMostFixed) return Fit::unfit;
+    }
+    if (reach_.x1 - reach_.x0 > kMostFixed || reach_.y1 - reach_.y0 > kMostFixed) return Fit::unfit;
+    pixman_transform_init_identity(&transform_);
+    transform_.matrix[0][0] = fixed(back.a);
+    transform_.matrix[0][1] = fixed(back.c);
+    transform_.matrix[0][2] = fixed(back.tx);
+    transform_.matrix[1][0] = fixed(back.b);
+    transform_.matrix[1][1] = fixed(back.d);
+    transform_.matrix[1][2] = fixed(back.ty);
+    return Fit::lands;
+}
+
+void TransformedPicture::draw(pixman_image_t* dst, int dx, int dy, const PixelRect& within) const {
+    const PixelRect area{std::max(within.x0, reach_.x0), std::max(within.y0, reach_.y0),
+                         std::min(within.x1, reach_.x1), std::min(within.y1, reach_.y1)};
+    if (area.empty()) return;
+    // pixman keeps state in an image it samples: each drawing makes its own.
+    Image src(pixman_image_create_bits(PIXMAN_a8r8g8b8, source_.width, source_.height,
+                                       reinterpret_cast<uint32_t*>(source_.data), source_.stride));
+    if (!src) return;
+    pixman_image_set_transform(src.get(), &transform_);
+    pixman_image_set_filter(src.get(), PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    pixman_image_set_repeat(src.get(), upright_ ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE);
+    auto lay = [&](const PixelRect& part, double cover) {
+        const int x0 = std::max(part.x0, area.x0), y0 = std::max(part.y0, area.y0);
+        const int x1 = std::min(part.x1, area.x1), y1 = std::min(part.y1, area.y1);
+        if (x1 <= x0 || y1 <= y0) return;
+        const double a = cover * alpha_;
+        Image mask;
+        if (a < 1) {
+            const pixman_color_t c{0, 0, 0, uint16_t(std::lround(a * 65535))};
+            mask.reset(pixman_image_create_solid_fill(&c));
+        }
+        pixman_image_composite32(PIXMAN_OP_OVER, src.get(), mask.get(), dst, x0 - originX_, y0 - originY_, 0, 0,
+                                 x0 - dx, y0 - dy, x1 - x0, y1 - y0);
+    };
+    if (!upright_) {
+        lay(area, 1);
+        return;
+    }
+    // Upright: inside its rectangle, the pixels its edges cross covered in part.
+    std::array<Span, 3> columns, rows;
+    const int nc = spansOf(x0_, x1_, columns), nr = spansOf(y0_, y1_, rows);
+    for (int r = 0; r < nr; ++r)
+        for (int c = 0; c < nc; ++c)
+            lay(PixelRect{columns[c].from, rows[r].from, columns[c].to, rows[r].to}, columns[c].cover * rows[r].cover);
+}
+
+}  // namespace render

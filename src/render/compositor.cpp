@@ -152,13 +152,13 @@ void Compositor::drawTree(cairo_t* cr, const rt::DisplayObject& root, const rt::
             c.targetPixels_ = nullptr;
             c.depth_ = 0;
             c.drawingMask_ = 0;
-            if (!c.kept_.empty()) {
+            if (!c.made_.empty()) {
                 // Drawings still under way write to what is about to go.
                 try {
                     c.workers_->drain();
                 } catch (...) {
                 }
-                c.kept_.clear();
+                c.made_.clear();
             }
             c.deferring_ = c.direct_ = false;
             c.ops_.clear();
@@ -323,6 +323,15 @@ void Compositor::drawNode(cairo_t* cr, const rt::DisplayObject& obj, const rt::M
     }
     if (!mask && groupAlpha == 1) {
         drawContent(cr, obj, m, inner);
+        return;
+    }
+    if (recording_) {
+        // A layer or a mask inside a faded group: the group is drawn as it is walked.
+        recordBroken_ = true;
+        return;
+    }
+    if (!mask && direct_ && depth_ == 0) {
+        drawFaded(cr, obj, m, inner, groupAlpha);
         return;
     }
     if (deferring_ && depth_ == 0) {
@@ -588,20 +597,130 @@ void Compositor::drawRaster(cairo_t* cr, const rt::DisplayObject& obj, const rt:
 void Compositor::paint(cairo_t* cr, cairo_surface_t* surface, const rt::Matrix& m, int x0, int y0,
                        double scale, double alpha, const std::shared_ptr<const void>& source,
                        uint64_t version, Picture* picture) {
+    const double dx = m.tx + x0, dy = m.ty + y0;
+    const bool copy = m.b == 0 && m.c == 0 && m.a == scale && m.d == scale && std::floor(dx) == dx &&
+                      std::floor(dy) == dy && std::fabs(dx) <= 1e9 && std::fabs(dy) <= 1e9;
+    if ((recording_ || groupCanvas_) && depth_ == 1) {
+        // Straight inside a faded group: painted on its buffer (after the walk, unless the
+        // group is walked again to be drawn).
+        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return;  // it would draw nothing
+        cairo_surface_flush(surface);
+        GroupPaint p{SurfacePtr(cairo_surface_reference(surface)), ImageView::of(surface), m, x0, y0, scale, alpha,
+                     copy};
+        if (groupCanvas_) {
+            groupCanvas_->paint(p);
+        } else {
+            recording_->push_back(std::move(p));
+        }
+        return;
+    }
     // Straight onto the frame (not in a layer, a masked tree or a mask, all of which count
     // in the depth), while the frame is listed: laid down after the walk.
     if (depth_ == 0 && direct_) {
-        const double dx = m.tx + x0, dy = m.ty + y0;
-        const bool copy = m.b == 0 && m.c == 0 && m.a == scale && m.d == scale && std::floor(dx) == dx &&
-                          std::floor(dy) == dy && std::fabs(dx) <= 1e9 && std::fabs(dy) <= 1e9;
         if (deferring_) {
             defer(surface, m, x0, y0, scale, alpha, copy, source, version, picture);
             return;
         }
-        // Drawn through a transform by pixman, as the frame listed draws it.
-        if (!copy && drawTransformed(cr, surface, m, x0, y0, scale, alpha)) return;
+        // Drawn by pixman, as the frame listed draws it.
+        if (copy) {
+            if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return;
+            cairo_surface_flush(surface);
+            const ImageView view = ImageView::of(surface);
+            if (view.format == CAIRO_FORMAT_ARGB32) {
+                const PixelRect area{int(dx), int(dy), int(dx) + view.width, int(dy) + view.height};
+                layOnFrame(cr, view, area, alpha);
+                return;
+            }
+        } else if (drawTransformed(cr, surface, m, x0, y0, scale, alpha)) {
+            return;
+        }
     }
     paintSurface(cr, surface, m, x0, y0, scale, alpha);
+}
+
+void Compositor::layOnFrame(cairo_t* cr, const ImageView& view, const PixelRect& area, double alpha) {
+    cairo_surface_t* target = cairo_get_target(cr);
+    cairo_surface_flush(target);
+    PixmanPtr dst(pixman_image_create_bits(PIXMAN_a8r8g8b8, frameWidth_, frameHeight_,
+                                           reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(target)),
+                                           cairo_image_surface_get_stride(target)));
+    if (!dst) return;
+    for (const PixelRect& r : frameClip_) layCopy(dst.get(), view, area, alpha, PixelRect{}, 0, r);
+    cairo_surface_mark_dirty(target);
+}
+
+void Compositor::drawFaded(cairo_t* cr, const rt::DisplayObject& obj, const rt::Matrix& m,
+                           const rt::ColorTransform& inner, double alpha) {
+    // The group covers only what the object can cover, inside the frame.
+    const rt::Rectangle bounds = m.transformRect(obj.getBounds(&obj));
+    if (bounds.isEmpty() || !std::isfinite(bounds.x + bounds.y + bounds.width + bounds.height)) return;
+    PixelRect clip;
+    for (const PixelRect& r : frameClip_) clip = clip.unite(r);
+    auto fit = [](double v, int lo, int hi) { return int(std::clamp(v, double(lo), double(hi))); };
+    const PixelRect area{fit(std::floor(bounds.x), clip.x0, clip.x1), fit(std::floor(bounds.y), clip.y0, clip.y1),
+                         fit(std::ceil(bounds.right()), clip.x0, clip.x1),
+                         fit(std::ceil(bounds.bottom()), clip.y0, clip.y1)};
+    if (area.empty()) return;
+    // A group lies wholly on one side of the split (none stands on its way): it was reached
+    // in the part being drawn, so all of it is drawn.
+    struct Back {
+        Compositor& self;
+        Part part;
+        ~Back() {
+            self.recording_ = nullptr;
+            self.groupCanvas_ = nullptr;
+            self.part_ = part;
+        }
+    } back{*this, part_};
+    part_ = Part::whole;
+    std::vector<GroupPaint> paints;
+    recording_ = &paints;
+    recordBroken_ = false;
+    ++depth_;
+    drawContent(cr, obj, m, inner);
+    --depth_;
+    recording_ = nullptr;
+    Made group;
+    if (recordBroken_) {
+        // Walked again to be drawn, layers and masks and all.
+        GroupCanvas canvas;
+        if (!canvas.open(area)) return;
+        groupCanvas_ = &canvas;
+        ++depth_;
+        drawContent(canvas.cairo(), obj, m, inner);
+        --depth_;
+        groupCanvas_ = nullptr;
+        group = canvas.close();
+    } else if (paints.empty()) {
+        return;
+    } else if (!deferring_) {
+        group = drawGroup(area, paints);
+    }
+    if (!deferring_) {
+        if (group.made && group.pixels) layOnFrame(cr, ImageView::of(group.pixels.get()), area, alpha);
+        return;
+    }
+    Op op;
+    op.area = area;
+    op.alpha = alpha;
+    op.m = rt::Matrix::translation(area.x0, area.y0);
+    op.beneath = occluder_.object && !occluder_.passed;
+    if (cut_) {
+        op.clipped = true;
+        if (!cutRects(op.area, op.beneath, op.rects)) return;
+    }
+    if (group.made) {
+        op.kind = Op::Kind::lay;
+        op.surface = std::move(group.pixels);
+        op.view = ImageView::of(op.surface.get());
+    } else {
+        op.kind = Op::Kind::group;
+        op.made = made_.size();
+        Made& made = made_.emplace_back();
+        auto list = std::make_shared<std::vector<GroupPaint>>(std::move(paints));
+        workers().post([&made, area, list](int) { made = drawGroup(area, *list); });
+    }
+    ops_.push_back(std::move(op));
 }
 
 bool Compositor::drawTransformed(cairo_t* cr, cairo_surface_t* surface, const rt::Matrix& m, int x0, int y0,

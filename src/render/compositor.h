@@ -179,15 +179,15 @@ private:
     struct PlacedHash {
         std::size_t operator()(const PlacedKey& k) const;
     };
-    // What a drawing left on a clear buffer, trimmed of clear pixels.
-    struct Kept {
+    // What a drawing left on a clear buffer of its own.
+    struct Made {
         bool made = false;  // false: not drawn (no room for the buffer)
         SurfacePtr pixels;  // null: nothing lands
         int x = 0, y = 0;   // frame pixel of pixels' (0, 0)
     };
     struct Placed {
         std::weak_ptr<const void> source;
-        Kept drawn;
+        Made drawn;
         std::size_t bytes = 0;
         uint64_t lastUse = 0;
     };
@@ -198,6 +198,7 @@ private:
             lay,    // `surface` laid down on whole pixels (a plain copy)
             draw,   // `picture` drawn through its transform
             keep,   // `picture` drawn on a buffer of its own by a helper, then laid down
+            group,  // `paints` drawn on a buffer of its own by a helper, then laid down faded
             paint,  // `surface` drawn through a transform by Cairo in its turn
             call,   // `run` drawn in its turn by the calling thread
             none,   // lands nothing
@@ -215,17 +216,55 @@ private:
         std::vector<PixelRect> rects;  // lay, draw
         bool beneath = false;          // drawn before the occluder
         TransformedPicture picture;    // draw, keep
-        std::size_t kept = 0;          // keep: its place in kept_
+        std::size_t made = 0;          // keep, group: its place in made_
         PlacedKey key;                 // keep
         std::weak_ptr<const void> source;
         std::function<void(cairo_t*)> run;  // call
     };
     // Draws `picture` on a clear buffer of its own, trimmed of clear pixels.
-    static Kept drawKept(const TransformedPicture& picture);
+    static Made drawKept(const TransformedPicture& picture);
+    // What a faded group paints inside it, in its order, as the walk found it.
+    struct GroupPaint {
+        SurfacePtr surface;
+        ImageView view;
+        rt::Matrix m;
+        int x0 = 0, y0 = 0;
+        double scale = 1, alpha = 1;
+        bool copy = false;  // laid on whole pixels
+    };
+    // A faded group's buffer as its insides are drawn on it, over the frame pixels `area`:
+    // what lies straight in the group is drawn the way the frame draws it, whatever else the
+    // group holds; what lies in layers inside it, by Cairo.
+    class GroupCanvas {
+    public:
+        bool open(const PixelRect& area);
+        // A context over the buffer in frame pixels (made when first asked for).
+        cairo_t* cairo();
+        void paint(const GroupPaint& p);
+        Made close();
+
+    private:
+        PixelRect area_;
+        SurfacePtr surface_;
+        PixmanPtr dst_;
+        ContextPtr context_;
+    };
+    // Draws what a faded group paints on a clear buffer over the frame pixels `area`.
+    static Made drawGroup(const PixelRect& area, const std::vector<GroupPaint>& paints);
+    // A group faded as one, drawn straight onto the frame: its insides on a buffer of their
+    // own (by a helper while the frame is listed), laid down with the group's alpha.
+    void drawFaded(cairo_t* cr, const rt::DisplayObject& obj, const rt::Matrix& m, const rt::ColorTransform& inner,
+                   double alpha);
+    // Lays a plain copy of ARGB pixels over `area` onto `dst` (frame pixels, its pixel (0, 0)
+    // the frame's (dx, dy)) inside `within`, faded by `alpha`, as that colour where it is all
+    // `solidPixel` (`solid`, when not empty).
+    static void layCopy(pixman_image_t* dst, const ImageView& view, const PixelRect& area, double alpha,
+                        const PixelRect& solid, uint32_t solidPixel, const PixelRect& within, int dx = 0,
+                        int dy = 0);
     // The placed drawing kept under `key`, or null; `keep` tells whether this drawing is to
     // be kept (the second time it is seen lately, with room in the budget).
     const Placed* sighting(const PlacedKey& key, const std::shared_ptr<const void>& source, bool& keep);
-    void keepPlaced(const PlacedKey& key, const std::weak_ptr<const void>& source, const Kept& drawn);
+    void keepPlaced(const PlacedKey& key, const std::weak_ptr<const void>& source, const Made& drawn);
     // Where a plain copy over `area` is drawn: the dirty tiles, and drawn before the occluder
     // only what it leaves uncovered; false: nowhere.
     bool cutRects(const PixelRect& area, bool beneath, std::vector<PixelRect>& out) const;
@@ -233,9 +272,6 @@ private:
                bool copy, const std::shared_ptr<const void>& source, uint64_t version, Picture* picture);
     void runOps(cairo_t* cr);
     void layOps(cairo_surface_t* target, std::size_t from, std::size_t to);
-    // Lays a plain copy of full alpha onto `dst` (the frame) between rows top and bottom;
-    // false when its pixels are of a kind left to Cairo (other than premultiplied ARGB).
-    bool layDirect(pixman_image_t* dst, const Op& op, int top, int bottom);
 
     void drawChild(cairo_t* cr, const rt::DisplayObject& child, const rt::Matrix& parentM,
                    const rt::ColorTransform& parentCt);
@@ -261,6 +297,8 @@ private:
     // listed draws it; false when it is left to Cairo.
     bool drawTransformed(cairo_t* cr, cairo_surface_t* surface, const rt::Matrix& m, int x0, int y0, double scale,
                          double alpha);
+    // Lays a plain copy straight onto the frame inside its clip, as the frame listed lays it.
+    void layOnFrame(cairo_t* cr, const ImageView& view, const PixelRect& area, double alpha);
     // Whether what goes straight onto `cr`'s target can be drawn there by pixman (an image
     // frame clipped to whole-pixel rectangles), and those rectangles.
     void findFrameClip(cairo_t* cr);
@@ -312,9 +350,14 @@ private:
     std::vector<PixelRect> frameClip_;
     bool deferring_ = false;  // this drawTree lists what goes onto the frame
     std::vector<Op> ops_;
-    // The turned and scaled pictures to keep, drawn by the threads in this drawTree (a
-    // deque: the threads write to them while more are added).
-    std::deque<Kept> kept_;
+    // The turned and scaled pictures to keep and the faded groups, drawn by the threads in
+    // this drawTree (a deque: the threads write to them while more are added).
+    std::deque<Made> made_;
+    // While a faded group's insides are walked: what they paint; broken when they hold a
+    // layer or a mask of their own (the group is then drawn as it is walked).
+    std::vector<GroupPaint>* recording_ = nullptr;
+    bool recordBroken_ = false;
+    GroupCanvas* groupCanvas_ = nullptr;  // a broken group's, while it is walked again
     std::unique_ptr<Workers> workers_;
     std::vector<int64_t> rowWork_;                   // scratch
 };

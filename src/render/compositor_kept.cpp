@@ -61,7 +61,7 @@ const Compositor::Placed* Compositor::sighting(const PlacedKey& key, const std::
     return nullptr;
 }
 
-void Compositor::keepPlaced(const PlacedKey& key, const std::weak_ptr<const void>& source, const Kept& drawn) {
+void Compositor::keepPlaced(const PlacedKey& key, const std::weak_ptr<const void>& source, const Made& drawn) {
     const std::size_t kept = drawn.pixels ? bytesOf(drawn.pixels.get()) : 0;
     if (placedBytes_ + kept > kPlacedBudget) return;
     Placed& p = placed_[key];
@@ -75,7 +75,7 @@ void Compositor::keepPlaced(const PlacedKey& key, const std::weak_ptr<const void
     placedBytes_ += kept;
 }
 
-Compositor::Kept Compositor::drawKept(const TransformedPicture& picture) {
+Compositor::Made Compositor::drawKept(const TransformedPicture& picture) {
     const PixelRect& area = picture.reach();
     const int width = area.x1 - area.x0, height = area.y1 - area.y0;
     std::vector<uint32_t> clear(std::size_t(width) * std::size_t(height), 0u);
@@ -96,7 +96,7 @@ Compositor::Kept Compositor::drawKept(const TransformedPicture& picture) {
         while (row[last] == 0) --last;
         used = {std::min(used.x0, x), std::min(used.y0, y), std::max(used.x1, last + 1), y + 1};
     }
-    Kept out;
+    Made out;
     out.made = true;
     if (used.empty()) return out;
     out.pixels = copySurface(at(used.x0, used.y0), used.x1 - used.x0, used.y1 - used.y0, width * 4);

@@ -145,8 +145,8 @@ void Compositor::defer(cairo_surface_t* surface, const rt::Matrix& m, int x0, in
             op.kind = Op::Kind::keep;
             op.key = key;
             op.source = source;
-            op.kept = kept_.size();
-            Kept& kept = kept_.emplace_back();
+            op.made = made_.size();
+            Made& kept = made_.emplace_back();
             workers().post([&kept, picture = op.picture](int) { kept = drawKept(picture); });
         }
     }
@@ -160,12 +160,21 @@ Workers& Compositor::workers() {
 
 void Compositor::runOps(cairo_t* cr) {
     cairo_surface_t* target = cairo_get_target(cr);
-    // The turned and scaled pictures to keep were handed to the threads as they came, each
-    // drawn on a buffer of its own: kept, and laid down as plain copies.
-    if (!kept_.empty()) workers().drain();
+    // The turned and scaled pictures to keep and the faded groups were handed to the threads
+    // as they came, each drawn on a buffer of its own: laid down as plain copies (the groups
+    // with their alpha), the pictures kept.
+    if (!made_.empty()) workers().drain();
     for (Op& op : ops_) {
+        if (op.kind == Op::Kind::group) {
+            Made& group = made_[op.made];
+            op.kind = group.made && group.pixels ? Op::Kind::lay : Op::Kind::none;
+            if (op.kind == Op::Kind::none) continue;
+            op.surface = std::move(group.pixels);
+            op.view = ImageView::of(op.surface.get());
+            continue;
+        }
         if (op.kind != Op::Kind::keep) continue;
-        Kept& kept = kept_[op.kept];
+        Made& kept = made_[op.made];
         if (!kept.made) {  // drawn onto the frame instead
             op.kind = Op::Kind::draw;
             continue;
@@ -184,7 +193,7 @@ void Compositor::runOps(cairo_t* cr) {
         if (cut_ && !cutRects(op.area, op.beneath, op.rects)) continue;
         op.kind = Op::Kind::lay;
     }
-    kept_.clear();
+    made_.clear();
     // Then everything in its order: runs of plain copies and transformed pictures shared out
     // by rows, the rest drawn here.
     cairo_surface_flush(target);
@@ -256,10 +265,9 @@ void Compositor::layOps(cairo_surface_t* target, std::size_t from, std::size_t t
     pool.run(int(edges.size()) - 1, [&](int worker, int band) {
         const int top = edges[std::size_t(band)], bottom = edges[std::size_t(band) + 1];
         if (bottom <= top) return;
-        // A picture of full alpha is laid down by pixman itself, as Cairo lays it for a
-        // plain copy (an OVER of its pixels at a whole-pixel offset, box by box): Cairo's
-        // clip and pattern for every picture cost more than laying most of them. The rest
-        // (a copy faded by a plain alpha, pixels of another kind) goes through Cairo.
+        // Plain copies and transformed pictures are laid down by pixman itself: Cairo's clip
+        // and pattern for every picture cost more than laying most of them. Pixels of
+        // another kind go through Cairo.
         PixmanPtr dst(pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, reinterpret_cast<uint32_t*>(data),
                                                stride));
         SurfacePtr frame;
@@ -279,7 +287,18 @@ void Compositor::layOps(cairo_surface_t* target, std::size_t from, std::size_t t
                 }
                 continue;
             }
-            if (op.alpha >= 1 && dst && layDirect(dst.get(), op, top, bottom)) continue;
+            if (dst && op.view.format == CAIRO_FORMAT_ARGB32) {
+                auto lay = [&](const PixelRect& r) {
+                    layCopy(dst.get(), op.view, op.area, op.alpha, op.solid, op.solidPixel,
+                            {std::max(r.x0, 0), std::max(r.y0, top), std::min(r.x1, width), std::min(r.y1, bottom)});
+                };
+                if (op.clipped) {
+                    for (const PixelRect& r : op.rects) lay(r);
+                } else {
+                    lay(op.area);
+                }
+                continue;
+            }
             if (!context) {
                 frame.reset(cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, width, height, stride));
                 context.reset(cairo_create(frame.get()));
@@ -310,37 +329,93 @@ void Compositor::layOps(cairo_surface_t* target, std::size_t from, std::size_t t
     });
 }
 
-bool Compositor::layDirect(pixman_image_t* dst, const Op& op, int top, int bottom) {
-    if (op.view.format != CAIRO_FORMAT_ARGB32) return false;
-    if (!op.view.data || op.view.width < 1 || op.view.height < 1) return true;  // nothing to lay
+void Compositor::layCopy(pixman_image_t* dst, const ImageView& view, const PixelRect& area, double alpha,
+                         const PixelRect& solid, uint32_t solidPixel, const PixelRect& within, int dx, int dy) {
+    if (!view.data || view.width < 1 || view.height < 1 || !(alpha > 0)) return;  // nothing to lay
     // A picture of one colour is laid as that colour, where it has it (it is clear around).
-    const bool solid = !op.solid.empty();
+    const bool one = !solid.empty();
+    const PixelRect& lands = one ? solid : area;
+    const int x0 = std::max(within.x0, lands.x0), x1 = std::min(within.x1, lands.x1);
+    const int y0 = std::max(within.y0, lands.y0), y1 = std::min(within.y1, lands.y1);
+    if (x1 <= x0 || y1 <= y0) return;
     PixmanPtr src;
-    if (solid) {
-        auto channel = [&](int shift) { return uint16_t(((op.solidPixel >> shift) & 0xFF) * 0x101); };
+    if (one) {
+        auto channel = [&](int shift) { return uint16_t(((solidPixel >> shift) & 0xFF) * 0x101); };
         const pixman_color_t colour{channel(16), channel(8), channel(0), channel(24)};
         src.reset(pixman_image_create_solid_fill(&colour));
     } else {
-        src.reset(pixman_image_create_bits(PIXMAN_a8r8g8b8, op.view.width, op.view.height,
-                                           reinterpret_cast<uint32_t*>(op.view.data), op.view.stride));
+        src.reset(pixman_image_create_bits(PIXMAN_a8r8g8b8, view.width, view.height,
+                                           reinterpret_cast<uint32_t*>(view.data), view.stride));
     }
-    if (!src) return false;
+    // A fade is a mask of that alpha over all of it.
+    PixmanPtr mask;
+    if (alpha < 1) {
+        const pixman_color_t a{0, 0, 0, uint16_t(std::lround(alpha * 65535))};
+        mask.reset(pixman_image_create_solid_fill(&a));
+    }
+    if (!src || (alpha < 1 && !mask)) return;
     // The picture's pixel (0, 0) lands on the top-left corner of its area.
-    const int dx = op.area.x0, dy = op.area.y0;
-    const PixelRect& within = solid ? op.solid : op.area;
-    auto lay = [&](const PixelRect& r) {
-        const int x0 = std::max({r.x0, within.x0, 0}), x1 = std::min({r.x1, within.x1, frameWidth_});
-        const int y0 = std::max({r.y0, within.y0, top}), y1 = std::min({r.y1, within.y1, bottom});
-        if (x1 <= x0 || y1 <= y0) return;
-        pixman_image_composite32(PIXMAN_OP_OVER, src.get(), nullptr, dst, solid ? 0 : x0 - dx, solid ? 0 : y0 - dy,
-                                 0, 0, x0, y0, x1 - x0, y1 - y0);
-    };
-    if (op.clipped) {
-        for (const PixelRect& r : op.rects) lay(r);
-    } else {
-        lay(op.area);
+    pixman_image_composite32(PIXMAN_OP_OVER, src.get(), mask.get(), dst, one ? 0 : x0 - area.x0,
+                             one ? 0 : y0 - area.y0, 0, 0, x0 - dx, y0 - dy, x1 - x0, y1 - y0);
+}
+
+bool Compositor::GroupCanvas::open(const PixelRect& area) {
+    area_ = area;
+    surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, area.x1 - area.x0, area.y1 - area.y0));
+    if (cairo_surface_status(surface_.get()) != CAIRO_STATUS_SUCCESS) return false;
+    const ImageView buffer = ImageView::of(surface_.get());
+    dst_.reset(pixman_image_create_bits(PIXMAN_a8r8g8b8, buffer.width, buffer.height,
+                                        reinterpret_cast<uint32_t*>(buffer.data), buffer.stride));
+    return dst_ != nullptr;
+}
+
+cairo_t* Compositor::GroupCanvas::cairo() {
+    if (!context_) {
+        // Its pixel (0, 0) is the frame's at the top-left of the area.
+        cairo_surface_set_device_offset(surface_.get(), -area_.x0, -area_.y0);
+        context_.reset(cairo_create(surface_.get()));
     }
-    return true;
+    return context_.get();
+}
+
+void Compositor::GroupCanvas::paint(const GroupPaint& p) {
+    cairo_surface_flush(surface_.get());
+    struct Dirty {
+        cairo_surface_t* s;
+        ~Dirty() { cairo_surface_mark_dirty(s); }
+    } dirty{surface_.get()};
+    if (p.copy && p.view.format == CAIRO_FORMAT_ARGB32) {
+        const int x = int(p.m.tx + p.x0), y = int(p.m.ty + p.y0);
+        layCopy(dst_.get(), p.view, {x, y, x + p.view.width, y + p.view.height}, p.alpha, {}, 0, area_, area_.x0,
+                area_.y0);
+        return;
+    }
+    if (!p.copy) {
+        TransformedPicture picture;
+        const auto fit = picture.prepare(p.view, p.m, p.x0, p.y0, p.scale, p.alpha, area_.x1, area_.y1);
+        if (fit == TransformedPicture::Fit::nowhere) return;
+        if (fit == TransformedPicture::Fit::lands) {
+            picture.draw(dst_.get(), area_.x0, area_.y0, area_);
+            return;
+        }
+    }
+    // Cairo keeps state in a surface it samples: each drawing wraps its own.
+    SurfacePtr own = wrapView(p.view);
+    paintSurface(cairo(), own.get(), p.m, p.x0, p.y0, p.scale, p.alpha);
+}
+
+Compositor::Made Compositor::GroupCanvas::close() {
+    context_.reset();
+    cairo_surface_flush(surface_.get());
+    cairo_surface_set_device_offset(surface_.get(), 0, 0);
+    return Made{true, std::move(surface_), area_.x0, area_.y0};
+}
+
+Compositor::Made Compositor::drawGroup(const PixelRect& area, const std::vector<GroupPaint>& paints) {
+    GroupCanvas canvas;
+    if (!canvas.open(area)) return {};
+    for (const GroupPaint& p : paints) canvas.paint(p);
+    return canvas.close();
 }
 
 }  // namespace render

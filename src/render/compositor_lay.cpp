@@ -77,8 +77,9 @@ namespace {
 using detail::paintSurface;
 using detail::wrapView;
 
-// Runs of plain copies covering fewer pixels than this are laid down by one thread.
-constexpr int64_t kSharedLayPixels = 256 * 256;
+// A band of rows is given about this much work (pixels of plain copies): a frame with little
+// to lay wakes few threads, or none.
+constexpr int64_t kBandWork = 256 * 256;
 // What a pixel of a scaled, and of a turned, picture costs to draw beside one of a plain copy.
 constexpr int64_t kScaledWork = 3;
 constexpr int64_t kTurnedWork = 7;
@@ -251,8 +252,8 @@ void Compositor::layOps(cairo_surface_t* target, std::size_t from, std::size_t t
     }
     if (pixels == 0) return;
     Workers& pool = workers();
-    // More bands than threads: one that finishes early takes another.
-    const int bands = pixels < kSharedLayPixels ? 1 : std::min(height, 2 * pool.size());
+    // Up to twice as many bands as threads: one that finishes early takes another.
+    const int bands = int(std::clamp<int64_t>(pixels / kBandWork, 1, std::min(height, 2 * pool.size())));
     std::vector<int> edges{0};
     int64_t done = 0;
     for (int y = 0; y < height && int(edges.size()) < bands; ++y) {

@@ -6,7 +6,7 @@ namespace render {
 
 namespace {
 // More helpers than this buy a frame no time: its jobs are short, and the caller works too.
-constexpr int kMostHelpers = 3;
+constexpr int kMostHelpers = 2;
 }  // namespace
 
 int Workers::sparedHelpers() {

@@ -215,9 +215,11 @@ void Compositor::drawTree(cairo_t* cr, const rt::DisplayObject& root, const rt::
 void Compositor::endPass() {
     ++pass_;
     // The caches are looked over every few frames (a frame's worth of pictures is not worth
-    // walking them all each time), the shared pictures at once while over their budget.
+    // walking them all each time), the shared pictures at once when new ones take them over
+    // their budget (pictures the stage holds may keep them over it: not walked again until
+    // more come).
     const bool sweep = pass_ % kSweepEvery == 0;
-    const bool over = pictureBytes_ > kPictureBudget;
+    const bool over = pictureBytes_ > kPictureBudget && pictureBytes_ > sweptBytes_;
     if (!sweep && !over) return;
     if (sweep) {
         // Pictures of objects on the stage stay while unused: a frame drawn again in
@@ -229,14 +231,16 @@ void Compositor::endPass() {
     }
     // A shared picture lives while an object holds it, and a while after: an effect that
     // plays again soon finds its pictures still there.
+    const bool overBudget = pictureBytes_ > kPictureBudget;
     for (auto it = pictures_.begin(); it != pictures_.end();) {
-        if (it->second.use_count() == 1 && (over || it->second->lastUse + kKeepPasses < pass_)) {
+        if (it->second.use_count() == 1 && (overBudget || it->second->lastUse + kKeepPasses < pass_)) {
             pictureBytes_ -= bytesOf(it->second->surface.get());
             it = pictures_.erase(it);
         } else {
             ++it;
         }
     }
+    sweptBytes_ = pictureBytes_;
     if (sweep) {
         for (auto it = placed_.begin(); it != placed_.end();) {
             if (it->second.lastUse + kPlacedKeepPasses < pass_ || it->second.source.expired()) {

@@ -323,6 +323,7 @@ private:
     // Vector pictures by signature, scale and covered pixels.
     std::unordered_map<std::string, std::shared_ptr<Picture>> pictures_;
     std::size_t pictureBytes_ = 0;
+    std::size_t sweptBytes_ = 0;  // pictureBytes_ after the pictures were last looked over
     std::unordered_map<PlacedKey, Placed, PlacedHash> placed_;
     std::unordered_map<PlacedKey, uint64_t, PlacedHash> sighted_;  // drawn once, in that pass
     std::size_t placedBytes_ = 0;

@@ -635,7 +635,7 @@ void Compositor::paint(cairo_t* cr, cairo_surface_t* surface, const rt::Matrix& 
                 layOnFrame(cr, view, area, alpha);
                 return;
             }
-        } else if (drawTransformed(cr, surface, m, x0, y0, scale, alpha)) {
+        } else if (drawTransformed(cr, surface, m, x0, y0, scale, alpha, picture)) {
             return;
         }
     }
@@ -727,12 +727,23 @@ void Compositor::drawFaded(cairo_t* cr, const rt::DisplayObject& obj, const rt::
     ops_.push_back(std::move(op));
 }
 
+const std::vector<RowSpan>* Compositor::turnedRows(Picture* picture, const rt::Matrix& m) {
+    if (!picture || (m.b == 0 && m.c == 0)) return nullptr;
+    if (!picture->rowsKnown) {
+        picture->rowsKnown = true;
+        cairo_surface_flush(picture->surface.get());
+        picture->rows = rowSpansOf(ImageView::of(picture->surface.get()));
+    }
+    return &picture->rows;
+}
+
 bool Compositor::drawTransformed(cairo_t* cr, cairo_surface_t* surface, const rt::Matrix& m, int x0, int y0,
-                                 double scale, double alpha) {
+                                 double scale, double alpha, Picture* cached) {
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return true;  // it would draw nothing
     cairo_surface_flush(surface);
     TransformedPicture picture;
-    switch (picture.prepare(ImageView::of(surface), m, x0, y0, scale, alpha, frameWidth_, frameHeight_)) {
+    switch (picture.prepare(ImageView::of(surface), m, x0, y0, scale, alpha, frameWidth_, frameHeight_,
+                            turnedRows(cached, m))) {
         case TransformedPicture::Fit::nowhere:
             return true;
         case TransformedPicture::Fit::unfit:

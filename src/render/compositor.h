@@ -129,7 +129,12 @@ private:
         bool solidKnown = false;
         PixelRect solid;  // empty: not such a picture
         uint32_t solidPixel = 0;
+        // Where each row is clear, once looked for (when it is first drawn turned).
+        bool rowsKnown = false;
+        std::vector<RowSpan> rows;
     };
+    // The rows of a picture drawn turned; null when not one of the cached pictures.
+    static const std::vector<RowSpan>* turnedRows(Picture* picture, const rt::Matrix& m);
     // The largest picture drawn straight onto the frame as a plain copy with a fully
     // opaque part: what is drawn before it and shows, among the tiles drawn again, only
     // under that part, is not drawn at all (the opaque pixels take the place of whatever
@@ -296,7 +301,7 @@ private:
     // Draws a turned or scaled picture straight onto the frame inside its clip, as the frame
     // listed draws it; false when it is left to Cairo.
     bool drawTransformed(cairo_t* cr, cairo_surface_t* surface, const rt::Matrix& m, int x0, int y0, double scale,
-                         double alpha);
+                         double alpha, Picture* picture);
     // Lays a plain copy straight onto the frame inside its clip, as the frame listed lays it.
     void layOnFrame(cairo_t* cr, const ImageView& view, const PixelRect& area, double alpha);
     // Whether what goes straight onto `cr`'s target can be drawn there by pixman (an image

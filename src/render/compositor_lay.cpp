@@ -111,7 +111,8 @@ void Compositor::defer(cairo_surface_t* surface, const rt::Matrix& m, int x0, in
             }
         }
     } else {
-        switch (op.picture.prepare(op.view, m, x0, y0, scale, alpha, frameWidth_, frameHeight_)) {
+        switch (op.picture.prepare(op.view, m, x0, y0, scale, alpha, frameWidth_, frameHeight_,
+                                   turnedRows(picture, m))) {
             case TransformedPicture::Fit::nowhere:
                 return;
             case TransformedPicture::Fit::unfit:

@@ -47,7 +47,25 @@ pixman_fixed_t fixed(double v) {
     return pixman_fixed_t(std::llround(v * 65536.0));
 }
 
+// A turned picture's reach is looked at in strips this many rows high, and its rows in
+// blocks this many high, for where it lands.
+constexpr int kStripRows = 8;
+constexpr int kBlockRows = 4;
+
 }  // namespace
+
+std::vector<RowSpan> rowSpansOf(const ImageView& source) {
+    std::vector<RowSpan> rows(std::size_t(std::max(0, source.height)));
+    if (source.format != CAIRO_FORMAT_ARGB32 || !source.data) return rows;
+    for (int y = 0; y < source.height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(source.data + std::ptrdiff_t(y) * source.stride);
+        int from = 0, to = source.width;
+        while (from < to && row[from] == 0) ++from;
+        while (to > from && row[to - 1] == 0) --to;
+        rows[std::size_t(y)] = {from, to};
+    }
+    return rows;
+}
 
 ImageView ImageView::of(cairo_surface_t* s) {
     return ImageView{cairo_image_surface_get_data(s), cairo_image_surface_get_format(s),
@@ -56,7 +74,7 @@ ImageView ImageView::of(cairo_surface_t* s) {
 }
 
 TransformedPicture::Fit TransformedPicture::prepare(const ImageView& source, const rt::Matrix& m, int x0, int y0, double scale,
-                                 double alpha, int width, int height) {
+                                 double alpha, int width, int height, const std::vector<RowSpan>* rows) {
     if (source.format != CAIRO_FORMAT_ARGB32) return Fit::unfit;
     if (!source.data || source.width < 1 || source.height < 1 || !(alpha > 0)) return Fit::nowhere;
     const double det = m.a * m.d - m.b * m.c;
@@ -91,6 +109,35 @@ TransformedPicture::Fit TransformedPicture::prepare(const ImageView& source, con
     transform_.matrix[1][0] = fixed(back.b);
     transform_.matrix[1][1] = fixed(back.d);
     transform_.matrix[1][2] = fixed(back.ty);
+    strips_.clear();
+    if (!upright_ && rows && int(rows->size()) == source.height) {
+        // Where each block of rows lands, a pixel of the picture past its spans on every side
+        // (bilinear sampling reaches half a pixel past a pixel): outside all of them, the
+        // frame samples only clear pixels, and laying those changes nothing.
+        const int strips = (reach_.y1 - reach_.y0 + kStripRows - 1) / kStripRows;
+        strips_.assign(std::size_t(strips), RowSpan{reach_.x1, reach_.x0});
+        for (int y = 0; y < source.height; y += kBlockRows) {
+            int from = source.width, to = 0;
+            for (int r = y; r < std::min(source.height, y + kBlockRows); ++r) {
+                const RowSpan& span = (*rows)[std::size_t(r)];
+                if (span.to <= span.from) continue;
+                from = std::min(from, span.from);
+                to = std::max(to, span.to);
+            }
+            if (to <= from) continue;
+            const rt::Rectangle block = toFrame.transformRect(
+                {double(from - 1), double(y - 1), double(to - from + 2), double(std::min(kBlockRows, source.height - y) + 2)});
+            const int bx0 = std::max(reach_.x0, int(std::floor(block.x)) - 1);
+            const int bx1 = std::min(reach_.x1, int(std::ceil(block.right())) + 1);
+            const int by0 = std::max(reach_.y0, int(std::floor(block.y)) - 1);
+            const int by1 = std::min(reach_.y1, int(std::ceil(block.bottom())) + 1);
+            if (bx1 <= bx0 || by1 <= by0) continue;
+            for (int s = (by0 - reach_.y0) / kStripRows; s <= (by1 - 1 - reach_.y0) / kStripRows; ++s) {
+                RowSpan& strip = strips_[std::size_t(s)];
+                strip = {std::min(strip.from, bx0), std::max(strip.to, bx1)};
+            }
+        }
+    }
     return Fit::lands;
 }
 
@@ -119,7 +166,19 @@ void TransformedPicture::draw(pixman_image_t* dst, int dx, int dy, const PixelRe
                                  x0 - dx, y0 - dy, x1 - x0, y1 - y0);
     };
     if (!upright_) {
-        lay(area, 1);
+        if (strips_.empty()) {
+            lay(area, 1);
+            return;
+        }
+        // Strip by strip, only where it may land (pixman's pixels do not depend on where a
+        // drawing starts).
+        const int first = (area.y0 - reach_.y0) / kStripRows, last = (area.y1 - 1 - reach_.y0) / kStripRows;
+        for (int s = first; s <= last; ++s) {
+            const RowSpan& strip = strips_[std::size_t(s)];
+            if (strip.to <= strip.from) continue;
+            const int top = reach_.y0 + s * kStripRows;
+            lay(PixelRect{strip.from, top, strip.to, top + kStripRows}, 1);
+        }
         return;
     }
     // Upright: inside its rectangle, the pixels its edges cross covered in part.

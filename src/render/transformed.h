@@ -11,6 +11,8 @@
 #include <cairo.h>
 #include <pixman.h>
 
+#include <vector>
+
 #include "render/damage.h"
 #include "rt/geometry.h"
 
@@ -24,6 +26,14 @@ struct ImageView {
     static ImageView of(cairo_surface_t* s);
 };
 
+// The columns [from, to) of a row of a picture outside which it is clear (from == to: all
+// of the row is).
+struct RowSpan {
+    int from = 0, to = 0;
+};
+// The spans of every row of the picture `source`.
+std::vector<RowSpan> rowSpansOf(const ImageView& source);
+
 class TransformedPicture {
 public:
     enum class Fit {
@@ -35,8 +45,10 @@ public:
     // The picture `source`, whose pixel (0, 0) sits at raster pixel (x0, y0) of an object
     // drawn through `m` at raster scale `scale`, with `alpha`, onto a frame of width x height
     // pixels.
+    // `rows` (the picture's row spans, when known) lets a turned picture leave out the parts
+    // of the frame where it samples only clear pixels.
     Fit prepare(const ImageView& source, const rt::Matrix& m, int x0, int y0, double scale, double alpha,
-                 int width, int height);
+                int width, int height, const std::vector<RowSpan>* rows = nullptr);
     // The frame pixels it may change.
     const PixelRect& reach() const { return reach_; }
     bool turned() const { return !upright_; }
@@ -52,6 +64,9 @@ private:
     bool upright_ = true;
     double alpha_ = 1;
     double x0_ = 0, y0_ = 0, x1_ = 0, y1_ = 0;  // upright: its rectangle on the frame
+    // Turned, when its clear parts are known: for each strip of kStripRows rows of the reach
+    // from its top, the columns [from, to) where it may land.
+    std::vector<RowSpan> strips_;
 };
 
 }  // namespace render

@@ -1,6 +1,7 @@
 // Turned and scaled pictures drawn by pixman: any part of the frame drawn by itself (a band
-// of rows cut anywhere, the tiles drawn again, a buffer of its own laid over the frame) has
-// the pixels of the whole drawing there, and the drawing lands where Cairo draws it.
+// of rows cut anywhere, the tiles drawn again, a buffer of its own laid over the frame, the
+// parts where a turned picture samples anything but clear pixels) has the pixels of the
+// whole drawing there, and the drawing lands where Cairo draws it.
 #include "render/transformed.h"
 
 #include <gtest/gtest.h>
@@ -79,11 +80,21 @@ TEST(TransformedPicture, AnyPartDrawnAloneHasThePixelsOfTheWhole) {
         std::vector<uint32_t> pixels = picture(rng, w, h);
         const render::ImageView source{reinterpret_cast<unsigned char*>(pixels.data()), CAIRO_FORMAT_ARGB32, w, h,
                                        w * 4};
+        // Clear around a round shape now and then, as most pictures are.
+        if (rng() % 2) {
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    if (std::hypot((x + 0.5) / w - 0.5, (y + 0.5) / h - 0.5) > 0.45) pixels[std::size_t(y) * w + x] = 0;
+        }
         const Case c = randomCase(rng);
-        render::TransformedPicture t;
+        render::TransformedPicture t, cut;
         if (t.prepare(source, c.m, c.x0, c.y0, c.scale, c.alpha, kWidth, kHeight) !=
             render::TransformedPicture::Fit::lands)
             continue;
+        // The same, leaving out where it samples only clear pixels.
+        const std::vector<render::RowSpan> rows = render::rowSpansOf(source);
+        ASSERT_EQ(cut.prepare(source, c.m, c.x0, c.y0, c.scale, c.alpha, kWidth, kHeight, &rows),
+                  render::TransformedPicture::Fit::lands);
         ++drawn;
         std::vector<uint32_t> whole = backdrop(), parts = backdrop(), kept = backdrop();
         t.draw(over(whole, kWidth, kHeight).get(), 0, 0, {0, 0, kWidth, kHeight});
@@ -95,8 +106,8 @@ TEST(TransformedPicture, AnyPartDrawnAloneHasThePixelsOfTheWhole) {
             for (int b = 0; b < bands; ++b) {
                 const int top = kHeight * b / bands, bottom = kHeight * (b + 1) / bands;
                 const int split = int(rng() % kWidth);
-                t.draw(frame.get(), 0, 0, {0, top, split, bottom});
-                t.draw(frame.get(), 0, 0, {split, top, kWidth, bottom});
+                cut.draw(frame.get(), 0, 0, {0, top, split, bottom});
+                cut.draw(frame.get(), 0, 0, {split, top, kWidth, bottom});
             }
         }
         // On a clear buffer of its own the size of where it lands, laid over the frame.
@@ -104,7 +115,7 @@ TEST(TransformedPicture, AnyPartDrawnAloneHasThePixelsOfTheWhole) {
             const render::PixelRect& r = t.reach();
             const int bw = r.x1 - r.x0, bh = r.y1 - r.y0;
             std::vector<uint32_t> buffer(std::size_t(bw) * std::size_t(bh), 0u);
-            t.draw(over(buffer, bw, bh).get(), r.x0, r.y0, r);
+            cut.draw(over(buffer, bw, bh).get(), r.x0, r.y0, r);
             pixman_image_composite32(PIXMAN_OP_OVER, over(buffer, bw, bh).get(), nullptr,
                                      over(kept, kWidth, kHeight).get(), 0, 0, 0, 0, r.x0, r.y0, bw, bh);
         }

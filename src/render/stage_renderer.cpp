@@ -14,12 +14,11 @@ constexpr int kMaxFrameSide = 16384;
 constexpr int64_t kCopyBandPixels = 256 * 256;
 // A frame drawn in two parts is given up, for kSplitRest frames, when after kSplitTrial
 // frames its underlay is drawn again, on the average, over more than this share of what the
-// frame is drawn again over. Below it, what the underlay spares (all it holds, drawn again
-// where it did not change) outweighs laying it under the rest: in a fever, the board and
-// its effects change beneath the mist over half of what the mist covers, and the rest of
-// the board is still not drawn again.
+// frame is drawn again over: past it, copying the underlay in and out costs more than it
+// spares (in a fever with five chains, the board changes beneath the mist over half of what
+// the mist covers).
 constexpr int kSplitTrial = 8;
-constexpr double kMostUnderShare = 0.6;
+constexpr double kMostUnderShare = 0.2;
 constexpr uint64_t kSplitRest = 240;
 
 void setRgb(cairo_t* cr, uint32_t rgb) {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace render {
 
@@ -51,6 +53,9 @@ pixman_fixed_t fixed(double v) {
 // blocks this many high, for where it lands.
 constexpr int kStripRows = 8;
 constexpr int kBlockRows = 4;
+// An upright picture landing on at most this many pixels is laid through a mask of its
+// edges' covers in one composite, a larger one piece by piece.
+constexpr int64_t kMostMaskedPixels = 96 * 96;
 
 }  // namespace
 
@@ -184,6 +189,40 @@ void TransformedPicture::draw(pixman_image_t* dst, int dx, int dy, const PixelRe
     // Upright: inside its rectangle, the pixels its edges cross covered in part.
     std::array<Span, 3> columns, rows;
     const int nc = spansOf(x0_, x1_, columns), nr = spansOf(y0_, y1_, rows);
+    const int64_t pixels = int64_t(reach_.x1 - reach_.x0) * (reach_.y1 - reach_.y0);
+    if (pixels <= kMostMaskedPixels && nc * nr > 1) {
+        // A small one is laid at once through a mask of those covers (each pixel's the
+        // same as laid piece by piece): a composite for each piece costs more than it lays.
+        const int w = area.x1 - area.x0, h = area.y1 - area.y0;
+        const int stride = (w + 3) & ~3;
+        std::vector<uint8_t> covers(std::size_t(stride) * std::size_t(h), 0);
+        auto coverOf = [](const std::array<Span, 3>& spans, int n, int v) {
+            for (int i = 0; i < n; ++i)
+                if (v >= spans[i].from && v < spans[i].to) return spans[i].cover;
+            return 0.0;
+        };
+        auto level = [](double c) { return uint8_t(std::lround(c * 65535) >> 8); };
+        std::vector<double> across(static_cast<std::size_t>(w));
+        std::vector<uint8_t> inner(static_cast<std::size_t>(w));  // a row its edges do not cross
+        for (int x = 0; x < w; ++x) {
+            across[std::size_t(x)] = coverOf(columns, nc, area.x0 + x) * alpha_;
+            inner[std::size_t(x)] = level(across[std::size_t(x)]);
+        }
+        for (int y = 0; y < h; ++y) {
+            const double down = coverOf(rows, nr, area.y0 + y);
+            uint8_t* row = covers.data() + std::size_t(y) * std::size_t(stride);
+            if (down == 1) {
+                std::copy(inner.begin(), inner.end(), row);
+                continue;
+            }
+            for (int x = 0; x < w; ++x) row[x] = level(across[std::size_t(x)] * down);
+        }
+        Image mask(pixman_image_create_bits(PIXMAN_a8, w, h, reinterpret_cast<uint32_t*>(covers.data()), stride));
+        if (!mask) return;
+        pixman_image_composite32(PIXMAN_OP_OVER, src.get(), mask.get(), dst, area.x0 - originX_, area.y0 - originY_, 0,
+                                 0, area.x0 - dx, area.y0 - dy, w, h);
+        return;
+    }
     for (int r = 0; r < nr; ++r)
         for (int c = 0; c < nc; ++c)
             lay(PixelRect{columns[c].from, rows[r].from, columns[c].to, rows[r].to}, columns[c].cover * rows[r].cover);

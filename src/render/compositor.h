@@ -13,6 +13,13 @@
 // drawn thing inside is painted as one layer, so its insides do not show through one
 // another while it fades. Masks clip: a mask made of one vector fill is a clip path, any
 // other mask is painted as an alpha layer. Sources are sampled bilinearly.
+//
+// Straight onto an image frame (not inside a layer), pictures are laid by pixman the same
+// way whether the frame is drawn whole or in parts (see TransformedPicture); inside layers
+// and masks, by Cairo. The parts: compositor.cpp walks the tree, compositor_cover.cpp finds
+// what hides what on the frame's tiles, compositor_lay.cpp lays what the walk listed,
+// compositor_kept.cpp keeps turned pictures that come back to the same place, and
+// workers.cpp holds the drawing threads.
 #include <cairo.h>
 #include <pixman.h>
 
@@ -75,10 +82,9 @@ public:
                   const rt::Rectangle* viewport = nullptr);
     // Drawing again over the dirty parts of a frame: while set, a sub-tree whose covered
     // pixels (as `damage` measured them this frame) miss the dirty tiles is not drawn, and
-    // what is laid down on whole pixels (see setParallel) is laid inside `cut` only.
-    // Everything else is drawn whole, unclipped (into a scratch frame), for Cairo's bilinear
-    // sampling and layers depend on where a clip lets a drawing start. Null: a frame drawn
-    // whole.
+    // what goes straight onto the frame (see setParallel) is laid inside `cut` only. A
+    // masked tree is drawn whole, unclipped (into a scratch frame), for Cairo's sampling and
+    // layers depend on where a clip lets a drawing start. Null: a frame drawn whole.
     void setCulling(const DamageTracker* damage, const std::vector<PixelRect>* cut) {
         cull_ = damage;
         cut_ = cut;
@@ -96,14 +102,14 @@ public:
         partPath_ = path;
     }
     // Drawing a frame several parts at once: while on, what goes straight onto an image
-    // frame is listed as the tree is walked and laid down after it, each turned or scaled
-    // picture first drawn on a clear frame of its own by one of a few threads, and every run
-    // of plain copies laid down by those threads a band of rows each. A faded or masked tree
-    // is drawn in its turn by the calling thread. The pixels are the same as drawing
-    // everything in order: a plain copy lands on the same pixels however its rows are shared
-    // out. A turned or scaled picture drawn at the same place, size and alpha as in a recent
-    // frame is copied from what it drew then (see Placed). Off: everything is drawn in order
-    // from its source.
+    // frame is listed as the tree is walked and laid down after it by a few threads, a band
+    // of rows each: plain copies, and turned or scaled pictures drawn by pixman (see
+    // TransformedPicture). A group faded as one is drawn on a buffer of its own by one of
+    // those threads while the walk goes on, and laid down in its turn; a masked tree is drawn
+    // in its turn by the calling thread. The pixels are the same as drawing everything in
+    // order: each lands on the same pixels however its rows are shared out. A turned or
+    // scaled picture drawn at the same place, size and alpha as in a recent frame is copied
+    // from what it drew then (see Placed). Off: everything is drawn in order from its source.
     void setParallel(bool on) { parallel_ = on; }
     // Ends a frame: cached pictures unused for a while, or of objects gone, are dropped.
     void endPass();

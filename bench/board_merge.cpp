@@ -8,6 +8,7 @@
 #include <chrono>
 #include <vector>
 
+#include "frame_times.h"
 #include "game_screen_app.h"
 #include "pieces/kinoko.h"
 
@@ -93,7 +94,7 @@ void BM_BoardLogicFiveChains(benchmark::State& state) {
 }
 BENCHMARK(BM_BoardLogicFiveChains)->Unit(benchmark::kMicrosecond);
 
-void BM_BoardRenderFiveChains(benchmark::State& state) {
+void renderFiveChains(benchmark::State& state) {
     BusyBoard board;
     if (!board.screen) {
         state.SkipWithError("the game screen did not open");
@@ -101,8 +102,7 @@ void BM_BoardRenderFiveChains(benchmark::State& state) {
     }
     render::StageRenderer renderer;
     renderer.renderFrame(board.runtime->stage(), 640, 1120);
-    double seconds = 0;
-    int64_t busyFrames = 0;
+    bench_app::FrameTimes times;
     for (auto _ : state) {
         state.PauseTiming();
         // Frames are rendered in the middle of the five chains only.
@@ -111,16 +111,25 @@ void BM_BoardRenderFiveChains(benchmark::State& state) {
             board.runtime->step();
         } while (board.active() < 5);
         state.ResumeTiming();
-        auto start = std::chrono::steady_clock::now();
+        const auto start = bench_app::FrameTimes::now();
         const rt::BitmapData& f = renderer.renderFrame(board.runtime->stage(), 640, 1120);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        ++busyFrames;
+        times.add(start, bench_app::FrameTimes::now());
         benchmark::DoNotOptimize(f.pixels().data());
     }
-    state.counters["frame_budget_ratio"] =
-        seconds / double(std::max<int64_t>(1, busyFrames)) / kFrameBudgetSeconds;
+    times.report(state, "render_");
+    state.counters["frame_budget_ratio"] = times.meanWall() / kFrameBudgetSeconds;
+}
+
+void BM_BoardRenderFiveChains(benchmark::State& state) {
+    renderFiveChains(state);
 }
 BENCHMARK(BM_BoardRenderFiveChains)->Unit(benchmark::kMillisecond);
+
+// The same render with the CPU time of the whole process, the drawing threads too.
+void BM_BoardRenderFiveChainsAllThreads(benchmark::State& state) {
+    renderFiveChains(state);
+}
+BENCHMARK(BM_BoardRenderFiveChainsAllThreads)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

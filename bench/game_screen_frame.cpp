@@ -1,9 +1,10 @@
 // Cost of one frame of the whole game screen in play on a full board: all 25 cells filled
 // at the top desk rank, every piece earning each second, the header's money and output
-// redrawn, the shelf, the snail and the marks on screen; and of its busiest frame, a fever
-// on that board with five chained merges playing their effects under the open help
-// pages. The logic (one pass of the frame loop) and the render of the stage are timed apart,
-// each as a share of the 41.7 ms frame at 24 frames a second.
+// redrawn, the shelf, the snail and the marks on screen; and of its busiest frames, a fever
+// on that board with five chained merges playing their effects, under the open help pages
+// and with nothing over the board. The logic (one pass of the frame loop) and the render of
+// the stage are timed apart, as shares of the 41.7 ms frame at 24 frames a second or in
+// milliseconds of wall and CPU time.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "game/screen_parts.h"
+#include "frame_times.h"
 #include "game_screen_app.h"
 #include "pieces/fever_effects.h"
 #include "pieces/hud_controls.h"
@@ -162,67 +164,96 @@ std::string shotPath(const std::string& name) {
     return (dir / name).string();
 }
 
-// The busiest frame of the game screen: the fever started from its button on the full
-// board, five chains merged at once, the help pages opened from their button over them,
-// and each chain merged again as it ends, while the fever's mist and sparkles play. Each
+// The fever started from its button on the full board and five chains merged at once, each
+// chain merged again as it ends while the fever's mist and sparkles play; with the help pages
+// opened from their button over them, or with nothing over the board.
+struct FeverChains {
+    explicit FeverChains(const char* name)
+        : app(name,
+              {{"bookRank", "24"},
+               {"kinokoMaxRank", "60"},
+               {"pageNo", "40"},
+               {"pageNoMax", "60"},
+               {"rankHyoujiFlg", "1"},
+               {"feverInterval", "0"}},
+              chainBoard()) {}
+
+    // Empty when under way, else what went wrong.
+    std::string start(bool withHelp) {
+        if (!app.screen) return "the game screen did not open";
+        MainScene& screen = *app.screen;
+        rt::Runtime& runtime = *app.runtime;
+        if (!screen.feverButton || !screen.header || !screen.header->helpButton)
+            return "the fever or the help button is missing";
+        tapOn(app, *screen.feverButton);
+        for (int i = 0; i < 400 && !feverUnderWay(screen); ++i) runtime.step();
+        if (!feverUnderWay(screen)) return "the fever did not start: no mist or sparkles";
+        for (int row = 1; row <= kRows; ++row) mergeRow(screen, row);
+        if (runningMerges(screen) != kRows) return "the five merges did not start";
+        if (withHelp) {
+            // While merges run the other buttons are locked; the help pages still open on a tap.
+            tapOn(app, *screen.header->helpButton);
+            for (int i = 0; i < 40 && !helpOpen(); ++i) {
+                runtime.step();
+                keepMerging();
+            }
+            if (!helpOpen()) return "the help pages did not open";
+        }
+        // On until the merge effects flash.
+        landedBefore = screen.kinokoMergeJisseki;
+        for (int i = 0; i < 120 && playingMergeEffects(screen) < kRows; ++i) {
+            runtime.step();
+            keepMerging();
+        }
+        return {};
+    }
+    bool helpOpen() const {
+        return popups::notClosing(app.screen->helpPop) && app.screen->helpPop->currentFrame() >= 16;
+    }
+    void keepMerging() {
+        for (int row = 1; row <= kRows; ++row)
+            if (rowAtRest(*app.screen, row)) mergeRow(*app.screen, row);
+    }
+    // After a frame: empty while the fever and the chains (and the help pages) go on.
+    std::string check(bool withHelp) {
+        merges += runningMerges(*app.screen);
+        effects += playingMergeEffects(*app.screen);
+        if (!feverUnderWay(*app.screen)) return "the fever ended while timed";
+        if (withHelp && !helpOpen()) return "the help pages closed while timed";
+        keepMerging();
+        return {};
+    }
+    // After the timed frames: empty when the chains kept merging.
+    std::string kept(double frames) const {
+        // Every chain lands two merges a round, and most frames have all five under way.
+        if (app.screen->kinokoMergeJisseki - landedBefore < 2 * kRows || merges / frames < kRows - 1)
+            return "the chains did not keep merging";
+        return {};
+    }
+    void report(benchmark::State& state, double frames) const {
+        state.counters["merges_running"] = merges / frames;
+        state.counters["merge_effects"] = effects / frames;
+        state.counters["merges_landed"] = app.screen->kinokoMergeJisseki - landedBefore;
+    }
+
+    bench_app::GameScreenApp app;
+    int32_t landedBefore = 0;
+    double merges = 0, effects = 0;
+};
+
+// The busiest frame of the game screen with the help pages open over the board. Each
 // frame's logic and render are timed apart over frames of that state.
 void BM_GameScreenBusiestFrame(benchmark::State& state) {
-    auto app = bench_app::GameScreenApp("screen-busiest",
-                                        {{"bookRank", "24"},
-                                         {"kinokoMaxRank", "60"},
-                                         {"pageNo", "40"},
-                                         {"pageNoMax", "60"},
-                                         {"rankHyoujiFlg", "1"},
-                                         {"feverInterval", "0"}},
-                                        chainBoard());
-    if (!app.screen) {
-        state.SkipWithError("the game screen did not open");
+    FeverChains fever("screen-busiest");
+    if (const std::string why = fever.start(true); !why.empty()) {
+        state.SkipWithError(why.c_str());
         return;
     }
-    MainScene& screen = *app.screen;
-    rt::Runtime& runtime = *app.runtime;
-
-    if (!screen.feverButton || !screen.header || !screen.header->helpButton) {
-        state.SkipWithError("the fever or the help button is missing");
-        return;
-    }
-    tapOn(app, *screen.feverButton);
-    for (int i = 0; i < 400 && !feverUnderWay(screen); ++i) runtime.step();
-    if (!feverUnderWay(screen)) {
-        state.SkipWithError("the fever did not start: no mist or sparkles");
-        return;
-    }
-    for (int row = 1; row <= kRows; ++row) mergeRow(screen, row);
-    if (runningMerges(screen) != kRows) {
-        state.SkipWithError("the five merges did not start");
-        return;
-    }
-    auto keepMerging = [&] {
-        for (int row = 1; row <= kRows; ++row)
-            if (rowAtRest(screen, row)) mergeRow(screen, row);
-    };
-    // While merges run the other buttons are locked; the help pages still open on a tap.
-    tapOn(app, *screen.header->helpButton);
-    const auto helpOpen = [&] {
-        return popups::notClosing(screen.helpPop) && screen.helpPop->currentFrame() >= 16;
-    };
-    for (int i = 0; i < 40 && !helpOpen(); ++i) {
-        runtime.step();
-        keepMerging();
-    }
-    if (!helpOpen()) {
-        state.SkipWithError("the help pages did not open");
-        return;
-    }
-
-    // On until the merge effects flash, and that frame kept for looking at: as it shows, and
-    // with the help pages' panel and shade left out, since they stand over the whole board.
-    const int32_t landedBefore = screen.kinokoMergeJisseki;
-    for (int i = 0; i < 120 && playingMergeEffects(screen) < kRows; ++i) {
-        runtime.step();
-        keepMerging();
-    }
+    MainScene& screen = *fever.app.screen;
+    rt::Runtime& runtime = *fever.app.runtime;
     {
+        // That frame kept for looking at: as it shows, and with the help pages' panel and
+        // shade left out, since they stand over the whole board.
         render::StageRenderer shots;
         render::writePng(shotPath("bench_busiest.png"), shots.renderFrame(runtime.stage(), 640, 1120));
         screen.helpPop->setVisible(false);
@@ -233,7 +264,7 @@ void BM_GameScreenBusiestFrame(benchmark::State& state) {
     render::StageRenderer renderer;
     renderer.renderFrame(runtime.stage(), 640, 1120);
 
-    double logicSeconds = 0, renderSeconds = 0, redrawn = 0, merges = 0, effects = 0;
+    double logicSeconds = 0, renderSeconds = 0, redrawn = 0;
     const uint64_t rasterised = renderer.rasterizations();
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
@@ -248,36 +279,75 @@ void BM_GameScreenBusiestFrame(benchmark::State& state) {
         renderSeconds += draw;
         state.SetIterationTime(logic + draw);
         redrawn += renderer.lastRedrawnShare();
-        merges += runningMerges(screen);
-        effects += playingMergeEffects(screen);
-        if (!feverUnderWay(screen)) {
-            state.SkipWithError("the fever ended while timed");
+        if (const std::string why = fever.check(true); !why.empty()) {
+            state.SkipWithError(why.c_str());
             break;
         }
-        if (!helpOpen()) {
-            state.SkipWithError("the help pages closed while timed");
-            break;
-        }
-        keepMerging();
     }
     if (state.error_occurred()) return;
     const double frames = double(state.iterations());
-    // Every chain lands two merges a round, and most frames have all five under way.
-    if (screen.kinokoMergeJisseki - landedBefore < 2 * kRows || merges / frames < kRows - 1) {
-        state.SkipWithError("the chains did not keep merging");
+    if (const std::string why = fever.kept(frames); !why.empty()) {
+        state.SkipWithError(why.c_str());
         return;
     }
     state.counters["logic_frame_ratio"] = logicSeconds / frames / bench_app::kFrameBudgetSeconds;
     state.counters["render_frame_ratio"] = renderSeconds / frames / bench_app::kFrameBudgetSeconds;
     state.counters["frame_ratio"] = (logicSeconds + renderSeconds) / frames / bench_app::kFrameBudgetSeconds;
     state.counters["redrawn_share"] = redrawn / frames;
-    state.counters["merges_running"] = merges / frames;
-    state.counters["merge_effects"] = effects / frames;
-    state.counters["merges_landed"] = screen.kinokoMergeJisseki - landedBefore;
     state.counters["rasterised_per_frame"] = double(renderer.rasterizations() - rasterised) / frames;
+    fever.report(state, frames);
 }
 // A fixed run of frames (20 s of play), well inside the minute the fever lasts.
 BENCHMARK(BM_GameScreenBusiestFrame)->Iterations(480)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The worst frame the game screen draws: the fever and five chains with nothing over the
+// board, so all of the mist, the sparkles and the merges show. Time is the frame's wall time
+// (logic and render), CPU the whole process's over it, the drawing threads too; the
+// counters give the render alone, and the wall time's median and 99th percentile.
+void BM_GameScreenFeverFrame(benchmark::State& state) {
+    FeverChains fever("screen-fever");
+    if (const std::string why = fever.start(false); !why.empty()) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    rt::Runtime& runtime = *fever.app.runtime;
+    render::StageRenderer renderer;
+    renderer.renderFrame(runtime.stage(), 640, 1120);
+    bench_app::FrameTimes frameTimes, renderTimes;
+    double redrawn = 0, underlay = 0;
+    for (auto _ : state) {
+        const auto start = bench_app::FrameTimes::now();
+        runtime.step();
+        const auto stepped = bench_app::FrameTimes::now();
+        const rt::BitmapData& f = renderer.renderFrame(runtime.stage(), 640, 1120);
+        const auto drawn = bench_app::FrameTimes::now();
+        benchmark::DoNotOptimize(f.pixels().data());
+        frameTimes.add(start, drawn);
+        renderTimes.add(stepped, drawn);
+        redrawn += renderer.lastRedrawnShare();
+        underlay += renderer.lastUnderlayShare();
+        if (const std::string why = fever.check(false); !why.empty()) {
+            state.SkipWithError(why.c_str());
+            break;
+        }
+    }
+    if (state.error_occurred()) return;
+    const double frames = double(state.iterations());
+    if (const std::string why = fever.kept(frames); !why.empty()) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    frameTimes.report(state, "frame_");
+    renderTimes.report(state, "render_");
+    state.counters["redrawn_share"] = redrawn / frames;
+    state.counters["underlay_share"] = underlay / frames;
+    fever.report(state, frames);
+}
+BENCHMARK(BM_GameScreenFeverFrame)
+    ->Iterations(480)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

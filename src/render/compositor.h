@@ -13,6 +13,13 @@
 // drawn thing inside is painted as one layer, so its insides do not show through one
 // another while it fades. Masks clip: a mask made of one vector fill is a clip path, any
 // other mask is painted as an alpha layer. Sources are sampled bilinearly.
+//
+// Straight onto an image frame (not inside a layer), pictures are laid by pixman the same
+// way whether the frame is drawn whole or in parts (see TransformedPicture); inside layers
+// and masks, by Cairo. The parts: compositor.cpp walks the tree, compositor_cover.cpp finds
+// what hides what on the frame's tiles, compositor_lay.cpp lays what the walk listed,
+// compositor_kept.cpp keeps turned pictures that come back to the same place, and
+// workers.cpp holds the drawing threads.
 #include <cairo.h>
 #include <pixman.h>
 
@@ -27,6 +34,7 @@
 #include "render/address_map.h"
 #include "render/damage.h"
 #include "render/render.h"
+#include "render/transformed.h"
 #include "rt/bitmap.h"
 #include "rt/display_object.h"
 #include "rt/geometry.h"
@@ -74,10 +82,9 @@ public:
                   const rt::Rectangle* viewport = nullptr);
     // Drawing again over the dirty parts of a frame: while set, a sub-tree whose covered
     // pixels (as `damage` measured them this frame) miss the dirty tiles is not drawn, and
-    // what is laid down on whole pixels (see setParallel) is laid inside `cut` only.
-    // Everything else is drawn whole, unclipped (into a scratch frame), for Cairo's bilinear
-    // sampling and layers depend on where a clip lets a drawing start. Null: a frame drawn
-    // whole.
+    // what goes straight onto the frame (see setParallel) is laid inside `cut` only. A
+    // masked tree is drawn whole, unclipped (into a scratch frame), for Cairo's sampling and
+    // layers depend on where a clip lets a drawing start. Null: a frame drawn whole.
     void setCulling(const DamageTracker* damage, const std::vector<PixelRect>* cut) {
         cull_ = damage;
         cut_ = cut;
@@ -95,14 +102,14 @@ public:
         partPath_ = path;
     }
     // Drawing a frame several parts at once: while on, what goes straight onto an image
-    // frame is listed as the tree is walked and laid down after it, each turned or scaled
-    // picture first drawn on a clear frame of its own by one of a few threads, and every run
-    // of plain copies laid down by those threads a band of rows each. A faded or masked tree
-    // is drawn in its turn by the calling thread. The pixels are the same as drawing
-    // everything in order: a plain copy lands on the same pixels however its rows are shared
-    // out. A turned or scaled picture drawn at the same place, size and alpha as in a recent
-    // frame is copied from what it drew then (see Placed). Off: everything is drawn in order
-    // from its source.
+    // frame is listed as the tree is walked and laid down after it by a few threads, a band
+    // of rows each: plain copies, and turned or scaled pictures drawn by pixman (see
+    // TransformedPicture). A group faded as one is drawn on a buffer of its own by one of
+    // those threads while the walk goes on, and laid down in its turn; a masked tree is drawn
+    // in its turn by the calling thread. The pixels are the same as drawing everything in
+    // order: each lands on the same pixels however its rows are shared out. A turned or
+    // scaled picture drawn at the same place, size and alpha as in a recent frame is copied
+    // from what it drew then (see Placed). Off: everything is drawn in order from its source.
     void setParallel(bool on) { parallel_ = on; }
     // Ends a frame: cached pictures unused for a while, or of objects gone, are dropped.
     void endPass();
@@ -128,7 +135,12 @@ private:
         bool solidKnown = false;
         PixelRect solid;  // empty: not such a picture
         uint32_t solidPixel = 0;
+        // Where each row is clear, once looked for (when it is first drawn turned).
+        bool rowsKnown = false;
+        std::vector<RowSpan> rows;
     };
+    // The rows of a picture drawn turned; null when not one of the cached pictures.
+    static const std::vector<RowSpan>* turnedRows(Picture* picture, const rt::Matrix& m);
     // The largest picture drawn straight onto the frame as a plain copy with a fully
     // opaque part: what is drawn before it and shows, among the tiles drawn again, only
     // under that part, is not drawn at all (the opaque pixels take the place of whatever
@@ -164,13 +176,10 @@ private:
         std::shared_ptr<Picture> picture;
         uint64_t lastUse = 0;
     };
-    // A picture drawn through a transform that is not a plain copy (scaled, turned, at a
-    // fraction of a pixel), as it came out on a clear frame. Cairo's sampling of a
-    // transformed picture depends on the whole of the frame's geometry, so it is drawn on
-    // a clear frame of the same size with the same calls the frame would make, and the
-    // part it covers is kept; laid over the frame on whole pixels it gives the pixels of
-    // drawing the picture there directly (a drawing over clear pixels keeps its own
-    // colours, and laying those over the frame blends them the same way).
+    // A turned or scaled picture drawn at the same place, size and alpha as in a recent
+    // frame: what it drew then, on a clear buffer of its own (drawn over clear pixels it
+    // keeps its own colours, and laid over the frame on whole pixels it blends with it as
+    // drawing it there directly does).
     struct PlacedKey {
         const void* source = nullptr;
         uint64_t version = 0;
@@ -181,31 +190,29 @@ private:
     struct PlacedHash {
         std::size_t operator()(const PlacedKey& k) const;
     };
+    // What a drawing left on a clear buffer of its own.
+    struct Made {
+        bool made = false;  // false: not drawn (no room for the buffer)
+        SurfacePtr pixels;  // null: nothing lands
+        int x = 0, y = 0;   // frame pixel of pixels' (0, 0)
+    };
     struct Placed {
         std::weak_ptr<const void> source;
-        SurfacePtr pixels;  // what is not clear of it; null: it lands nothing on the frame
-        int x = 0, y = 0;   // frame pixel of pixels' (0, 0)
+        Made drawn;
         std::size_t bytes = 0;
         uint64_t lastUse = 0;
     };
 
-    // An image surface's pixels as Cairo holds them.
-    struct ImageView {
-        unsigned char* data = nullptr;
-        cairo_format_t format = CAIRO_FORMAT_ARGB32;
-        int width = 0, height = 0, stride = 0;
-        static ImageView of(cairo_surface_t* s);
-        // Another Cairo surface over the same pixels, for a thread of its own: Cairo keeps
-        // state in a surface it samples, so threads do not share one.
-        SurfacePtr wrap() const;
-    };
     // A part of the frame, listed while the tree is walked (see setParallel).
     struct Op {
         enum class Kind {
-            lay,   // `surface` laid down on whole pixels (a plain copy)
-            draw,  // `surface` drawn through a transform: made on a clear frame, then laid down
-            call,  // `run` drawn in its turn by the calling thread
-            none,  // lands nothing
+            lay,    // `surface` laid down on whole pixels (a plain copy)
+            draw,   // `picture` drawn through its transform
+            keep,   // `picture` drawn on a buffer of its own by a helper, then laid down
+            group,  // `paints` drawn on a buffer of its own by a helper, then laid down faded
+            paint,  // `surface` drawn through a transform by Cairo in its turn
+            call,   // `run` drawn in its turn by the calling thread
+            none,   // lands nothing
         };
         Kind kind = Kind::none;
         SurfacePtr surface;
@@ -213,32 +220,62 @@ private:
         rt::Matrix m;
         int x0 = 0, y0 = 0;
         double scale = 1, alpha = 1;
-        PixelRect area;                // lay: the frame pixels it covers
+        PixelRect area;                // lay, draw: the frame pixels it covers
         PixelRect solid;               // lay: where it is all solidPixel (clear elsewhere)
         uint32_t solidPixel = 0;
-        bool clipped = false;          // lay: only inside `rects`
-        std::vector<PixelRect> rects;  // lay
+        bool clipped = false;          // lay, draw: only inside `rects`
+        std::vector<PixelRect> rects;  // lay, draw
         bool beneath = false;          // drawn before the occluder
-        bool keep = false;             // draw: kept as a placed drawing under `key`
-        std::size_t drawing = 0;       // draw: its place in drawings_
-        PlacedKey key;
+        TransformedPicture picture;    // draw, keep
+        std::size_t made = 0;          // keep, group: its place in made_
+        PlacedKey key;                 // keep
         std::weak_ptr<const void> source;
         std::function<void(cairo_t*)> run;  // call
     };
-    // What a drawing on a clear frame left there, trimmed of clear pixels.
-    struct ClearDrawing {
-        SurfacePtr pixels;  // null: nothing lands
-        int x = 0, y = 0;
+    // Draws `picture` on a clear buffer of its own, trimmed of clear pixels.
+    static Made drawKept(const TransformedPicture& picture);
+    // What a faded group paints inside it, in its order, as the walk found it.
+    struct GroupPaint {
+        SurfacePtr surface;
+        ImageView view;
+        rt::Matrix m;
+        int x0 = 0, y0 = 0;
+        double scale = 1, alpha = 1;
+        bool copy = false;  // laid on whole pixels
     };
-    // Draws the surface on a clear frame (`clear`: width x height pixels, clear but for where
-    // earlier drawings were made) as paintSurface would draw it on a frame of that size, and
-    // keeps what it left; false when the drawing reached past where it was reckoned to land.
-    static bool drawOnClear(uint32_t* clear, int width, int height, cairo_surface_t* surface, const rt::Matrix& m,
-                            int x0, int y0, double scale, double alpha, ClearDrawing& out);
+    // A faded group's buffer as its insides are drawn on it, over the frame pixels `area`:
+    // what lies straight in the group is drawn the way the frame draws it, whatever else the
+    // group holds; what lies in layers inside it, by Cairo.
+    class GroupCanvas {
+    public:
+        bool open(const PixelRect& area);
+        // A context over the buffer in frame pixels (made when first asked for).
+        cairo_t* cairo();
+        void paint(const GroupPaint& p);
+        Made close();
+
+    private:
+        PixelRect area_;
+        SurfacePtr surface_;
+        PixmanPtr dst_;
+        ContextPtr context_;
+    };
+    // Draws what a faded group paints on a clear buffer over the frame pixels `area`.
+    static Made drawGroup(const PixelRect& area, const std::vector<GroupPaint>& paints);
+    // A group faded as one, drawn straight onto the frame: its insides on a buffer of their
+    // own (by a helper while the frame is listed), laid down with the group's alpha.
+    void drawFaded(cairo_t* cr, const rt::DisplayObject& obj, const rt::Matrix& m, const rt::ColorTransform& inner,
+                   double alpha);
+    // Lays a plain copy of ARGB pixels over `area` onto `dst` (frame pixels, its pixel (0, 0)
+    // the frame's (dx, dy)) inside `within`, faded by `alpha`, as that colour where it is all
+    // `solidPixel` (`solid`, when not empty).
+    static void layCopy(pixman_image_t* dst, const ImageView& view, const PixelRect& area, double alpha,
+                        const PixelRect& solid, uint32_t solidPixel, const PixelRect& within, int dx = 0,
+                        int dy = 0);
     // The placed drawing kept under `key`, or null; `keep` tells whether this drawing is to
     // be kept (the second time it is seen lately, with room in the budget).
     const Placed* sighting(const PlacedKey& key, const std::shared_ptr<const void>& source, bool& keep);
-    void keepPlaced(const PlacedKey& key, const std::weak_ptr<const void>& source, ClearDrawing& drawing);
+    void keepPlaced(const PlacedKey& key, const std::weak_ptr<const void>& source, const Made& drawn);
     // Where a plain copy over `area` is drawn: the dirty tiles, and drawn before the occluder
     // only what it leaves uncovered; false: nowhere.
     bool cutRects(const PixelRect& area, bool beneath, std::vector<PixelRect>& out) const;
@@ -246,9 +283,6 @@ private:
                bool copy, const std::shared_ptr<const void>& source, uint64_t version, Picture* picture);
     void runOps(cairo_t* cr);
     void layOps(cairo_surface_t* target, std::size_t from, std::size_t to);
-    // Lays a plain copy of full alpha onto `dst` (the frame) between rows top and bottom;
-    // false when its pixels are of a kind left to Cairo (other than premultiplied ARGB).
-    bool layDirect(pixman_image_t* dst, const Op& op, int top, int bottom);
 
     void drawChild(cairo_t* cr, const rt::DisplayObject& child, const rt::Matrix& parentM,
                    const rt::ColorTransform& parentCt);
@@ -270,6 +304,15 @@ private:
     void paint(cairo_t* cr, cairo_surface_t* surface, const rt::Matrix& m, int x0, int y0, double scale,
                double alpha, const std::shared_ptr<const void>& source = nullptr, uint64_t version = 0,
                Picture* picture = nullptr);
+    // Draws a turned or scaled picture straight onto the frame inside its clip, as the frame
+    // listed draws it; false when it is left to Cairo.
+    bool drawTransformed(cairo_t* cr, cairo_surface_t* surface, const rt::Matrix& m, int x0, int y0, double scale,
+                         double alpha, Picture* picture);
+    // Lays a plain copy straight onto the frame inside its clip, as the frame listed lays it.
+    void layOnFrame(cairo_t* cr, const ImageView& view, const PixelRect& area, double alpha);
+    // Whether what goes straight onto `cr`'s target can be drawn there by pixman (an image
+    // frame clipped to whole-pixel rectangles), and those rectangles.
+    void findFrameClip(cairo_t* cr);
     // The raster pixels a content raster covers at `scale` through `m`; false: nothing.
     bool rasterBox(const rt::DisplayObject& obj, const rt::Matrix& m, double scale, double& bx0, double& by0,
                    double& bx1, double& by1) const;
@@ -291,6 +334,7 @@ private:
     // Vector pictures by signature, scale and covered pixels.
     std::unordered_map<std::string, std::shared_ptr<Picture>> pictures_;
     std::size_t pictureBytes_ = 0;
+    std::size_t sweptBytes_ = 0;  // pictureBytes_ after the pictures were last looked over
     std::unordered_map<PlacedKey, Placed, PlacedHash> placed_;
     std::unordered_map<PlacedKey, uint64_t, PlacedHash> sighted_;  // drawn once, in that pass
     std::size_t placedBytes_ = 0;
@@ -314,17 +358,19 @@ private:
     const std::vector<PixelRect>* cut_ = nullptr;
     int drawingMask_ = 0;
     bool parallel_ = false;
+    bool direct_ = false;     // this drawTree draws onto the frame's pixels (see findFrameClip)
+    std::vector<PixelRect> frameClip_;
     bool deferring_ = false;  // this drawTree lists what goes onto the frame
     std::vector<Op> ops_;
-    // The drawings on clear frames handed to the threads in this drawTree (a deque: the
-    // threads write to them while more are added).
-    struct Drawing {
-        ClearDrawing out;
-        bool made = false;
-    };
-    std::deque<Drawing> drawings_;
+    // The turned and scaled pictures to keep and the faded groups, drawn by the threads in
+    // this drawTree (a deque: the threads write to them while more are added).
+    std::deque<Made> made_;
+    // While a faded group's insides are walked: what they paint; broken when they hold a
+    // layer or a mask of their own (the group is then drawn as it is walked).
+    std::vector<GroupPaint>* recording_ = nullptr;
+    bool recordBroken_ = false;
+    GroupCanvas* groupCanvas_ = nullptr;  // a broken group's, while it is walked again
     std::unique_ptr<Workers> workers_;
-    std::vector<std::vector<uint32_t>> clearFrames_;  // one per worker
     std::vector<int64_t> rowWork_;                   // scratch
 };
 

@@ -10,11 +10,13 @@ namespace render {
 
 namespace {
 constexpr int kMaxFrameSide = 16384;
-// Fewer pixels drawn again than this are copied back by one thread.
-constexpr int64_t kSharedCopyPixels = 256 * 256;
+// Each thread copying back a frame drawn again copies at least this many pixels.
+constexpr int64_t kCopyBandPixels = 256 * 256;
 // A frame drawn in two parts is given up, for kSplitRest frames, when after kSplitTrial
 // frames its underlay is drawn again, on the average, over more than this share of what the
-// frame is drawn again over.
+// frame is drawn again over: past it, copying the underlay in and out costs more than it
+// spares (in a fever with five chains, the board changes beneath the mist over half of what
+// the mist covers).
 constexpr int kSplitTrial = 8;
 constexpr double kMostUnderShare = 0.2;
 constexpr uint64_t kSplitRest = 240;
@@ -175,7 +177,7 @@ void StageRenderer::patch(const rt::Stage& stage, Output& out, rt::BitmapData& t
     const int64_t pixels = pixelsIn(rects);
     // Shared out by bands of rows when there is much of it.
     auto copy = [&](const rt::BitmapData& from, rt::BitmapData& to) {
-        const int bands = pixels < kSharedCopyPixels ? 1 : compositor_->workers().size();
+        const int bands = int(std::clamp<int64_t>(pixels / kCopyBandPixels, 1, compositor_->workers().size()));
         compositor_->workers().run(bands, [&](int, int band) {
             const int top = int(int64_t(height) * band / bands), bottom = int(int64_t(height) * (band + 1) / bands);
             for (const PixelRect& r : rects) {

@@ -5,23 +5,9 @@
 namespace render {
 
 namespace {
-// More threads than this gain little on a frame's worth of drawing.
-constexpr int kMostHelpers = 5;
-// How long a thread looks for the next job before it sleeps (a frame's jobs come tens of
-// microseconds apart).
-constexpr int kSpins = 4000;
-
-inline void relax() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#else
-    std::this_thread::yield();
-#endif
-}
-
-inline uint32_t job(uint64_t ticket) {
-    return uint32_t(ticket >> 32);
-}
+// More helpers than this buy a frame no time: its jobs are short, and the caller works too
+// (two leave the busiest frames a sixth slower than three; more than three, no faster).
+constexpr int kMostHelpers = 3;
 }  // namespace
 
 int Workers::sparedHelpers() {
@@ -42,70 +28,48 @@ Workers::~Workers() {
     for (std::thread& t : threads_) t.join();
 }
 
-void Workers::take(int worker) {
-    for (;;) {
-        // The ticket names the job as well as the task: a thread that comes late to one job
-        // takes a task of the next only with that job's own count and task.
-        const uint64_t t = ticket_.fetch_add(1, std::memory_order_acq_rel);
-        const uint64_t c = count_.load(std::memory_order_acquire);
-        const uint32_t index = uint32_t(t);
-        if (job(c) != job(t) || index >= uint32_t(c)) return;
-        try {
-            (*task_)(worker, int(index));
-        } catch (...) {
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (!error_) error_ = std::current_exception();
-        }
-        if (done_.fetch_add(1, std::memory_order_acq_rel) + 1 == int(uint32_t(c))) {
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (waiting_) finished_.notify_one();
-        }
+void Workers::runTask(std::unique_lock<std::mutex>& lock, int worker, int index) {
+    const std::function<void(int, int)>& task = *task_;
+    lock.unlock();
+    std::exception_ptr error;
+    try {
+        task(worker, index);
+    } catch (...) {
+        error = std::current_exception();
     }
+    lock.lock();
+    if (error && !error_) error_ = error;
+    if (++done_ == count_) finished_.notify_all();
 }
 
-bool Workers::takePosted(int worker) {
-    std::function<void(int)> task;
-    {
-        std::lock_guard<std::mutex> lock(postMutex_);
-        if (posted_.empty()) return false;
-        task = std::move(posted_.front());
-        posted_.pop_front();
-        queued_.fetch_sub(1, std::memory_order_relaxed);
-    }
+void Workers::runPosted(std::unique_lock<std::mutex>& lock, int worker) {
+    std::function<void(int)> task = std::move(posted_.front());
+    posted_.pop_front();
+    lock.unlock();
+    std::exception_ptr error;
     try {
         task(worker);
     } catch (...) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (!error_) error_ = std::current_exception();
+        error = std::current_exception();
     }
-    unfinished_.fetch_sub(1, std::memory_order_acq_rel);
-    return true;
+    task = nullptr;  // what it holds goes before the caller hears it is done
+    lock.lock();
+    if (error && !error_) error_ = error;
+    if (--unfinished_ == 0) finished_.notify_all();
 }
 
 void Workers::serve(int worker) {
-    uint32_t seen = 0;
-    auto idle = [&] {
-        return job(ticket_.load(std::memory_order_acquire)) == seen && queued_.load(std::memory_order_acquire) == 0 &&
-               !stop_.load(std::memory_order_acquire);
-    };
+    std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        int spins = 0;
-        while (idle()) {
-            if (++spins < kSpins) {
-                relax();
-                continue;
-            }
-            std::unique_lock<std::mutex> lock(mutex_);
-            ++sleepers_;
-            wake_.wait(lock, [&] { return !idle(); });
-            --sleepers_;
+        ++sleepers_;
+        wake_.wait(lock, [&] { return stop_ || !posted_.empty() || (task_ && next_ < count_); });
+        --sleepers_;
+        if (stop_) return;
+        if (task_ && next_ < count_) {
+            runTask(lock, worker, next_++);
+        } else {
+            runPosted(lock, worker);
         }
-        if (stop_.load(std::memory_order_acquire)) return;
-        if (takePosted(worker)) continue;
-        const uint32_t current = job(ticket_.load(std::memory_order_acquire));
-        if (current == seen) continue;
-        seen = current;
-        take(worker);
     }
 }
 
@@ -114,32 +78,32 @@ void Workers::post(std::function<void(int worker)> task) {
         task(0);
         return;
     }
-    unfinished_.fetch_add(1, std::memory_order_acq_rel);
-    {
-        std::lock_guard<std::mutex> lock(postMutex_);
-        posted_.push_back(std::move(task));
-        queued_.fetch_add(1, std::memory_order_release);
-    }
     bool wake = false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        wake = sleepers_ > 0;
+        posted_.push_back(std::move(task));
+        ++unfinished_;
+        // A helper already awake takes it when it is done with the one in hand.
+        wake = sleepers_ > 0 && int(posted_.size()) <= sleepers_;
     }
     if (wake) wake_.notify_one();
 }
 
+std::exception_ptr Workers::takeError() {
+    std::exception_ptr error = error_;
+    error_ = nullptr;
+    return error;
+}
+
 void Workers::drain() {
-    while (takePosted(0)) {
-    }
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!posted_.empty()) runPosted(lock, 0);
     // The rest are under way on the helpers.
-    while (unfinished_.load(std::memory_order_acquire) > 0) std::this_thread::yield();
-    std::exception_ptr error;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        error = error_;
-        error_ = nullptr;
+    finished_.wait(lock, [&] { return unfinished_ == 0; });
+    if (std::exception_ptr error = takeError()) {
+        lock.unlock();
+        std::rethrow_exception(error);
     }
-    if (error) std::rethrow_exception(error);
 }
 
 void Workers::run(int count, const std::function<void(int worker, int index)>& task) {
@@ -148,30 +112,27 @@ void Workers::run(int count, const std::function<void(int worker, int index)>& t
         for (int i = 0; i < count; ++i) task(0, i);
         return;
     }
-    bool wake = false;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        task_ = &task;
-        done_.store(0, std::memory_order_relaxed);
-        error_ = nullptr;
-        const uint32_t next = job(ticket_.load(std::memory_order_relaxed)) + 1;
-        count_.store(uint64_t(next) << 32 | uint32_t(count), std::memory_order_release);
-        ticket_.store(uint64_t(next) << 32, std::memory_order_release);
-        wake = sleepers_ > 0;
+    std::unique_lock<std::mutex> lock(mutex_);
+    task_ = &task;
+    count_ = count;
+    next_ = done_ = 0;
+    const int wanted = std::min(count - 1, sleepers_);
+    lock.unlock();
+    // As many helpers as there are tasks beside the caller's.
+    if (wanted >= int(threads_.size())) {
+        wake_.notify_all();
+    } else {
+        for (int i = 0; i < wanted; ++i) wake_.notify_one();
     }
-    if (wake) wake_.notify_all();
-    take(0);
-    for (int spins = 0; done_.load(std::memory_order_acquire) < count && spins < kSpins; ++spins) relax();
-    std::exception_ptr error;
-    {
-        std::unique_lock<std::mutex> lock(mutex_);
-        waiting_ = true;
-        finished_.wait(lock, [&] { return done_.load(std::memory_order_acquire) >= count; });
-        waiting_ = false;
-        error = error_;
-        error_ = nullptr;
+    lock.lock();
+    while (next_ < count_) runTask(lock, 0, next_++);
+    finished_.wait(lock, [&] { return done_ == count_; });
+    task_ = nullptr;
+    count_ = next_ = done_ = 0;
+    if (std::exception_ptr error = takeError()) {
+        lock.unlock();
+        std::rethrow_exception(error);
     }
-    if (error) std::rethrow_exception(error);
 }
 
 }  // namespace render

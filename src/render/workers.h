@@ -1,9 +1,9 @@
 #pragma once
 // A few threads that share out one job at a time with the thread that asks: the parts of a
-// frame that do not depend on one another (pictures drawn on clear frames of their own, the
-// frame's bands of rows) are done at once. A frame asks for several short jobs one after
-// another, so a thread between jobs waits a moment awake before it sleeps.
-#include <atomic>
+// frame that do not depend on one another (pictures drawn on buffers of their own, the
+// frame's bands of rows) are done at once. A thread with nothing to do sleeps until it is
+// handed something: a frame's jobs leave the helpers idle most of the time, and an idle
+// helper costs nothing.
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -23,7 +23,8 @@ public:
     Workers(const Workers&) = delete;
     Workers& operator=(const Workers&) = delete;
 
-    // The helpers this machine can spare for drawing.
+    // The helpers this machine can spare for drawing: a frame's worth of drawing gains no
+    // time from more than a few.
     static int sparedHelpers();
     // Threads that take part in a job: the helpers and the caller.
     int size() const { return int(threads_.size()) + 1; }
@@ -40,27 +41,23 @@ public:
 
 private:
     void serve(int worker);
-    // Does the job's tasks while there are any left.
-    void take(int worker);
-    // Does one posted task; false when there was none.
-    bool takePosted(int worker);
+    // Does task `index` of the job, or the posted task, outside the lock, and keeps the
+    // first exception; the lock is held again on return.
+    void runTask(std::unique_lock<std::mutex>& lock, int worker, int index);
+    void runPosted(std::unique_lock<std::mutex>& lock, int worker);
+    std::exception_ptr takeError();
 
     std::vector<std::thread> threads_;
     std::mutex mutex_;
     std::condition_variable wake_, finished_;
+    // The job under way (guarded by mutex_): its task, how many, the next to hand out and
+    // how many are done.
     const std::function<void(int, int)>* task_ = nullptr;
-    // The job's number (high half) and its count of tasks (low half), set before the ticket.
-    std::atomic<uint64_t> count_{0};
-    // The job's number (high half) and the next task to hand out (low half).
-    std::atomic<uint64_t> ticket_{0};
-    std::atomic<int> done_{0};
-    std::atomic<bool> stop_{false};
-    std::mutex postMutex_;
+    int count_ = 0, next_ = 0, done_ = 0;
     std::deque<std::function<void(int)>> posted_;
-    std::atomic<int> queued_{0};   // in posted_
-    std::atomic<int> unfinished_{0};  // posted and not yet done
+    int unfinished_ = 0;  // posted and not yet done
     int sleepers_ = 0;
-    bool waiting_ = false;
+    bool stop_ = false;
     std::exception_ptr error_;
 };
 

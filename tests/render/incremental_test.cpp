@@ -315,6 +315,61 @@ TEST_F(Patching, UnderDriftingMistOnlyWhatChangedBeneathIsDrawnAgain) {
     }
 }
 
+// ---- A group fading as one: its insides drawn alike whatever else it holds ----
+
+TEST_F(Patching, AFadingGroupDrawsItsInsidesAlikeWhileALayerInsideComesAndGoes) {
+    auto back = std::make_shared<rt::Shape>();
+    back->graphics().beginFill(0x88CC88);
+    back->graphics().drawRect(0, 0, 640, 1120);
+    add(back);
+    // Turned, scaled and plain pictures in a group that fades, and a pair inside it that may
+    // fade on its own (a layer inside the layer).
+    auto group = add(std::make_shared<rt::Sprite>());
+    group->setAlpha(0.7);
+    auto turned = std::make_shared<rt::Bitmap>(solid(80, 50, 0xFFD04060), true);
+    turned->setPosition(120.4, 300.2);
+    turned->setRotation(23);
+    group->addChild(turned);
+    auto scaled = std::make_shared<rt::Bitmap>(solid(60, 60, 0xC04060D0), true);
+    scaled->setPosition(300.5, 420.25);
+    scaled->setScale(1.37);
+    group->addChild(scaled);
+    group->addChild(std::make_shared<rt::Bitmap>(solid(40, 40, 0xFF206020))).setPosition(200, 600);
+    auto pair = std::make_shared<rt::Sprite>();
+    pair->addChild(std::make_shared<rt::Bitmap>(solid(30, 30, 0xFF2040A0)));
+    pair->addChild(std::make_shared<rt::Bitmap>(solid(30, 30, 0xFFA04020))).setPosition(15, 15);
+    pair->setPosition(420, 200);
+    group->addChild(pair);
+    auto walker = std::make_shared<rt::Shape>();  // moves over the group now and then
+    walker->graphics().beginFill(0xE0E040, 0.8);
+    walker->graphics().drawCircle(0, 0, 20);
+    add(walker);
+
+    Pair frames;
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"the pair fades on its own", [&] { pair->setAlpha(0.5); }},
+        {"the walker moves", [&] { walker->setPosition(150, 320); }},
+        {"the pair shows whole", [&] { pair->setAlpha(1); }},
+        {"the pair is masked", [&] {
+             auto mask = std::make_shared<rt::Shape>();
+             mask->graphics().beginFill(0);
+             mask->graphics().drawCircle(20, 20, 18);
+             pair->setMask(mask);
+         }},
+        {"the turned one turns on", [&] { turned->setRotation(31); }},
+        {"the pair is unmasked", [&] { pair->setMask(nullptr); }},
+        {"the group fades further", [&] { group->setAlpha(0.4); }},
+    };
+    ASSERT_TRUE(frames.compare(stage));
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        change();
+        runtime.step(1);
+        ASSERT_TRUE(frames.compare(stage));
+        ASSERT_TRUE(frames.compare(stage, 810, 1360));
+    }
+}
+
 // ---- Random changes of every kind a game makes ----
 
 class RandomChanges : public RenderTest {

@@ -1,0 +1,231 @@
+#include "render/transformed.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace render {
+
+namespace {
+
+struct PixmanUnref {
+    void operator()(pixman_image_t* i) const { pixman_image_unref(i); }
+};
+using Image = std::unique_ptr<pixman_image_t, PixmanUnref>;
+
+// Past this, pixman's 16.16 numbers do not hold a picture's coordinates.
+constexpr double kMostFixed = 30000;
+
+// A run of rows or columns of a rectangle's edge and how much of each pixel it covers.
+struct Span {
+    int from, to;
+    double cover;
+};
+
+// The pixels from lo to hi: the partly covered first and last ones apart.
+int spansOf(double lo, double hi, std::array<Span, 3>& out) {
+    const int a = int(std::floor(lo)), b = int(std::ceil(hi));
+    if (b - a <= 1) {
+        out[0] = {a, a + 1, hi - lo};
+        return 1;
+    }
+    int n = 0;
+    const double first = a + 1 - lo, last = hi - (b - 1);
+    int inner0 = a, inner1 = b;
+    if (first < 1) {
+        out[n++] = {a, a + 1, first};
+        inner0 = a + 1;
+    }
+    if (last < 1) inner1 = b - 1;
+    if (inner1 > inner0) out[n++] = {inner0, inner1, 1};
+    if (last < 1) out[n++] = {b - 1, b, last};
+    return n;
+}
+
+pixman_fixed_t fixed(double v) {
+    return pixman_fixed_t(std::llround(v * 65536.0));
+}
+
+// A turned picture's reach is looked at in strips this many rows high, and its rows in
+// blocks this many high, for where it lands.
+constexpr int kStripRows = 8;
+constexpr int kBlockRows = 4;
+// An upright picture landing on at most this many pixels is laid through a mask of its
+// edges' covers in one composite, a larger one piece by piece.
+constexpr int64_t kMostMaskedPixels = 96 * 96;
+
+}  // namespace
+
+std::vector<RowSpan> rowSpansOf(const ImageView& source) {
+    std::vector<RowSpan> rows(std::size_t(std::max(0, source.height)));
+    if (source.format != CAIRO_FORMAT_ARGB32 || !source.data) return rows;
+    for (int y = 0; y < source.height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(source.data + std::ptrdiff_t(y) * source.stride);
+        int from = 0, to = source.width;
+        while (from < to && row[from] == 0) ++from;
+        while (to > from && row[to - 1] == 0) --to;
+        rows[std::size_t(y)] = {from, to};
+    }
+    return rows;
+}
+
+ImageView ImageView::of(cairo_surface_t* s) {
+    return ImageView{cairo_image_surface_get_data(s), cairo_image_surface_get_format(s),
+                     cairo_image_surface_get_width(s), cairo_image_surface_get_height(s),
+                     cairo_image_surface_get_stride(s)};
+}
+
+TransformedPicture::Fit TransformedPicture::prepare(const ImageView& source, const rt::Matrix& m, int x0, int y0, double scale,
+                                 double alpha, int width, int height, const std::vector<RowSpan>* rows) {
+    if (source.format != CAIRO_FORMAT_ARGB32) return Fit::unfit;
+    if (!source.data || source.width < 1 || source.height < 1 || !(alpha > 0)) return Fit::nowhere;
+    const double det = m.a * m.d - m.b * m.c;
+    if (!(scale > 0) || !std::isfinite(det) || std::fabs(det) < 1e-12) return Fit::nowhere;
+    source_ = source;
+    upright_ = m.b == 0 && m.c == 0;
+    alpha_ = std::min(1.0, alpha);
+    // Where the picture lands: turned, a picture pixel past its edge still samples it.
+    const double edge = upright_ ? 0 : 1;
+    const rt::Matrix toFrame = m * rt::Matrix::scaling(1 / scale, 1 / scale) * rt::Matrix::translation(x0, y0);
+    const rt::Rectangle lands =
+        toFrame.transformRect({-edge, -edge, source.width + 2 * edge, source.height + 2 * edge});
+    if (!std::isfinite(lands.x + lands.y + lands.width + lands.height)) return Fit::unfit;
+    x0_ = lands.x, y0_ = lands.y, x1_ = lands.right(), y1_ = lands.bottom();
+    auto fit = [](double v, int hi) { return int(std::clamp(v, 0.0, double(hi))); };
+    reach_ = {fit(std::floor(x0_), width), fit(std::floor(y0_), height), fit(std::ceil(x1_), width),
+              fit(std::ceil(y1_), height)};
+    if (reach_.empty()) return Fit::nowhere;
+    // Frame pixels are counted from the middle of where it lands, so pixman's fixed-point
+    // numbers stay small and exact enough all over the picture.
+    originX_ = (reach_.x0 + reach_.x1) / 2;
+    originY_ = (reach_.y0 + reach_.y1) / 2;
+    const rt::Matrix back = toFrame.inverted() * rt::Matrix::translation(originX_, originY_);
+    for (double v : {back.a, back.b, back.c, back.d, back.tx, back.ty}) {
+        if (!std::isfinite(v) || std::fabs(v) > kMostFixed) return Fit::unfit;
+    }
+    if (reach_.x1 - reach_.x0 > kMostFixed || reach_.y1 - reach_.y0 > kMostFixed) return Fit::unfit;
+    pixman_transform_init_identity(&transform_);
+    transform_.matrix[0][0] = fixed(back.a);
+    transform_.matrix[0][1] = fixed(back.c);
+    transform_.matrix[0][2] = fixed(back.tx);
+    transform_.matrix[1][0] = fixed(back.b);
+    transform_.matrix[1][1] = fixed(back.d);
+    transform_.matrix[1][2] = fixed(back.ty);
+    strips_.clear();
+    if (!upright_ && rows && int(rows->size()) == source.height) {
+        // Where each block of rows lands, a pixel of the picture past its spans on every side
+        // (bilinear sampling reaches half a pixel past a pixel): outside all of them, the
+        // frame samples only clear pixels, and laying those changes nothing.
+        const int strips = (reach_.y1 - reach_.y0 + kStripRows - 1) / kStripRows;
+        strips_.assign(std::size_t(strips), RowSpan{reach_.x1, reach_.x0});
+        for (int y = 0; y < source.height; y += kBlockRows) {
+            int from = source.width, to = 0;
+            for (int r = y; r < std::min(source.height, y + kBlockRows); ++r) {
+                const RowSpan& span = (*rows)[std::size_t(r)];
+                if (span.to <= span.from) continue;
+                from = std::min(from, span.from);
+                to = std::max(to, span.to);
+            }
+            if (to <= from) continue;
+            const rt::Rectangle block = toFrame.transformRect(
+                {double(from - 1), double(y - 1), double(to - from + 2), double(std::min(kBlockRows, source.height - y) + 2)});
+            const int bx0 = std::max(reach_.x0, int(std::floor(block.x)) - 1);
+            const int bx1 = std::min(reach_.x1, int(std::ceil(block.right())) + 1);
+            const int by0 = std::max(reach_.y0, int(std::floor(block.y)) - 1);
+            const int by1 = std::min(reach_.y1, int(std::ceil(block.bottom())) + 1);
+            if (bx1 <= bx0 || by1 <= by0) continue;
+            for (int s = (by0 - reach_.y0) / kStripRows; s <= (by1 - 1 - reach_.y0) / kStripRows; ++s) {
+                RowSpan& strip = strips_[std::size_t(s)];
+                strip = {std::min(strip.from, bx0), std::max(strip.to, bx1)};
+            }
+        }
+    }
+    return Fit::lands;
+}
+
+void TransformedPicture::draw(pixman_image_t* dst, int dx, int dy, const PixelRect& within) const {
+    const PixelRect area{std::max(within.x0, reach_.x0), std::max(within.y0, reach_.y0),
+                         std::min(within.x1, reach_.x1), std::min(within.y1, reach_.y1)};
+    if (area.empty()) return;
+    // pixman keeps state in an image it samples: each drawing makes its own.
+    Image src(pixman_image_create_bits(PIXMAN_a8r8g8b8, source_.width, source_.height,
+                                       reinterpret_cast<uint32_t*>(source_.data), source_.stride));
+    if (!src) return;
+    pixman_image_set_transform(src.get(), &transform_);
+    pixman_image_set_filter(src.get(), PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    pixman_image_set_repeat(src.get(), upright_ ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE);
+    auto lay = [&](const PixelRect& part, double cover) {
+        const int x0 = std::max(part.x0, area.x0), y0 = std::max(part.y0, area.y0);
+        const int x1 = std::min(part.x1, area.x1), y1 = std::min(part.y1, area.y1);
+        if (x1 <= x0 || y1 <= y0) return;
+        const double a = cover * alpha_;
+        Image mask;
+        if (a < 1) {
+            const pixman_color_t c{0, 0, 0, uint16_t(std::lround(a * 65535))};
+            mask.reset(pixman_image_create_solid_fill(&c));
+        }
+        pixman_image_composite32(PIXMAN_OP_OVER, src.get(), mask.get(), dst, x0 - originX_, y0 - originY_, 0, 0,
+                                 x0 - dx, y0 - dy, x1 - x0, y1 - y0);
+    };
+    if (!upright_) {
+        if (strips_.empty()) {
+            lay(area, 1);
+            return;
+        }
+        // Strip by strip, only where it may land (pixman's pixels do not depend on where a
+        // drawing starts).
+        const int first = (area.y0 - reach_.y0) / kStripRows, last = (area.y1 - 1 - reach_.y0) / kStripRows;
+        for (int s = first; s <= last; ++s) {
+            const RowSpan& strip = strips_[std::size_t(s)];
+            if (strip.to <= strip.from) continue;
+            const int top = reach_.y0 + s * kStripRows;
+            lay(PixelRect{strip.from, top, strip.to, top + kStripRows}, 1);
+        }
+        return;
+    }
+    // Upright: inside its rectangle, the pixels its edges cross covered in part.
+    std::array<Span, 3> columns, rows;
+    const int nc = spansOf(x0_, x1_, columns), nr = spansOf(y0_, y1_, rows);
+    const int64_t pixels = int64_t(reach_.x1 - reach_.x0) * (reach_.y1 - reach_.y0);
+    if (pixels <= kMostMaskedPixels && nc * nr > 1) {
+        // A small one is laid at once through a mask of those covers (each pixel's the
+        // same as laid piece by piece): a composite for each piece costs more than it lays.
+        const int w = area.x1 - area.x0, h = area.y1 - area.y0;
+        const int stride = (w + 3) & ~3;
+        std::vector<uint8_t> covers(std::size_t(stride) * std::size_t(h), 0);
+        auto coverOf = [](const std::array<Span, 3>& spans, int n, int v) {
+            for (int i = 0; i < n; ++i)
+                if (v >= spans[i].from && v < spans[i].to) return spans[i].cover;
+            return 0.0;
+        };
+        auto level = [](double c) { return uint8_t(std::lround(c * 65535) >> 8); };
+        std::vector<double> across(static_cast<std::size_t>(w));
+        std::vector<uint8_t> inner(static_cast<std::size_t>(w));  // a row its edges do not cross
+        for (int x = 0; x < w; ++x) {
+            across[std::size_t(x)] = coverOf(columns, nc, area.x0 + x) * alpha_;
+            inner[std::size_t(x)] = level(across[std::size_t(x)]);
+        }
+        for (int y = 0; y < h; ++y) {
+            const double down = coverOf(rows, nr, area.y0 + y);
+            uint8_t* row = covers.data() + std::size_t(y) * std::size_t(stride);
+            if (down == 1) {
+                std::copy(inner.begin(), inner.end(), row);
+                continue;
+            }
+            for (int x = 0; x < w; ++x) row[x] = level(across[std::size_t(x)] * down);
+        }
+        Image mask(pixman_image_create_bits(PIXMAN_a8, w, h, reinterpret_cast<uint32_t*>(covers.data()), stride));
+        if (!mask) return;
+        pixman_image_composite32(PIXMAN_OP_OVER, src.get(), mask.get(), dst, area.x0 - originX_, area.y0 - originY_, 0,
+                                 0, area.x0 - dx, area.y0 - dy, w, h);
+        return;
+    }
+    for (int r = 0; r < nr; ++r)
+        for (int c = 0; c < nc; ++c)
+            lay(PixelRect{columns[c].from, rows[r].from, columns[c].to, rows[r].to}, columns[c].cover * rows[r].cover);
+}
+
+}  // namespace render

@@ -65,14 +65,37 @@ const std::vector<PixelBox>& FrameChanges::take(const uint32_t* pixels, int widt
         width <= 0 || height <= 0)
         return update(pixels, width, height);
     boxes_.clear();
+    // The renderer's damage comes in whole tiles, and much of a tile drawn again comes out
+    // as it was (a piece bobbing by a pixel, a figure of the money changing one digit):
+    // inside each box, only what differs from the frame shown is sent, boxed per band as
+    // update() does. Comparing is far cheaper than scaling into the window.
     for (PixelBox b : changed) {
         b = {std::max(b.x0, 0), std::max(b.y0, 0), std::min(b.x1, width), std::min(b.y1, height)};
         if (b.empty()) continue;
-        for (int y = b.y0; y < b.y1; ++y) {
-            const std::size_t at = std::size_t(y) * std::size_t(width) + std::size_t(b.x0);
-            std::memcpy(shown_.data() + at, pixels + at, std::size_t(b.x1 - b.x0) * 4);
+        const std::size_t first = boxes_.size();
+        for (int band = b.y0; band < b.y1; band += kBandRows) {
+            PixelBox box{b.x1, -1, -1, -1};
+            for (int y = band; y < std::min(band + kBandRows, b.y1); ++y) {
+                const uint32_t* now = pixels + std::size_t(y) * width;
+                uint32_t* was = shown_.data() + std::size_t(y) * width;
+                if (std::memcmp(now + b.x0, was + b.x0, std::size_t(b.x1 - b.x0) * 4) == 0) continue;
+                int left = b.x0, right = b.x1 - 1;
+                while (now[left] == was[left]) ++left;
+                while (now[right] == was[right]) --right;
+                std::memcpy(was + left, now + left, std::size_t(right - left + 1) * 4);
+                box.x0 = std::min(box.x0, left);
+                box.x1 = std::max(box.x1, right + 1);
+                if (box.y0 < 0) box.y0 = y;
+                box.y1 = y + 1;
+            }
+            if (box.y0 < 0) continue;
+            if (boxes_.size() > first && boxes_.back().y1 == box.y0 && worthJoining(boxes_.back(), box)) {
+                PixelBox& last = boxes_.back();
+                last = {std::min(last.x0, box.x0), last.y0, std::max(last.x1, box.x1), box.y1};
+            } else {
+                boxes_.push_back(box);
+            }
         }
-        boxes_.push_back(b);
     }
     return boxes_;
 }

@@ -26,8 +26,8 @@ public:
     // The frame is then kept as the one shown.
     const std::vector<PixelBox>& update(const uint32_t* pixels, int width, int height);
     // The same when the maker of the frame knows where it changed: only `changed` (clipped
-    // to the frame) is taken over, and given back. Without a kept frame of that size, all
-    // of it is.
+    // to the frame) is compared and taken over; given back are boxes inside it that hold
+    // every pixel of it that differs. Without a kept frame of that size, all of it is.
     const std::vector<PixelBox>& take(const uint32_t* pixels, int width, int height,
                                       const std::vector<PixelBox>& changed);
     // The frame kept as shown (null before the first update).

@@ -202,10 +202,17 @@ void StageRenderer::patch(const rt::Stage& stage, Output& out, rt::BitmapData& t
         // its edges lie on whole pixels; otherwise it is painted whole.
         const bool onPixels =
             std::floor(bx) == bx && std::floor(by) == by && std::floor(bw) == bw && std::floor(bh) == bh;
+        // The margin, opaque, under a backing as opaque that lands on whole pixels and
+        // holds every rectangle, would be painted over at once: then it is left out.
+        const bool allOnStage = onPixels && std::all_of(rects.begin(), rects.end(), [&](const PixelRect& r) {
+            return r.x0 >= bx && r.y0 >= by && r.x1 <= bx + bw && r.y1 <= by + bh;
+        });
         cairo_save(cr);
         cairo_clip(cr);
-        setRgb(cr, marginColor_);
-        cairo_paint(cr);
+        if (!allOnStage) {
+            setRgb(cr, marginColor_);
+            cairo_paint(cr);
+        }
         if (!onPixels) cairo_restore(cr);
         setRgb(cr, backgroundColor_);
         cairo_rectangle(cr, bx, by, bw, bh);

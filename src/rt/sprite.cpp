@@ -281,6 +281,13 @@ bool Graphics::hitTest(double x, double y, bool shapeFlag) const {
     if (g.bounds.isEmpty() || !g.bounds.contains(x, y)) {
         // contains() leaves out the right and bottom edges; a line's edge still counts below.
         if (!shapeFlag || g.strokes.empty()) return false;
+        // The bounds hold every line with its half width: a point beyond them (by more than
+        // the rounding of their sides) is on none of them. The pointer rests far from most
+        // outlines of the stage, tested again each tick.
+        constexpr double kSlack = 1e-6;
+        const Rectangle& b = g.bounds;
+        if (x < b.x - kSlack || y < b.y - kSlack || x > b.x + b.width + kSlack || y > b.y + b.height + kSlack)
+            return false;
     }
     if (!shapeFlag) return true;
     for (const auto& group : g.fills) {

@@ -84,6 +84,31 @@ TEST(FrameChanges, TakesOnlyWhatTheMakerSaysChanged) {
     EXPECT_TRUE(changes.take(second.data(), W, H, {}).empty());
 }
 
+TEST(FrameChanges, TakesOnlyWhatDiffersInsideTheMakersBoxes) {
+    FrameChanges changes;
+    std::vector<uint32_t> frame = noise(W, H, 5);
+    changes.update(frame.data(), W, H);
+    // Inside a large box, two small changes far apart; a change outside every box is not
+    // looked at; a box with nothing changed gives nothing.
+    std::vector<std::pair<int, int>> changed = {{3, 2}, {40, 60}, {41, 61}};
+    for (auto [x, y] : changed) frame[std::size_t(y) * W + x] ^= 0x00010203u;
+    frame[std::size_t(90) * W + 60] ^= 0x00040506u;
+    const auto& boxes = changes.take(frame.data(), W, H, {{0, 0, 48, 80}, {50, 0, 64, 10}});
+    for (auto [x, y] : changed) EXPECT_TRUE(inside(boxes, x, y)) << x << "," << y;
+    for (const auto& b : boxes) {
+        EXPECT_TRUE(b.x0 >= 0 && b.y0 >= 0 && b.x1 <= 48 && b.y1 <= 80) << "inside the maker's box";
+    }
+    EXPECT_LE(area(boxes), 5) << "only the changed pixels: " << area(boxes);
+    for (int y = 0; y < H; ++y) {
+        for (int x = 0; x < W; ++x) {
+            const std::size_t i = std::size_t(y) * W + x;
+            const bool outside = x == 60 && y == 90;
+            ASSERT_EQ(changes.shown()[i] == frame[i], !outside) << x << "," << y;
+        }
+    }
+    EXPECT_TRUE(changes.take(frame.data(), W, H, {{0, 0, 48, 80}}).empty()) << "nothing differs now";
+}
+
 // The window sends only the renderer's damage of a frame: every pixel that changed must lie
 // inside it.
 TEST(FrameChanges, TheRenderersDamageHoldsEveryPixelItChanged) {

@@ -162,3 +162,26 @@ TEST(Graphics, LinesOffTurnsLaterLinesOff) {
 }
 
 }  // namespace
+
+namespace {
+
+// A line is hit out to its half width on every side, its right and bottom edges too, and
+// nowhere past them.
+TEST(Graphics, LinesAreHitToTheirEdgesAndNoFurther) {
+    rt::Graphics g;
+    g.lineStyle(4);
+    g.moveTo(10, 10);
+    g.lineTo(100, 60);
+    g.lineTo(30, 90);
+    EXPECT_TRUE(g.hitTest(30, 92, true)) << "the bottom edge";
+    EXPECT_TRUE(g.hitTest(102, 60, true)) << "the right edge";
+    EXPECT_TRUE(g.hitTest(8, 10, true)) << "the left edge";
+    EXPECT_TRUE(g.hitTest(10, 8, true)) << "the top edge";
+    EXPECT_FALSE(g.hitTest(30, 92.01, true));
+    EXPECT_FALSE(g.hitTest(102.01, 60, true));
+    EXPECT_FALSE(g.hitTest(200, 60, true));
+    EXPECT_FALSE(g.hitTest(-50, -50, true));
+    EXPECT_FALSE(g.hitTest(60, 60, true)) << "inside the bounds, off the line";
+}
+
+}  // namespace

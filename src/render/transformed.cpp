@@ -57,7 +57,75 @@ constexpr int kBlockRows = 4;
 // edges' covers in one composite, a larger one piece by piece.
 constexpr int64_t kMostMaskedPixels = 96 * 96;
 
+// Channels of a premultiplied ARGB pixel spread to 16 bits each (blue, red, green, alpha from
+// the low end), so all four are weighed in one 64-bit number.
+inline uint64_t spread(uint32_t p) {
+    return uint64_t(p & 0x00FF00FFu) | uint64_t(p & 0xFF00FF00u) << 24;
+}
+inline uint32_t gather(uint64_t v) {
+    return uint32_t(v & 0x00FF00FFu) | uint32_t(v >> 24 & 0xFF00FF00u);
+}
+constexpr uint64_t kLanes = 0x00FF00FF00FF00FFull;
+constexpr uint64_t kHalves = 0x0080008000800080ull;
+// a and b, each lane from 0 to 255, mixed by w / 256 of b (w from 0 to 256), rounded.
+inline uint64_t mix(uint64_t a, uint64_t b, uint64_t w) {
+    return ((a * (256 - w) + b * w + kHalves) >> 8) & kLanes;
+}
+// Each lane times f / 255 (f from 0 to 255), rounded.
+inline uint64_t times(uint64_t v, uint64_t f) {
+    const uint64_t t = v * f + kHalves;
+    return ((t + (t >> 8 & kLanes)) >> 8) & kLanes;
+}
+
 }  // namespace
+
+// A turned picture is sampled here rather than by pixman, whose general bilinear path for
+// turned pictures costs several times as much per pixel as a plain scale. Each frame pixel
+// comes from its own place in the picture, found in whole fixed-point steps from the
+// transform alone, so a band drawn by itself has the pixels of the whole drawing.
+void TransformedPicture::drawTurned(uint32_t* dst, int stride, int dx, int dy, const PixelRect& part) const {
+    const int64_t m00 = transform_.matrix[0][0], m01 = transform_.matrix[0][1], m02 = transform_.matrix[0][2];
+    const int64_t m10 = transform_.matrix[1][0], m11 = transform_.matrix[1][1], m12 = transform_.matrix[1][2];
+    const int w = source_.width, h = source_.height;
+    const uint64_t fade = uint64_t(std::lround(alpha_ * 255));
+    const auto* pixels = reinterpret_cast<const unsigned char*>(source_.data);
+    auto texel = [&](int x, int y) -> uint32_t {
+        if (x < 0 || y < 0 || x >= w || y >= h) return 0;
+        return reinterpret_cast<const uint32_t*>(pixels + std::ptrdiff_t(y) * source_.stride)[x];
+    };
+    for (int fy = part.y0; fy < part.y1; ++fy) {
+        // Picture coordinates of the middle of each pixel in 1/131072ths, less half a
+        // picture pixel: bilinear samples are centred on picture pixels.
+        const int64_t u = 2 * int64_t(part.x0 - originX_) + 1, v = 2 * int64_t(fy - originY_) + 1;
+        int64_t sx = m00 * u + m01 * v + 2 * m02 - 65536;
+        int64_t sy = m10 * u + m11 * v + 2 * m12 - 65536;
+        const int64_t stepX = 2 * m00, stepY = 2 * m10;
+        uint32_t* out = reinterpret_cast<uint32_t*>(reinterpret_cast<unsigned char*>(dst) +
+                                                    std::ptrdiff_t(fy - dy) * stride) - dx;
+        for (int fx = part.x0; fx < part.x1; ++fx, sx += stepX, sy += stepY) {
+            const int64_t ix = sx >> 17, iy = sy >> 17;
+            if (ix < -1 || iy < -1 || ix >= w || iy >= h) continue;
+            const int x = int(ix), y = int(iy);
+            uint32_t tl, tr, bl, br;
+            if (x >= 0 && y >= 0 && x + 1 < w && y + 1 < h) {
+                const auto* row = reinterpret_cast<const uint32_t*>(pixels + std::ptrdiff_t(y) * source_.stride) + x;
+                const auto* next = reinterpret_cast<const uint32_t*>(reinterpret_cast<const unsigned char*>(row) +
+                                                                     source_.stride);
+                tl = row[0], tr = row[1], bl = next[0], br = next[1];
+            } else {
+                tl = texel(x, y), tr = texel(x + 1, y), bl = texel(x, y + 1), br = texel(x + 1, y + 1);
+            }
+            if ((tl | tr | bl | br) == 0) continue;
+            const uint64_t wx = uint64_t(sx >> 9 & 0xFF), wy = uint64_t(sy >> 9 & 0xFF);
+            uint64_t s = mix(mix(spread(tl), spread(bl), wy), mix(spread(tr), spread(br), wy), wx);
+            if (fade < 255) s = times(s, fade);
+            const uint64_t sa = s >> 48;
+            if (sa == 0 && s == 0) continue;
+            uint32_t& d = out[fx];
+            d = sa == 255 ? gather(s) : gather(s + times(spread(d), 255 - sa));
+        }
+    }
+}
 
 std::vector<RowSpan> rowSpansOf(const ImageView& source) {
     std::vector<RowSpan> rows(std::size_t(std::max(0, source.height)));
@@ -150,6 +218,23 @@ void TransformedPicture::draw(pixman_image_t* dst, int dx, int dy, const PixelRe
     const PixelRect area{std::max(within.x0, reach_.x0), std::max(within.y0, reach_.y0),
                          std::min(within.x1, reach_.x1), std::min(within.y1, reach_.y1)};
     if (area.empty()) return;
+    if (!upright_ && pixman_image_get_format(dst) == PIXMAN_a8r8g8b8) {
+        uint32_t* bits = pixman_image_get_data(dst);
+        const int stride = pixman_image_get_stride(dst);
+        if (strips_.empty()) {
+            drawTurned(bits, stride, dx, dy, area);
+            return;
+        }
+        const int first = (area.y0 - reach_.y0) / kStripRows, last = (area.y1 - 1 - reach_.y0) / kStripRows;
+        for (int s = first; s <= last; ++s) {
+            const RowSpan& strip = strips_[std::size_t(s)];
+            const int top = reach_.y0 + s * kStripRows;
+            const PixelRect part{std::max(strip.from, area.x0), std::max(top, area.y0), std::min(strip.to, area.x1),
+                                 std::min(top + kStripRows, area.y1)};
+            if (!part.empty()) drawTurned(bits, stride, dx, dy, part);
+        }
+        return;
+    }
     // pixman keeps state in an image it samples: each drawing makes its own.
     Image src(pixman_image_create_bits(PIXMAN_a8r8g8b8, source_.width, source_.height,
                                        reinterpret_cast<uint32_t*>(source_.data), source_.stride));

@@ -11,6 +11,7 @@
 #include <cairo.h>
 #include <pixman.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "render/damage.h"
@@ -57,6 +58,9 @@ public:
     void draw(pixman_image_t* dst, int dx, int dy, const PixelRect& within) const;
 
 private:
+    // A turned picture's pixels inside `part` onto a premultiplied ARGB frame part.
+    void drawTurned(uint32_t* dst, int stride, int dx, int dy, const PixelRect& part) const;
+
     ImageView source_;
     pixman_transform_t transform_{};  // frame pixels less origin_ to picture pixels
     int originX_ = 0, originY_ = 0;

@@ -4,8 +4,13 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace render {
 
@@ -57,25 +62,54 @@ constexpr int kBlockRows = 4;
 // edges' covers in one composite, a larger one piece by piece.
 constexpr int64_t kMostMaskedPixels = 96 * 96;
 
+// How much of each of the four picture pixels around a sample goes into it, in 256ths
+// (256 in all at full alpha): the two rows split first, then each row's two pixels, so the
+// four always add up to the fade.
+struct Weights {
+    uint32_t topLeft, topRight, bottomLeft, bottomRight;
+};
+inline Weights weightsOf(int wx, int wy, int fade) {
+    const int top = ((256 - wy) * fade + 128) >> 8, bottom = fade - top;
+    const int topLeft = (top * (256 - wx) + 128) >> 8, bottomLeft = (bottom * (256 - wx) + 128) >> 8;
+    return {uint32_t(topLeft), uint32_t(top - topLeft), uint32_t(bottomLeft), uint32_t(bottom - bottomLeft)};
+}
+
+#if defined(__SSE2__)
+// The same sums as below, two pixels' four channels at once.
+inline uint32_t blend(uint64_t top, uint64_t bottom, const Weights& w, uint32_t under) {
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+    const __m128i t = _mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(top)), zero);
+    const __m128i b = _mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(bottom)), zero);
+    const __m128i all = _mm_cvtsi64_si128(int64_t(w.topLeft | w.topRight << 16 | uint64_t(w.bottomLeft) << 32 |
+                                                  uint64_t(w.bottomRight) << 48));
+    const __m128i pairs = _mm_unpacklo_epi16(all, all);
+    const __m128i v = _mm_add_epi16(_mm_mullo_epi16(t, _mm_unpacklo_epi32(pairs, pairs)),
+                                    _mm_mullo_epi16(b, _mm_unpackhi_epi32(pairs, pairs)));
+    const __m128i s = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, _mm_srli_si128(v, 8)), half), 8);
+    // Over what is there: that times (255 - its alpha) / 255, rounded.
+    const __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(under)), zero);
+    const __m128i m = _mm_add_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), _mm_shufflelo_epi16(s, 0xFF))), half);
+    const __m128i kept = _mm_srli_epi16(_mm_add_epi16(m, _mm_srli_epi16(m, 8)), 8);
+    return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_add_epi16(s, kept), zero)));
+}
+#else
 // Channels of a premultiplied ARGB pixel spread to 16 bits each (blue, red, green, alpha from
 // the low end), so all four are weighed in one 64-bit number.
 inline uint64_t spread(uint32_t p) {
     return uint64_t(p & 0x00FF00FFu) | uint64_t(p & 0xFF00FF00u) << 24;
 }
-inline uint32_t gather(uint64_t v) {
+// The pixel sampled from the pixels `top` (left, right) and `bottom` by `w`, laid over
+// `under`.
+inline uint32_t blend(uint64_t top, uint64_t bottom, const Weights& w, uint32_t under) {
+    constexpr uint64_t kLanes = 0x00FF00FF00FF00FFull, kHalves = 0x0080008000800080ull;
+    const uint64_t s = ((spread(uint32_t(top)) * w.topLeft + spread(uint32_t(top >> 32)) * w.topRight +
+                         spread(uint32_t(bottom)) * w.bottomLeft + spread(uint32_t(bottom >> 32)) * w.bottomRight +
+                         kHalves) >> 8) & kLanes;
+    const uint64_t m = spread(under) * (255 - (s >> 48)) + kHalves;
+    const uint64_t v = s + (((m + (m >> 8 & kLanes)) >> 8) & kLanes);
     return uint32_t(v & 0x00FF00FFu) | uint32_t(v >> 24 & 0xFF00FF00u);
 }
-constexpr uint64_t kLanes = 0x00FF00FF00FF00FFull;
-constexpr uint64_t kHalves = 0x0080008000800080ull;
-// a and b, each lane from 0 to 255, mixed by w / 256 of b (w from 0 to 256), rounded.
-inline uint64_t mix(uint64_t a, uint64_t b, uint64_t w) {
-    return ((a * (256 - w) + b * w + kHalves) >> 8) & kLanes;
-}
-// Each lane times f / 255 (f from 0 to 255), rounded.
-inline uint64_t times(uint64_t v, uint64_t f) {
-    const uint64_t t = v * f + kHalves;
-    return ((t + (t >> 8 & kLanes)) >> 8) & kLanes;
-}
+#endif
 
 }  // namespace
 
@@ -87,7 +121,7 @@ void TransformedPicture::drawTurned(uint32_t* dst, int stride, int dx, int dy, c
     const int64_t m00 = transform_.matrix[0][0], m01 = transform_.matrix[0][1], m02 = transform_.matrix[0][2];
     const int64_t m10 = transform_.matrix[1][0], m11 = transform_.matrix[1][1], m12 = transform_.matrix[1][2];
     const int w = source_.width, h = source_.height;
-    const uint64_t fade = uint64_t(std::lround(alpha_ * 255));
+    const int fade = int(std::lround(alpha_ * 256));
     const auto* pixels = reinterpret_cast<const unsigned char*>(source_.data);
     auto texel = [&](int x, int y) -> uint32_t {
         if (x < 0 || y < 0 || x >= w || y >= h) return 0;
@@ -106,23 +140,19 @@ void TransformedPicture::drawTurned(uint32_t* dst, int stride, int dx, int dy, c
             const int64_t ix = sx >> 17, iy = sy >> 17;
             if (ix < -1 || iy < -1 || ix >= w || iy >= h) continue;
             const int x = int(ix), y = int(iy);
-            uint32_t tl, tr, bl, br;
+            // The two picture pixels side by side above the sample and the two below.
+            uint64_t top, bottom;
             if (x >= 0 && y >= 0 && x + 1 < w && y + 1 < h) {
-                const auto* row = reinterpret_cast<const uint32_t*>(pixels + std::ptrdiff_t(y) * source_.stride) + x;
-                const auto* next = reinterpret_cast<const uint32_t*>(reinterpret_cast<const unsigned char*>(row) +
-                                                                     source_.stride);
-                tl = row[0], tr = row[1], bl = next[0], br = next[1];
+                const unsigned char* at = pixels + std::ptrdiff_t(y) * source_.stride + std::ptrdiff_t(x) * 4;
+                std::memcpy(&top, at, 8);
+                std::memcpy(&bottom, at + source_.stride, 8);
             } else {
-                tl = texel(x, y), tr = texel(x + 1, y), bl = texel(x, y + 1), br = texel(x + 1, y + 1);
+                top = texel(x, y) | uint64_t(texel(x + 1, y)) << 32;
+                bottom = texel(x, y + 1) | uint64_t(texel(x + 1, y + 1)) << 32;
             }
-            if ((tl | tr | bl | br) == 0) continue;
-            const uint64_t wx = uint64_t(sx >> 9 & 0xFF), wy = uint64_t(sy >> 9 & 0xFF);
-            uint64_t s = mix(mix(spread(tl), spread(bl), wy), mix(spread(tr), spread(br), wy), wx);
-            if (fade < 255) s = times(s, fade);
-            const uint64_t sa = s >> 48;
-            if (sa == 0 && s == 0) continue;
+            if ((top | bottom) == 0) continue;
             uint32_t& d = out[fx];
-            d = sa == 255 ? gather(s) : gather(s + times(spread(d), 255 - sa));
+            d = blend(top, bottom, weightsOf(int(sx >> 9 & 0xFF), int(sy >> 9 & 0xFF), fade), d);
         }
     }
 }

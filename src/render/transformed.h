@@ -1,9 +1,10 @@
 #pragma once
 // A picture drawn through a transform that is not a plain copy: scaled, turned, or at a
-// fraction of a pixel. pixman samples the picture bilinearly through the inverse of the
-// transform, each pixel of the frame from the picture alone (none depends on where the
-// drawing starts or stops), so any part of the frame drawn by itself (a band of rows, the
-// dirty tiles, a buffer of its own) has the pixels of the whole drawing there.
+// fraction of a pixel. It is sampled bilinearly through the inverse of the transform (by
+// pixman upright, by our own loop turned), each pixel of the frame from the picture alone
+// (none depends on where the drawing starts or stops), so any part of the frame drawn by
+// itself (a band of rows, the dirty tiles, a buffer of its own) has the pixels of the whole
+// drawing there.
 //
 // Upright, the picture's edge is the geometric edge of its rectangle, anti-aliased, and
 // the sampling runs on to the edge pixels, so scaled pictures keep solid borders and

@@ -4,13 +4,16 @@
 // Reported as a share of the 41.7 ms frame budget at 24 frames a second.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "render/render.h"
+#include "render/transformed.h"
 #include "rt/bitmap.h"
 #include "rt/runtime.h"
 #include "rt/sprite.h"
@@ -120,6 +123,40 @@ void BM_RenderBusyFrame(benchmark::State& state) {
         double(renderer.rasterizations() - rasterised) / double(std::max<int64_t>(1, state.iterations()));
 }
 BENCHMARK(BM_RenderBusyFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// One soft round picture, 160 pixels across, scaled by 1.3, faded to 0.6 and turned by the
+// argument's degrees (0: upright), drawn onto the frame in bands of 40 rows as the drawing
+// threads do; items are the frame pixels it may change.
+void BM_TurnedPicture(benchmark::State& state) {
+    constexpr int kSize = 160, kWidth = 640, kHeight = 1120;
+    std::vector<uint32_t> picture(std::size_t(kSize) * kSize, 0);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const double d = std::hypot(x + 0.5 - kSize / 2.0, y + 0.5 - kSize / 2.0) / (kSize / 2.0);
+            const uint32_t a = d >= 1 ? 0 : uint32_t(std::lround(255 * std::min(1.0, 4 * (1 - d))));
+            picture[std::size_t(y) * kSize + std::size_t(x)] = a << 24 | (a * 200 / 255) << 16 | (a * 220 / 255) << 8 | a;
+        }
+    const render::ImageView source{reinterpret_cast<unsigned char*>(picture.data()), CAIRO_FORMAT_ARGB32, kSize, kSize,
+                                   kSize * 4};
+    const std::vector<render::RowSpan> rows = render::rowSpansOf(source);
+    const rt::Matrix m = rt::Matrix::translation(320.4, 560.7) * rt::Matrix::rotation(double(state.range(0)) * M_PI / 180) *
+                         rt::Matrix::scaling(1.3, 1.3) * rt::Matrix::translation(-kSize / 2.0, -kSize / 2.0);
+    render::TransformedPicture t;
+    if (t.prepare(source, m, 0, 0, 1, 0.6, kWidth, kHeight, &rows) != render::TransformedPicture::Fit::lands) {
+        state.SkipWithError("the picture does not land");
+        return;
+    }
+    std::vector<uint32_t> frame(std::size_t(kWidth) * kHeight, 0xFF305070u);
+    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, frame.data(), kWidth * 4);
+    const render::PixelRect& r = t.reach();
+    for (auto _ : state) {
+        for (int top = r.y0; top < r.y1; top += 40) t.draw(dst, 0, 0, {r.x0, top, r.x1, std::min(r.y1, top + 40)});
+        benchmark::DoNotOptimize(frame.data());
+    }
+    pixman_image_unref(dst);
+    state.SetItemsProcessed(state.iterations() * int64_t(r.x1 - r.x0) * (r.y1 - r.y0));
+}
+BENCHMARK(BM_TurnedPicture)->Arg(0)->Arg(30)->Arg(85);
 
 }  // namespace
 

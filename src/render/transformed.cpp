@@ -4,8 +4,13 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace render {
 
@@ -57,7 +62,100 @@ constexpr int kBlockRows = 4;
 // edges' covers in one composite, a larger one piece by piece.
 constexpr int64_t kMostMaskedPixels = 96 * 96;
 
+// How much of each of the four picture pixels around a sample goes into it, in 256ths
+// (256 in all at full alpha): the two rows split first, then each row's two pixels, so the
+// four always add up to the fade.
+struct Weights {
+    uint32_t topLeft, topRight, bottomLeft, bottomRight;
+};
+inline Weights weightsOf(int wx, int wy, int fade) {
+    const int top = ((256 - wy) * fade + 128) >> 8, bottom = fade - top;
+    const int topLeft = (top * (256 - wx) + 128) >> 8, bottomLeft = (bottom * (256 - wx) + 128) >> 8;
+    return {uint32_t(topLeft), uint32_t(top - topLeft), uint32_t(bottomLeft), uint32_t(bottom - bottomLeft)};
+}
+
+#if defined(__SSE2__)
+// The same sums as below, two pixels' four channels at once.
+inline uint32_t blend(uint64_t top, uint64_t bottom, const Weights& w, uint32_t under) {
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+    const __m128i t = _mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(top)), zero);
+    const __m128i b = _mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(bottom)), zero);
+    const __m128i all = _mm_cvtsi64_si128(int64_t(w.topLeft | w.topRight << 16 | uint64_t(w.bottomLeft) << 32 |
+                                                  uint64_t(w.bottomRight) << 48));
+    const __m128i pairs = _mm_unpacklo_epi16(all, all);
+    const __m128i v = _mm_add_epi16(_mm_mullo_epi16(t, _mm_unpacklo_epi32(pairs, pairs)),
+                                    _mm_mullo_epi16(b, _mm_unpackhi_epi32(pairs, pairs)));
+    const __m128i s = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, _mm_srli_si128(v, 8)), half), 8);
+    // Over what is there: that times (255 - its alpha) / 255, rounded.
+    const __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(under)), zero);
+    const __m128i m = _mm_add_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), _mm_shufflelo_epi16(s, 0xFF))), half);
+    const __m128i kept = _mm_srli_epi16(_mm_add_epi16(m, _mm_srli_epi16(m, 8)), 8);
+    return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_add_epi16(s, kept), zero)));
+}
+#else
+// Channels of a premultiplied ARGB pixel spread to 16 bits each (blue, red, green, alpha from
+// the low end), so all four are weighed in one 64-bit number.
+inline uint64_t spread(uint32_t p) {
+    return uint64_t(p & 0x00FF00FFu) | uint64_t(p & 0xFF00FF00u) << 24;
+}
+// The pixel sampled from the pixels `top` (left, right) and `bottom` by `w`, laid over
+// `under`.
+inline uint32_t blend(uint64_t top, uint64_t bottom, const Weights& w, uint32_t under) {
+    constexpr uint64_t kLanes = 0x00FF00FF00FF00FFull, kHalves = 0x0080008000800080ull;
+    const uint64_t s = ((spread(uint32_t(top)) * w.topLeft + spread(uint32_t(top >> 32)) * w.topRight +
+                         spread(uint32_t(bottom)) * w.bottomLeft + spread(uint32_t(bottom >> 32)) * w.bottomRight +
+                         kHalves) >> 8) & kLanes;
+    const uint64_t m = spread(under) * (255 - (s >> 48)) + kHalves;
+    const uint64_t v = s + (((m + (m >> 8 & kLanes)) >> 8) & kLanes);
+    return uint32_t(v & 0x00FF00FFu) | uint32_t(v >> 24 & 0xFF00FF00u);
+}
+#endif
+
 }  // namespace
+
+// A turned picture is sampled here rather than by pixman, whose general bilinear path for
+// turned pictures costs several times as much per pixel as a plain scale. Each frame pixel
+// comes from its own place in the picture, found in whole fixed-point steps from the
+// transform alone, so a band drawn by itself has the pixels of the whole drawing.
+void TransformedPicture::drawTurned(uint32_t* dst, int stride, int dx, int dy, const PixelRect& part) const {
+    const int64_t m00 = transform_.matrix[0][0], m01 = transform_.matrix[0][1], m02 = transform_.matrix[0][2];
+    const int64_t m10 = transform_.matrix[1][0], m11 = transform_.matrix[1][1], m12 = transform_.matrix[1][2];
+    const int w = source_.width, h = source_.height;
+    const int fade = int(std::lround(alpha_ * 256));
+    const auto* pixels = reinterpret_cast<const unsigned char*>(source_.data);
+    auto texel = [&](int x, int y) -> uint32_t {
+        if (x < 0 || y < 0 || x >= w || y >= h) return 0;
+        return reinterpret_cast<const uint32_t*>(pixels + std::ptrdiff_t(y) * source_.stride)[x];
+    };
+    for (int fy = part.y0; fy < part.y1; ++fy) {
+        // Picture coordinates of the middle of each pixel in 1/131072ths, less half a
+        // picture pixel: bilinear samples are centred on picture pixels.
+        const int64_t u = 2 * int64_t(part.x0 - originX_) + 1, v = 2 * int64_t(fy - originY_) + 1;
+        int64_t sx = m00 * u + m01 * v + 2 * m02 - 65536;
+        int64_t sy = m10 * u + m11 * v + 2 * m12 - 65536;
+        const int64_t stepX = 2 * m00, stepY = 2 * m10;
+        uint32_t* out = reinterpret_cast<uint32_t*>(reinterpret_cast<unsigned char*>(dst) +
+                                                    std::ptrdiff_t(fy - dy) * stride) - dx;
+        for (int fx = part.x0; fx < part.x1; ++fx, sx += stepX, sy += stepY) {
+            const int64_t ix = sx >> 17, iy = sy >> 17;
+            if (ix < -1 || iy < -1 || ix >= w || iy >= h) continue;
+            const int x = int(ix), y = int(iy);
+            // The two picture pixels side by side above the sample and the two below.
+            uint64_t top, bottom;
+            if (x >= 0 && y >= 0 && x + 1 < w && y + 1 < h) {
+                const unsigned char* at = pixels + std::ptrdiff_t(y) * source_.stride + std::ptrdiff_t(x) * 4;
+                std::memcpy(&top, at, 8);
+                std::memcpy(&bottom, at + source_.stride, 8);
+            } else {
+                top = texel(x, y) | uint64_t(texel(x + 1, y)) << 32;
+                bottom = texel(x, y + 1) | uint64_t(texel(x + 1, y + 1)) << 32;
+            }
+            if ((top | bottom) == 0) continue;
+            uint32_t& d = out[fx];
+            d = blend(top, bottom, weightsOf(int(sx >> 9 & 0xFF), int(sy >> 9 & 0xFF), fade), d);
+        }
+    }
+}
 
 std::vector<RowSpan> rowSpansOf(const ImageView& source) {
     std::vector<RowSpan> rows(std::size_t(std::max(0, source.height)));
@@ -150,6 +248,23 @@ void TransformedPicture::draw(pixman_image_t* dst, int dx, int dy, const PixelRe
     const PixelRect area{std::max(within.x0, reach_.x0), std::max(within.y0, reach_.y0),
                          std::min(within.x1, reach_.x1), std::min(within.y1, reach_.y1)};
     if (area.empty()) return;
+    if (!upright_ && pixman_image_get_format(dst) == PIXMAN_a8r8g8b8) {
+        uint32_t* bits = pixman_image_get_data(dst);
+        const int stride = pixman_image_get_stride(dst);
+        if (strips_.empty()) {
+            drawTurned(bits, stride, dx, dy, area);
+            return;
+        }
+        const int first = (area.y0 - reach_.y0) / kStripRows, last = (area.y1 - 1 - reach_.y0) / kStripRows;
+        for (int s = first; s <= last; ++s) {
+            const RowSpan& strip = strips_[std::size_t(s)];
+            const int top = reach_.y0 + s * kStripRows;
+            const PixelRect part{std::max(strip.from, area.x0), std::max(top, area.y0), std::min(strip.to, area.x1),
+                                 std::min(top + kStripRows, area.y1)};
+            if (!part.empty()) drawTurned(bits, stride, dx, dy, part);
+        }
+        return;
+    }
     // pixman keeps state in an image it samples: each drawing makes its own.
     Image src(pixman_image_create_bits(PIXMAN_a8r8g8b8, source_.width, source_.height,
                                        reinterpret_cast<uint32_t*>(source_.data), source_.stride));

@@ -1,9 +1,10 @@
 #pragma once
 // A picture drawn through a transform that is not a plain copy: scaled, turned, or at a
-// fraction of a pixel. pixman samples the picture bilinearly through the inverse of the
-// transform, each pixel of the frame from the picture alone (none depends on where the
-// drawing starts or stops), so any part of the frame drawn by itself (a band of rows, the
-// dirty tiles, a buffer of its own) has the pixels of the whole drawing there.
+// fraction of a pixel. It is sampled bilinearly through the inverse of the transform (by
+// pixman upright, by our own loop turned), each pixel of the frame from the picture alone
+// (none depends on where the drawing starts or stops), so any part of the frame drawn by
+// itself (a band of rows, the dirty tiles, a buffer of its own) has the pixels of the whole
+// drawing there.
 //
 // Upright, the picture's edge is the geometric edge of its rectangle, anti-aliased, and
 // the sampling runs on to the edge pixels, so scaled pictures keep solid borders and
@@ -11,6 +12,7 @@
 #include <cairo.h>
 #include <pixman.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "render/damage.h"
@@ -57,6 +59,9 @@ public:
     void draw(pixman_image_t* dst, int dx, int dy, const PixelRect& within) const;
 
 private:
+    // A turned picture's pixels inside `part` onto a premultiplied ARGB frame part.
+    void drawTurned(uint32_t* dst, int stride, int dx, int dy, const PixelRect& part) const;
+
     ImageView source_;
     pixman_transform_t transform_{};  // frame pixels less origin_ to picture pixels
     int originX_ = 0, originY_ = 0;

@@ -1,4 +1,4 @@
-// Turned and scaled pictures drawn by pixman: any part of the frame drawn by itself (a band
+// Turned and scaled pictures drawn straight onto the frame: any part of the frame drawn by itself (a band
 // of rows cut anywhere, the tiles drawn again, a buffer of its own laid over the frame, the
 // parts where a turned picture samples anything but clear pixels) has the pixels of the
 // whole drawing there, and the drawing lands where Cairo draws it.

@@ -19,6 +19,36 @@ bool worthJoining(const PixelBox& a, const PixelBox& b) {
     return u.area() <= (a.area() + b.area()) * 5 / 4 + 1024;
 }
 
+// Takes over what differs from the frame shown inside one box of the frame, boxed per band
+// tight to its rows and columns, and adds those boxes to out.
+void takeChangesIn(const uint32_t* pixels, uint32_t* shown, int width, const PixelBox& b,
+                   std::vector<PixelBox>& out) {
+    const std::size_t first = out.size();
+    for (int band = b.y0; band < b.y1; band += kBandRows) {
+        PixelBox box{b.x1, -1, -1, -1};
+        for (int y = band; y < std::min(band + kBandRows, b.y1); ++y) {
+            const uint32_t* now = pixels + std::size_t(y) * width;
+            uint32_t* was = shown + std::size_t(y) * width;
+            if (std::memcmp(now + b.x0, was + b.x0, std::size_t(b.x1 - b.x0) * 4) == 0) continue;
+            int left = b.x0, right = b.x1 - 1;
+            while (now[left] == was[left]) ++left;
+            while (now[right] == was[right]) --right;
+            std::memcpy(was + left, now + left, std::size_t(right - left + 1) * 4);
+            box.x0 = std::min(box.x0, left);
+            box.x1 = std::max(box.x1, right + 1);
+            if (box.y0 < 0) box.y0 = y;
+            box.y1 = y + 1;
+        }
+        if (box.y0 < 0) continue;
+        if (out.size() > first && out.back().y1 == box.y0 && worthJoining(out.back(), box)) {
+            PixelBox& last = out.back();
+            last = {std::min(last.x0, box.x0), last.y0, std::max(last.x1, box.x1), box.y1};
+        } else {
+            out.push_back(box);
+        }
+    }
+}
+
 }  // namespace
 
 const std::vector<PixelBox>& FrameChanges::update(const uint32_t* pixels, int width, int height) {
@@ -32,30 +62,7 @@ const std::vector<PixelBox>& FrameChanges::update(const uint32_t* pixels, int wi
         boxes_.push_back({0, 0, width, height});
         return boxes_;
     }
-    const std::size_t rowBytes = std::size_t(width) * 4;
-    for (int band = 0; band < height; band += kBandRows) {
-        PixelBox box{width, -1, -1, -1};
-        for (int y = band; y < std::min(band + kBandRows, height); ++y) {
-            const uint32_t* now = pixels + std::size_t(y) * width;
-            uint32_t* was = shown_.data() + std::size_t(y) * width;
-            if (std::memcmp(now, was, rowBytes) == 0) continue;
-            int left = 0, right = width - 1;
-            while (now[left] == was[left]) ++left;
-            while (now[right] == was[right]) --right;
-            std::memcpy(was + left, now + left, std::size_t(right - left + 1) * 4);
-            box.x0 = std::min(box.x0, left);
-            box.x1 = std::max(box.x1, right + 1);
-            if (box.y0 < 0) box.y0 = y;
-            box.y1 = y + 1;
-        }
-        if (box.y0 < 0) continue;
-        if (!boxes_.empty() && boxes_.back().y1 == box.y0 && worthJoining(boxes_.back(), box)) {
-            PixelBox& last = boxes_.back();
-            last = {std::min(last.x0, box.x0), last.y0, std::max(last.x1, box.x1), box.y1};
-        } else {
-            boxes_.push_back(box);
-        }
-    }
+    takeChangesIn(pixels, shown_.data(), width, {0, 0, width, height}, boxes_);
     return boxes_;
 }
 
@@ -72,30 +79,7 @@ const std::vector<PixelBox>& FrameChanges::take(const uint32_t* pixels, int widt
     for (PixelBox b : changed) {
         b = {std::max(b.x0, 0), std::max(b.y0, 0), std::min(b.x1, width), std::min(b.y1, height)};
         if (b.empty()) continue;
-        const std::size_t first = boxes_.size();
-        for (int band = b.y0; band < b.y1; band += kBandRows) {
-            PixelBox box{b.x1, -1, -1, -1};
-            for (int y = band; y < std::min(band + kBandRows, b.y1); ++y) {
-                const uint32_t* now = pixels + std::size_t(y) * width;
-                uint32_t* was = shown_.data() + std::size_t(y) * width;
-                if (std::memcmp(now + b.x0, was + b.x0, std::size_t(b.x1 - b.x0) * 4) == 0) continue;
-                int left = b.x0, right = b.x1 - 1;
-                while (now[left] == was[left]) ++left;
-                while (now[right] == was[right]) --right;
-                std::memcpy(was + left, now + left, std::size_t(right - left + 1) * 4);
-                box.x0 = std::min(box.x0, left);
-                box.x1 = std::max(box.x1, right + 1);
-                if (box.y0 < 0) box.y0 = y;
-                box.y1 = y + 1;
-            }
-            if (box.y0 < 0) continue;
-            if (boxes_.size() > first && boxes_.back().y1 == box.y0 && worthJoining(boxes_.back(), box)) {
-                PixelBox& last = boxes_.back();
-                last = {std::min(last.x0, box.x0), last.y0, std::max(last.x1, box.x1), box.y1};
-            } else {
-                boxes_.push_back(box);
-            }
-        }
+        takeChangesIn(pixels, shown_.data(), width, b, boxes_);
     }
     return boxes_;
 }

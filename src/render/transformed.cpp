@@ -157,6 +157,130 @@ void TransformedPicture::drawTurned(uint32_t* dst, int stride, int dx, int dy, c
     }
 }
 
+// An upright picture is sampled here too: scaled along the axes, the picture column and its
+// weights depend on the frame column alone and the picture rows and theirs on the frame row,
+// so each is found once for the part, in the same whole fixed-point steps as a turned
+// picture's, and each pixel is the two rows weighed together, then the two columns. The
+// sampling runs on past the picture's outermost pixels (they are repeated), and the edge of
+// its rectangle is anti-aliased: a frame pixel the edge crosses takes as much of the fade as
+// the rectangle covers of it (the row's share in the row weights, the column's and the fade
+// in the column weights).
+void TransformedPicture::drawUpright(uint32_t* dst, int stride, int dx, int dy, const PixelRect& part) const {
+    const int64_t m00 = transform_.matrix[0][0], m02 = transform_.matrix[0][2];
+    const int64_t m11 = transform_.matrix[1][1], m12 = transform_.matrix[1][2];
+    const int w = source_.width, h = source_.height;
+    auto cover = [](int at, double lo, double hi) {
+        return std::clamp(std::min(at + 1.0, hi) - std::max(double(at), lo), 0.0, 1.0);
+    };
+    // Weights of the first and second of two pixels `t` 256ths of the way from the first,
+    // in 256ths of `whole`.
+    auto split = [](int t, int whole) {
+        const int first = ((256 - t) * whole + 128) >> 8;
+        return std::pair<uint16_t, uint16_t>{uint16_t(first), uint16_t(whole - first)};
+    };
+    struct Column {
+        int left;             // the picture columns left and left + 1 are sampled
+        uint16_t weights[8];  // of the left one's four channels, then the right one's
+    };
+    thread_local std::vector<Column> columns;
+    const int n = part.x1 - part.x0;
+    columns.resize(std::size_t(n));
+    for (int i = 0; i < n; ++i) {
+        // As drawTurned: the middle of the pixel in 1/131072ths, less half a picture pixel.
+        const int64_t sx = m00 * (2 * int64_t(part.x0 + i - originX_) + 1) + 2 * m02 - 65536;
+        const int64_t ix = sx >> 17;
+        const int whole = int(std::lround(cover(part.x0 + i, x0_, x1_) * alpha_ * 256));
+        Column& c = columns[std::size_t(i)];
+        auto [l, r] = split(int(sx >> 9 & 0xFF), whole);
+        // Past a side the outermost column is repeated: all of the weight on it, beside
+        // its neighbour inside, so every sample reads two columns side by side.
+        if (ix < 0) {
+            c.left = 0, l = uint16_t(whole), r = 0;
+        } else if (ix >= w - 1) {
+            c.left = w - 2, l = 0, r = uint16_t(whole);
+        } else {
+            c.left = int(ix);
+        }
+        std::fill(c.weights, c.weights + 4, l);
+        std::fill(c.weights + 4, c.weights + 8, r);
+    }
+    const auto* pixels = reinterpret_cast<const unsigned char*>(source_.data);
+    for (int fy = part.y0; fy < part.y1; ++fy) {
+        const int64_t sy = m11 * (2 * int64_t(fy - originY_) + 1) + 2 * m12 - 65536;
+        const int64_t iy = sy >> 17;
+        const auto [above, below] = split(int(sy >> 9 & 0xFF), int(std::lround(cover(fy, y0_, y1_) * 256)));
+        if (above + below == 0) continue;
+        const auto* upper = reinterpret_cast<const uint32_t*>(
+            pixels + std::ptrdiff_t(std::clamp<int64_t>(iy, 0, h - 1)) * source_.stride);
+        const auto* lower = reinterpret_cast<const uint32_t*>(
+            pixels + std::ptrdiff_t(std::clamp<int64_t>(iy + 1, 0, h - 1)) * source_.stride);
+        uint32_t* out = reinterpret_cast<uint32_t*>(reinterpret_cast<unsigned char*>(dst) +
+                                                    std::ptrdiff_t(fy - dy) * stride) + (part.x0 - dx);
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128), full = _mm_set1_epi16(255);
+        const __m128i wa = _mm_set1_epi16(short(above)), wb = _mm_set1_epi16(short(below));
+        auto pair = [](const uint32_t* row, int at) {
+            return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + at));
+        };
+        // A picture pixel's two rows weighed together, two pixels' four channels at once.
+        auto rows = [&](__m128i t8, __m128i b8) {
+            return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(t8, wa), _mm_mullo_epi16(b8, wb)), half), 8);
+        };
+        // v0 and v1: frame columns i and j's two picture columns each, rows weighed together;
+        // those weighed across, then laid over what is there (that times (255 - its alpha)
+        // / 255, rounded).
+        auto over = [&](__m128i v0, __m128i v1, const Column& c, const Column& e, __m128i under) {
+            const __m128i x0 = _mm_mullo_epi16(v0, _mm_loadu_si128(reinterpret_cast<const __m128i*>(c.weights)));
+            const __m128i x1 = _mm_mullo_epi16(v1, _mm_loadu_si128(reinterpret_cast<const __m128i*>(e.weights)));
+            const __m128i s = _mm_srli_epi16(
+                _mm_add_epi16(_mm_add_epi16(_mm_unpacklo_epi64(x0, x1), _mm_unpackhi_epi64(x0, x1)), half), 8);
+            const __m128i d = _mm_unpacklo_epi8(under, zero);
+            const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+            const __m128i m = _mm_add_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(full, a)), half);
+            const __m128i kept = _mm_srli_epi16(_mm_add_epi16(m, _mm_srli_epi16(m, 8)), 8);
+            return _mm_packus_epi16(_mm_add_epi16(s, kept), zero);
+        };
+        // Two frame pixels at once, of frame columns i and j (clear where it samples only
+        // clear pixels).
+        auto sample = [&](int i, int j, __m128i under) {
+            const Column &c = columns[std::size_t(i)], &e = columns[std::size_t(j)];
+            const __m128i t = _mm_unpacklo_epi64(pair(upper, c.left), pair(upper, e.left));
+            const __m128i b = _mm_unpacklo_epi64(pair(lower, c.left), pair(lower, e.left));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(t, b), zero)) == 0xFFFF) return under;
+            return over(rows(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(b, zero)),
+                        rows(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(b, zero)), c, e, under);
+        };
+        int i = 0;
+        for (; i + 1 < n; i += 2) {
+            auto* at = reinterpret_cast<__m128i*>(out + i);
+            _mm_storel_epi64(at, sample(i, i + 1, _mm_loadl_epi64(at)));
+        }
+        if (i < n) out[i] = uint32_t(_mm_cvtsi128_si32(sample(i, i, _mm_cvtsi32_si128(int(out[i])))));
+#else
+        for (int i = 0; i < n; ++i) {
+            const Column& c = columns[std::size_t(i)];
+            const uint64_t top = upper[c.left] | uint64_t(upper[c.left + 1]) << 32;
+            const uint64_t bottom = lower[c.left] | uint64_t(lower[c.left + 1]) << 32;
+            if ((top | bottom) == 0) continue;
+            uint32_t sum = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                auto at = [&](uint64_t p, int right) { return uint32_t(p >> (shift + 32 * right) & 0xFF); };
+                const uint32_t l = (at(top, 0) * above + at(bottom, 0) * below + 128) >> 8;
+                const uint32_t r = (at(top, 1) * above + at(bottom, 1) * below + 128) >> 8;
+                sum |= ((l * c.weights[0] + r * c.weights[4] + 128) >> 8) << shift;
+            }
+            const uint32_t keep = 255 - (sum >> 24);
+            uint32_t laid = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                const uint32_t m = (out[i] >> shift & 0xFF) * keep + 128;
+                laid |= ((sum >> shift & 0xFF) + ((m + (m >> 8)) >> 8)) << shift;
+            }
+            out[i] = laid;
+        }
+#endif
+    }
+}
+
 std::vector<RowSpan> rowSpansOf(const ImageView& source) {
     std::vector<RowSpan> rows(std::size_t(std::max(0, source.height)));
     if (source.format != CAIRO_FORMAT_ARGB32 || !source.data) return rows;
@@ -248,7 +372,13 @@ void TransformedPicture::draw(pixman_image_t* dst, int dx, int dy, const PixelRe
     const PixelRect area{std::max(within.x0, reach_.x0), std::max(within.y0, reach_.y0),
                          std::min(within.x1, reach_.x1), std::min(within.y1, reach_.y1)};
     if (area.empty()) return;
-    if (!upright_ && pixman_image_get_format(dst) == PIXMAN_a8r8g8b8) {
+    const bool ours = pixman_image_get_format(dst) == PIXMAN_a8r8g8b8;
+    // (A picture one pixel wide has no two columns side by side to sample: pixman draws it.)
+    if (ours && upright_ && source_.width > 1) {
+        drawUpright(pixman_image_get_data(dst), pixman_image_get_stride(dst), dx, dy, area);
+        return;
+    }
+    if (ours && !upright_) {
         uint32_t* bits = pixman_image_get_data(dst);
         const int stride = pixman_image_get_stride(dst);
         if (strips_.empty()) {

@@ -1,10 +1,10 @@
 #pragma once
 // A picture drawn through a transform that is not a plain copy: scaled, turned, or at a
 // fraction of a pixel. It is sampled bilinearly through the inverse of the transform (by
-// pixman upright, by our own loop turned), each pixel of the frame from the picture alone
-// (none depends on where the drawing starts or stops), so any part of the frame drawn by
-// itself (a band of rows, the dirty tiles, a buffer of its own) has the pixels of the whole
-// drawing there.
+// our own loops onto premultiplied ARGB, by pixman onto anything else), each pixel of the
+// frame from the picture alone (none depends on where the drawing starts or stops), so any
+// part of the frame drawn by itself (a band of rows, the dirty tiles, a buffer of its own)
+// has the pixels of the whole drawing there.
 //
 // Upright, the picture's edge is the geometric edge of its rectangle, anti-aliased, and
 // the sampling runs on to the edge pixels, so scaled pictures keep solid borders and
@@ -61,6 +61,8 @@ public:
 private:
     // A turned picture's pixels inside `part` onto a premultiplied ARGB frame part.
     void drawTurned(uint32_t* dst, int stride, int dx, int dy, const PixelRect& part) const;
+    // An upright picture's pixels inside `part` onto a premultiplied ARGB frame part.
+    void drawUpright(uint32_t* dst, int stride, int dx, int dy, const PixelRect& part) const;
 
     ImageView source_;
     pixman_transform_t transform_{};  // frame pixels less origin_ to picture pixels

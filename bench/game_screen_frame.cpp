@@ -230,6 +230,17 @@ struct FeverChains {
             return "the chains did not keep merging";
         return {};
     }
+    // After the timed loop: false (and the run marked skipped) when it stopped on an error
+    // or the chains did not keep merging; otherwise the frames timed.
+    bool timedThrough(benchmark::State& state, double& frames) const {
+        if (state.error_occurred()) return false;
+        frames = double(state.iterations());
+        if (const std::string why = kept(frames); !why.empty()) {
+            state.SkipWithError(why.c_str());
+            return false;
+        }
+        return true;
+    }
     void report(benchmark::State& state, double frames) const {
         state.counters["merges_running"] = merges / frames;
         state.counters["merge_effects"] = effects / frames;
@@ -284,12 +295,8 @@ void BM_GameScreenBusiestFrame(benchmark::State& state) {
             break;
         }
     }
-    if (state.error_occurred()) return;
-    const double frames = double(state.iterations());
-    if (const std::string why = fever.kept(frames); !why.empty()) {
-        state.SkipWithError(why.c_str());
-        return;
-    }
+    double frames = 0;
+    if (!fever.timedThrough(state, frames)) return;
     state.counters["logic_frame_ratio"] = logicSeconds / frames / bench_app::kFrameBudgetSeconds;
     state.counters["render_frame_ratio"] = renderSeconds / frames / bench_app::kFrameBudgetSeconds;
     state.counters["frame_ratio"] = (logicSeconds + renderSeconds) / frames / bench_app::kFrameBudgetSeconds;
@@ -331,12 +338,8 @@ void BM_GameScreenFeverFrame(benchmark::State& state) {
             break;
         }
     }
-    if (state.error_occurred()) return;
-    const double frames = double(state.iterations());
-    if (const std::string why = fever.kept(frames); !why.empty()) {
-        state.SkipWithError(why.c_str());
-        return;
-    }
+    double frames = 0;
+    if (!fever.timedThrough(state, frames)) return;
     frameTimes.report(state, "frame_");
     renderTimes.report(state, "render_");
     state.counters["redrawn_share"] = redrawn / frames;

@@ -483,64 +483,45 @@ std::optional<uint32_t> parseTextColor(std::string_view text) {
     return value;
 }
 
+namespace {
+
+// The well-formed sequence that starts at i, or 0 bytes where none does (a stray or cut-off
+// byte, an overlong form, a surrogate or a code past the last plane).
+Utf8Char decodeSequence(std::string_view text, std::size_t i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (b < 0x80) return {b, i, 1};
+    const std::size_t length = (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+    if (length == 0 || i + length > text.size()) return {0xFFFD, i, 0};
+    uint32_t c = b & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto n = static_cast<unsigned char>(text[i + k]);
+        if ((n & 0xC0) != 0x80) return {0xFFFD, i, 0};
+        c = (c << 6) | (n & 0x3F);
+    }
+    static const uint32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < minimum[length] || !validCodePoint(c)) return {0xFFFD, i, 0};
+    return {c, i, length};
+}
+
+}  // namespace
+
 std::vector<Utf8Char> decodeUtf8(std::string_view text) {
     std::vector<Utf8Char> out;
     out.reserve(text.size());
     std::size_t i = 0;
     while (i < text.size()) {
-        auto b = static_cast<unsigned char>(text[i]);
-        std::size_t length = b < 0x80           ? 1
-                             : (b >> 5) == 0x6  ? 2
-                             : (b >> 4) == 0xE  ? 3
-                             : (b >> 3) == 0x1E ? 4
-                                                : 0;
-        char32_t code = 0xFFFD;
-        if (length == 1) {
-            code = b;
-        } else if (length > 1 && i + length <= text.size()) {
-            uint32_t c = b & (0x7F >> length);
-            bool ok = true;
-            for (std::size_t k = 1; k < length; ++k) {
-                auto n = static_cast<unsigned char>(text[i + k]);
-                if ((n & 0xC0) != 0x80) {
-                    ok = false;
-                    break;
-                }
-                c = (c << 6) | (n & 0x3F);
-            }
-            static const uint32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
-            if (ok && c >= minimum[length] && validCodePoint(c)) {
-                code = c;
-            } else {
-                length = 1;
-            }
-        } else {
-            length = 1;
-        }
-        out.push_back(Utf8Char{code, i, length});
-        i += length;
+        Utf8Char ch = decodeSequence(text, i);
+        if (ch.length == 0) ch = Utf8Char{0xFFFD, i, 1};  // a bad byte stands for itself
+        out.push_back(ch);
+        i += ch.length;
     }
     return out;
 }
 
 bool isUtf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        if (b < 0x80) {
-            ++i;
-            continue;
-        }
-        const std::size_t length = (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
-        if (length == 0 || i + length > text.size()) return false;
-        uint32_t c = b & (0x7F >> length);
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto n = static_cast<unsigned char>(text[i + k]);
-            if ((n & 0xC0) != 0x80) return false;
-            c = (c << 6) | (n & 0x3F);
-        }
-        static const uint32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (c < minimum[length] || !validCodePoint(c)) return false;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = decodeSequence(text, i).length;
+        if (length == 0) return false;
         i += length;
     }
     return true;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "render/blend.h"
 #include "render/compositor_parts.h"
 #include "render/workers.h"
 
@@ -340,6 +341,23 @@ void Compositor::layCopy(pixman_image_t* dst, const ImageView& view, const Pixel
     const int x0 = std::max(within.x0, lands.x0), x1 = std::min(within.x1, lands.x1);
     const int y0 = std::max(within.y0, lands.y0), y1 = std::min(within.y1, lands.y1);
     if (x1 <= x0 || y1 <= y0) return;
+    // A fade is that alpha over all of it, taken to eight bits as pixman takes it.
+    const uint32_t fade = alpha < 1 ? uint32_t(std::lround(alpha * 65535)) >> 8 : 255;
+    if (blend::fast()) {
+        auto* frame = reinterpret_cast<unsigned char*>(pixman_image_get_data(dst));
+        const std::ptrdiff_t stride = pixman_image_get_stride(dst);
+        for (int y = y0; y < y1; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(frame + std::ptrdiff_t(y - dy) * stride) + (x0 - dx);
+            if (one) {
+                blend::overColourRow(row, solidPixel, x1 - x0, fade);
+            } else {
+                const auto* from = reinterpret_cast<const uint32_t*>(view.data + std::ptrdiff_t(y - area.y0) * view.stride) +
+                                   (x0 - area.x0);
+                blend::overRow(row, from, x1 - x0, fade);
+            }
+        }
+        return;
+    }
     PixmanPtr src;
     if (one) {
         auto channel = [&](int shift) { return uint16_t(((solidPixel >> shift) & 0xFF) * 0x101); };

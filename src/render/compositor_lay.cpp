@@ -138,7 +138,9 @@ void Compositor::defer(cairo_surface_t* surface, const rt::Matrix& m, int x0, in
         const PlacedKey key{source.get(), version, m.a,   m.b, m.c, m.d,          m.tx,
                             m.ty,         alpha,   scale, x0,  y0,  frameWidth_, frameHeight_};
         bool keep = false;
-        if (const Placed* p = sighting(key, source, keep)) {
+        const PixelRect& reach = op.picture.reach();
+        const std::size_t bytes = std::size_t(reach.x1 - reach.x0) * std::size_t(reach.y1 - reach.y0) * 4;
+        if (const Placed* p = sighting(key, source, bytes, keep)) {
             if (p->drawn.pixels)
                 defer(p->drawn.pixels.get(), rt::Matrix::translation(p->drawn.x, p->drawn.y), 0, 0, 1, 1, true, nullptr,
                       0, nullptr);

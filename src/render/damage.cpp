@@ -384,12 +384,19 @@ void DamageTracker::chooseSplit() {
         return k && k->drawn && k->markedWalk == walks_ ? double(k->marked) : 0.0;
     };
     // Down the tree, into the child that marks most of it while there is one; the split
-    // comes before the first of its children that changed.
+    // comes before the first of its children that changed. After such a split was given up
+    // (what lies beneath the changing tree changes too much), it comes before the first
+    // child that changed at the shallowest level where one did: what never changes (a
+    // backdrop) is then the underlay.
     Cover at;
     at.path.push_back(root_);
+    std::vector<const rt::DisplayObject*> shallowest;
     const Node* n = root;
     for (int depth = 0; depth < kMaxDepth; ++depth) {
-        if (n->layered || n->masked) return;  // drawn as one layer: not to be split
+        if (n->layered || n->masked) {  // drawn as one layer: not to be split
+            if (splitShallow_ && !shallowest.empty()) break;
+            return;
+        }
         const rt::DisplayObject* into = nullptr;
         const rt::DisplayObject* firstChanged = nullptr;
         for (const Kid& k : n->kids) {
@@ -400,14 +407,32 @@ void DamageTracker::chooseSplit() {
                 break;
             }
         }
+        const bool before = firstChanged && firstChanged != n->kids.front().object;
+        // Something drawn ahead of the first change, for the shallowest split to keep.
+        auto drawnAhead = [&] {
+            for (const Kid& k : n->kids) {
+                if (k.object == firstChanged) return false;
+                const Node* a = nodes_.find(k.object);
+                if (a && a->drawn && !a->tree.empty()) return true;
+            }
+            return false;
+        };
+        if (splitShallow_ && before && shallowest.empty() && drawnAhead()) {
+            shallowest = at.path;
+            shallowest.push_back(firstChanged);
+        }
         if (!into) {
-            if (!firstChanged || firstChanged == n->kids.front().object) return;
+            if (!before) {
+                if (splitShallow_ && !shallowest.empty()) break;
+                return;
+            }
             at.path.push_back(firstChanged);
             break;
         }
         at.path.push_back(into);
         n = nodes_.find(into);  // marked() found it
     }
+    if (splitShallow_ && !shallowest.empty()) at.path = std::move(shallowest);
     const rt::DisplayObject* first = at.path.back();
     if (at.path.size() < 2) return;
     const Node* firstNode = nodes_.find(first);
@@ -426,7 +451,11 @@ std::vector<PixelRect> DamageTracker::underRects() const {
 void DamageTracker::dropSplit(uint64_t rest) {
     split_ = Waypoint{};
     splitFresh_ = nextSplitFresh_ = false;
-    splitRestUntil_ = walks_ + rest;
+    // A split beneath the tree that changes most is given up for one before the first change
+    // at the shallowest level at once; that one given up too, the frames are drawn whole for
+    // a while.
+    splitShallow_ = !splitShallow_;
+    if (!splitShallow_) splitRestUntil_ = walks_ + rest;
 }
 
 void DamageTracker::forget(const rt::DisplayObject* obj) {

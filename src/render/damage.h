@@ -71,7 +71,9 @@ public:
     std::vector<PixelRect> underRects() const;
     // The underlay is drawn whole this time (the renderer had none to keep).
     void drawUnderWhole() { splitFresh_ = true; }
-    // Gives up the split: the frames are drawn whole again, and not split for `rest` walks.
+    // Gives up the split. The next one is picked before the first change at the shallowest
+    // level of the tree (where what never changes, a backdrop, lies before it); that one
+    // given up too, the frames are drawn whole again, and not split for `rest` walks.
     void dropSplit(uint64_t rest);
     // While set, touches() tells of the underlay's tiles to draw again.
     void viewUnder(bool on) const { viewUnder_ = on; }
@@ -184,6 +186,7 @@ private:
     Waypoint cover_, split_;
     bool splitFresh_ = false, nextSplitFresh_ = false;
     uint64_t splitRestUntil_ = 0;  // no split is picked before this walk
+    bool splitShallow_ = false;    // the split is picked at the shallowest change (see chooseSplit)
     bool coverFirst_ = false;      // the walk passed the cover before the split
     const rt::DisplayObject* root_ = nullptr;
     // Marks made beneath the cover (drawn in the underlay or not), and in the underlay.

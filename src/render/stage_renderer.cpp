@@ -12,11 +12,12 @@ namespace {
 constexpr int kMaxFrameSide = 16384;
 // Each thread copying back a frame drawn again copies at least this many pixels.
 constexpr int64_t kCopyBandPixels = 256 * 256;
-// A frame drawn in two parts is given up, for kSplitRest frames, when after kSplitTrial
-// frames its underlay is drawn again, on the average, over more than this share of what the
-// frame is drawn again over: past it, copying the underlay in and out costs more than it
-// spares (in a fever with five chains, the board changes beneath the mist over half of what
-// the mist covers).
+// A frame drawn in two parts gives up its split when after kSplitTrial frames its underlay
+// is drawn again, on the average, over more than this share of what the frame is drawn again
+// over: past it, copying the underlay in and out costs more than it spares (in a fever with
+// five chains, the board changes beneath the mist over half of what the mist covers). The
+// split then moves before the board (the backdrop alone is kept); that given up too, frames
+// are drawn whole for kSplitRest frames.
 constexpr int kSplitTrial = 8;
 constexpr double kMostUnderShare = 0.2;
 constexpr uint64_t kSplitRest = 240;

@@ -315,6 +315,71 @@ TEST_F(Patching, UnderDriftingMistOnlyWhatChangedBeneathIsDrawnAgain) {
     }
 }
 
+// ---- Mist over a board that changes much beneath it: the backdrop alone is kept ----
+
+TEST_F(Patching, UnderMistOverABusyBoardTheBackdropAloneIsKept) {
+    // The game screen in a fever with merges all over the board: a backdrop and cells that
+    // stay, walkers that move every frame, then the puffs.
+    auto screen = add(std::make_shared<rt::Sprite>());
+    auto back = std::make_shared<rt::Shape>();
+    back->graphics().beginGradientFill(rt::GradientType::linear, {0xFFF0C0, 0x90C070}, {1, 1}, {0, 255},
+                                       rt::GradientStyle::createGradientBox(640, 1120, M_PI / 2));
+    back->graphics().drawRect(0, 0, 640, 1120);
+    screen->addChild(back);
+    for (int i = 0; i < 5; ++i) {
+        auto cell = std::make_shared<rt::Shape>();
+        cell->graphics().beginFill(0xC89858, 0.8);
+        cell->graphics().drawRoundRect(0, 0, 100, 100, 16);
+        cell->setPosition(20 + i * 122, 500);
+        screen->addChild(cell);
+    }
+    std::vector<std::shared_ptr<rt::Shape>> walkers;
+    for (int i = 0; i < 12; ++i) {
+        auto w = std::make_shared<rt::Shape>();
+        w->graphics().beginFill(0xE04040 + i * 8);
+        w->graphics().drawCircle(0, 0, 60);
+        w->setPosition(80 + (i % 4) * 160, 200 + (i / 4) * 300);
+        screen->addChild(w);
+        walkers.push_back(w);
+    }
+    // The puffs in a clip of their own over a tint that stays, as the fever's mist is.
+    auto mist = std::make_shared<rt::Sprite>();
+    screen->addChild(mist);
+    auto tint = std::make_shared<rt::Shape>();
+    tint->graphics().beginFill(0xFF9ED8, 0.13);
+    tint->graphics().drawRect(0, 0, 640, 1120);
+    mist->addChild(tint);
+    std::vector<std::shared_ptr<rt::Shape>> puffs;
+    for (int i = 0; i < 24; ++i) {
+        auto p = std::make_shared<rt::Shape>();
+        p->graphics().beginFill(0xFFE0F0, 0.45);
+        p->graphics().drawCircle(0, 0, 100);
+        p->setPosition(80 + (i % 4) * 160, 90 + (i / 4) * 190);
+        mist->addChild(p);
+        puffs.push_back(p);
+    }
+
+    Pair pair;
+    std::vector<double> underlay;
+    for (int frame = 0; frame < 60; ++frame) {
+        for (std::size_t k = 0; k < puffs.size(); ++k)
+            puffs[k]->setPosition(puffs[k]->x() + ((k + frame) % 3) - 1, puffs[k]->y() + (frame % 2 ? 2 : -2));
+        for (std::size_t k = 0; k < walkers.size(); ++k) walkers[k]->setX(walkers[k]->x() + (frame % 2 ? 5 : -5));
+        runtime.step(1);
+        ASSERT_TRUE(pair.compare(stage)) << "at frame " << frame;
+        EXPECT_GT(pair.patched.lastRedrawnShare(), 0.9) << frame;
+        underlay.push_back(pair.patched.lastUnderlayShare());
+    }
+    // Kept beneath the puffs at first (drawn whole once), the underlay is drawn again over
+    // much of the frame as the walkers move; then the backdrop alone is the underlay: drawn
+    // whole once, and never again.
+    auto whole = [](double u) { return u > 0.99; };
+    ASSERT_EQ(std::count_if(underlay.begin(), underlay.end(), whole), 2);
+    const auto last = std::find_if(underlay.rbegin(), underlay.rend(), whole).base() - 1;
+    EXPECT_TRUE(std::any_of(underlay.begin(), last, [](double u) { return u > 0.1 && u < 0.99; }));
+    EXPECT_TRUE(std::all_of(last + 1, underlay.end(), [](double u) { return u == 0; }));
+}
+
 // ---- A group fading as one: its insides drawn alike whatever else it holds ----
 
 TEST_F(Patching, AFadingGroupDrawsItsInsidesAlikeWhileALayerInsideComesAndGoes) {

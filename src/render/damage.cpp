@@ -15,6 +15,11 @@ namespace {
 
 // Records of objects gone are dropped every this many frames.
 constexpr uint64_t kSweepEvery = 48;
+// A split before the first change in the drawing order is looked for again this often.
+constexpr uint64_t kRepickEvery = 48;
+// A split before the first change given up this many times running (without lasting until it
+// is looked for again) gives splitting up for a while.
+constexpr int kMostShallowDrops = 3;
 
 // The bits, in word `w` of a row of tiles, of the columns tx0..tx1 (both included).
 uint64_t wordBits(int tx0, int tx1, int w) {
@@ -74,7 +79,11 @@ void DamageTracker::track(const rt::DisplayObject& root, const rt::Matrix& m, in
     // A split found in the last walk, held in this one: its underlay is drawn whole now.
     splitFresh_ = split_.held && nextSplitFresh_;
     nextSplitFresh_ = false;
-    if (!everything && !split_.held) chooseSplit();
+    if (!everything && !split_.held) {
+        chooseSplit();
+    } else if (!everything && splitShallow_ && walks_ >= splitChosen_ + kRepickEvery) {
+        repickSplit();
+    }
     if (everything) mark({0, 0, width_, height_});
     seen_ = upTo;
     if (walks_ % kSweepEvery == 0) dropGone();
@@ -346,7 +355,11 @@ void DamageTracker::Waypoint::start() {
 void DamageTracker::applyWaypoints() {
     const bool splitOn = split_.on;
     split_.held = splitOn && split_.passed && !split_.broken;
-    if (splitOn && !split_.held) split_ = Waypoint{};
+    if (splitOn && !split_.held) {
+        // Where it stood changed (another screen): the next split is looked for anew.
+        split_ = Waypoint{};
+        splitShallow_ = false;
+    }
     if (!cover_.on && !splitOn) return;
     // Drawn beneath the cover, in the underlay or not.
     if (splitOn) {
@@ -378,69 +391,92 @@ void DamageTracker::chooseSplit() {
     const double frame = double(width_) * height_;
     const Node* root = nodes_.find(root_);
     if (!root || root->markedWalk != walks_ || double(root->marked) < 0.5 * frame) return;
-    const double most = double(root->marked);
-    auto marked = [&](const rt::DisplayObject* o) -> double {
-        const Node* k = nodes_.find(o);
-        return k && k->drawn && k->markedWalk == walks_ ? double(k->marked) : 0.0;
-    };
-    // Down the tree, into the child that marks most of it while there is one; the split
-    // comes before the first of its children that changed. After such a split was given up
-    // (what lies beneath the changing tree changes too much), it comes before the first
-    // child that changed at the shallowest level where one did: what never changes (a
-    // backdrop) is then the underlay.
     Cover at;
-    at.path.push_back(root_);
-    std::vector<const rt::DisplayObject*> shallowest;
-    const Node* n = root;
+    if (splitShallow_ ? !firstChangePath(at.path) : !mostChangePath(at.path)) return;
+    takeSplit(std::move(at));
+}
+
+bool DamageTracker::changedThisWalk(const rt::DisplayObject* o, double* area) const {
+    const Node* k = nodes_.find(o);
+    const bool changed = k && k->drawn && k->markedWalk == walks_ && k->marked > 0;
+    if (area) *area = changed ? double(k->marked) : 0.0;
+    return changed;
+}
+
+bool DamageTracker::mostChangePath(std::vector<const rt::DisplayObject*>& path) const {
+    // Down the tree, into the child that marks most of it while there is one; the split
+    // comes before the first of its children that changed.
+    const Node* n = nodes_.find(root_);
+    const double most = double(n->marked);
+    path.push_back(root_);
     for (int depth = 0; depth < kMaxDepth; ++depth) {
-        if (n->layered || n->masked) {  // drawn as one layer: not to be split
-            if (splitShallow_ && !shallowest.empty()) break;
-            return;
-        }
+        if (n->layered || n->masked) return false;  // drawn as one layer: not to be split
         const rt::DisplayObject* into = nullptr;
         const rt::DisplayObject* firstChanged = nullptr;
         for (const Kid& k : n->kids) {
-            const double m = marked(k.object);
-            if (m > 0 && !firstChanged) firstChanged = k.object;
+            double m = 0;
+            if (changedThisWalk(k.object, &m) && !firstChanged) firstChanged = k.object;
             if (m >= 0.5 * most) {
                 into = k.object;
                 break;
             }
         }
-        const bool before = firstChanged && firstChanged != n->kids.front().object;
-        // Something drawn ahead of the first change, for the shallowest split to keep.
-        auto drawnAhead = [&] {
-            for (const Kid& k : n->kids) {
-                if (k.object == firstChanged) return false;
-                const Node* a = nodes_.find(k.object);
-                if (a && a->drawn && !a->tree.empty()) return true;
-            }
-            return false;
-        };
-        if (splitShallow_ && before && shallowest.empty() && drawnAhead()) {
-            shallowest = at.path;
-            shallowest.push_back(firstChanged);
-        }
         if (!into) {
-            if (!before) {
-                if (splitShallow_ && !shallowest.empty()) break;
-                return;
-            }
-            at.path.push_back(firstChanged);
-            break;
+            if (!firstChanged || firstChanged == n->kids.front().object) return false;
+            path.push_back(firstChanged);
+            return true;
         }
-        at.path.push_back(into);
-        n = nodes_.find(into);  // marked() found it
+        path.push_back(into);
+        n = nodes_.find(into);  // changedThisWalk() found it
     }
-    if (splitShallow_ && !shallowest.empty()) at.path = std::move(shallowest);
-    const rt::DisplayObject* first = at.path.back();
-    if (at.path.size() < 2) return;
-    const Node* firstNode = nodes_.find(first);
+    return true;
+}
+
+bool DamageTracker::firstChangePath(std::vector<const rt::DisplayObject*>& path) const {
+    // Down the tree into the first child that changed, to the first object that changed in
+    // the drawing order (one changed whole, or drawn as one layer): everything drawn before
+    // it stayed as it was.
+    const Node* n = nodes_.find(root_);
+    path.push_back(root_);
+    for (int depth = 0; depth < kMaxDepth && n && !n->layered && !n->masked; ++depth) {
+        const rt::DisplayObject* firstChanged = nullptr;
+        for (const Kid& k : n->kids) {
+            if (changedThisWalk(k.object, nullptr)) {
+                firstChanged = k.object;
+                break;
+            }
+        }
+        if (!firstChanged) break;
+        path.push_back(firstChanged);
+        n = nodes_.find(firstChanged);
+    }
+    // Before the first of its siblings is before its parent.
+    while (path.size() >= 2) {
+        const Node* parent = nodes_.find(path[path.size() - 2]);
+        if (!parent || parent->kids.empty() || parent->kids.front().object != path.back()) break;
+        path.pop_back();
+    }
+    return path.size() >= 2;
+}
+
+void DamageTracker::takeSplit(Cover at) {
+    const Node* firstNode = nodes_.find(at.path.back());
     if (!firstNode || firstNode->unowned) return;
     at.owner = firstNode->owner;
     split_ = Waypoint{};
     split_.at = std::move(at);
     nextSplitFresh_ = true;
+    splitChosen_ = walks_;
+}
+
+void DamageTracker::repickSplit() {
+    // What changes first may come later in the drawing order now (an opening has played):
+    // the split follows it, the underlay drawn whole again only when it moved.
+    splitChosen_ = walks_;
+    shallowDrops_ = 0;
+    Cover at;
+    if (!firstChangePath(at.path) || at.path == split_.at.path) return;
+    takeSplit(std::move(at));
 }
 
 std::vector<PixelRect> DamageTracker::underRects() const {
@@ -452,10 +488,16 @@ void DamageTracker::dropSplit(uint64_t rest) {
     split_ = Waypoint{};
     splitFresh_ = nextSplitFresh_ = false;
     // A split beneath the tree that changes most is given up for one before the first change
-    // at the shallowest level at once; that one given up too, the frames are drawn whole for
-    // a while.
-    splitShallow_ = !splitShallow_;
-    if (!splitShallow_) splitRestUntil_ = walks_ + rest;
+    // in the drawing order at once. One of those given up (something before it changes now:
+    // an opening plays) is looked for again at once, from where the first change lies now;
+    // given up a few times running, the frames are drawn whole for a while.
+    if (!splitShallow_) {
+        splitShallow_ = true;
+        shallowDrops_ = 0;
+    } else if (++shallowDrops_ >= kMostShallowDrops) {
+        splitShallow_ = false;
+        splitRestUntil_ = walks_ + rest;
+    }
 }
 
 void DamageTracker::forget(const rt::DisplayObject* obj) {

@@ -71,9 +71,10 @@ public:
     std::vector<PixelRect> underRects() const;
     // The underlay is drawn whole this time (the renderer had none to keep).
     void drawUnderWhole() { splitFresh_ = true; }
-    // Gives up the split. The next one is picked before the first change at the shallowest
-    // level of the tree (where what never changes, a backdrop, lies before it); that one
-    // given up too, the frames are drawn whole again, and not split for `rest` walks.
+    // Gives up the split. The next one is picked before the first change in the drawing
+    // order (what never changes, a backdrop, lies before it), and again from where that lies
+    // when one of those is given up; a few of those given up running, the frames are drawn
+    // whole again, and not split for `rest` walks.
     void dropSplit(uint64_t rest);
     // While set, touches() tells of the underlay's tiles to draw again.
     void viewUnder(bool on) const { viewUnder_ = on; }
@@ -132,8 +133,17 @@ private:
     // Folds the marks made beneath the cover into the dirty tiles, leaving out those it
     // hides when it was found unchanged; keeps the split if it held.
     void applyWaypoints();
-    // Picks where to split the next frames, from the marks of this walk.
+    // Picks where to split the next frames, from the marks of this walk: before the first
+    // change inside the tree that changes most, or (after such a split was given up: what
+    // lies beneath that tree changes too much) before the first change in the drawing order.
     void chooseSplit();
+    bool mostChangePath(std::vector<const rt::DisplayObject*>& path) const;
+    bool firstChangePath(std::vector<const rt::DisplayObject*>& path) const;
+    // Whether `o` was drawn and marked pixels in this walk (`area`: how many).
+    bool changedThisWalk(const rt::DisplayObject* o, double* area) const;
+    void takeSplit(Cover at);
+    // A split before the first change, looked for again now and then.
+    void repickSplit();
     static bool owns(const Node& n, const rt::DisplayObject& obj);
     // The records of a tree no longer drawn (its objects need not be alive).
     void forget(const rt::DisplayObject* obj);
@@ -186,7 +196,9 @@ private:
     Waypoint cover_, split_;
     bool splitFresh_ = false, nextSplitFresh_ = false;
     uint64_t splitRestUntil_ = 0;  // no split is picked before this walk
-    bool splitShallow_ = false;    // the split is picked at the shallowest change (see chooseSplit)
+    bool splitShallow_ = false;    // the split is picked before the first change (see chooseSplit)
+    uint64_t splitChosen_ = 0;     // the walk that picked the split
+    int shallowDrops_ = 0;         // splits before the first change given up running
     bool coverFirst_ = false;      // the walk passed the cover before the split
     const rt::DisplayObject* root_ = nullptr;
     // Marks made beneath the cover (drawn in the underlay or not), and in the underlay.

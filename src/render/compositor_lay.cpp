@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "render/blend.h"
@@ -16,16 +17,25 @@ namespace render {
 namespace detail {
 
 SurfacePtr copySurface(const void* pixels, int width, int height, int stride) {
-    SurfacePtr s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
-    cairo_surface_flush(s.get());
-    unsigned char* dst = cairo_image_surface_get_data(s.get());
-    const int dstStride = cairo_image_surface_get_stride(s.get());
+    // Pixels of its own, not cleared first (Cairo clears those it makes): every one is
+    // copied over at once.
+    static const cairo_user_data_key_t kOwnPixels{};
+    const int dstStride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+    auto* dst = dstStride > 0 && height > 0
+                    ? static_cast<unsigned char*>(std::malloc(std::size_t(dstStride) * std::size_t(height)))
+                    : nullptr;
+    if (!dst) return SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     const auto* src = static_cast<const unsigned char*>(pixels);
     for (int y = 0; y < height; ++y) {
         std::memcpy(dst + std::ptrdiff_t(y) * dstStride, src + std::ptrdiff_t(y) * stride,
                     std::size_t(width) * 4);
     }
-    cairo_surface_mark_dirty(s.get());
+    SurfacePtr s(cairo_image_surface_create_for_data(dst, CAIRO_FORMAT_ARGB32, width, height, dstStride));
+    if (cairo_surface_set_user_data(s.get(), &kOwnPixels, dst, std::free) != CAIRO_STATUS_SUCCESS) {
+        // Not tied to the surface (it is in error): freed here.
+        std::free(dst);
+        return SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    }
     return s;
 }
 

@@ -37,7 +37,10 @@ inline uint32_t overFaded(uint32_t dst, uint32_t src) {
 #ifdef KINOKO_BLEND_AVX2
 
 bool haveAvx2() {
-    static const bool have = __builtin_cpu_supports("avx2");
+    static const bool have = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
     return have;
 }
 

@@ -240,6 +240,18 @@ __attribute__((target("avx2"))) int uprightRowAvx2(uint32_t* out, const uint32_t
 
 }  // namespace
 
+namespace {
+
+// A share from 0 to 1 in 256ths, rounded half up: what std::lround gives for it, without a
+// call for every column and row.
+inline int roundedShare(double share) {
+    const double v = share * 256;
+    const int whole = int(v);
+    return v - whole >= 0.5 ? whole + 1 : whole;
+}
+
+}  // namespace
+
 void TransformedPicture::drawUpright(uint32_t* dst, int stride, int dx, int dy, const PixelRect& part) const {
     const int64_t m00 = transform_.matrix[0][0], m02 = transform_.matrix[0][2];
     const int64_t m11 = transform_.matrix[1][1], m12 = transform_.matrix[1][2];
@@ -260,7 +272,7 @@ void TransformedPicture::drawUpright(uint32_t* dst, int stride, int dx, int dy, 
         // As drawTurned: the middle of the pixel in 1/131072ths, less half a picture pixel.
         const int64_t sx = m00 * (2 * int64_t(part.x0 + i - originX_) + 1) + 2 * m02 - 65536;
         const int64_t ix = sx >> 17;
-        const int whole = int(std::lround(cover(part.x0 + i, x0_, x1_) * alpha_ * 256));
+        const int whole = roundedShare(cover(part.x0 + i, x0_, x1_) * alpha_);
         UprightColumn& c = columns[std::size_t(i)];
         auto [l, r] = split(int(sx >> 9 & 0xFF), whole);
         // Past a side the outermost column is repeated: all of the weight on it, beside
@@ -279,7 +291,7 @@ void TransformedPicture::drawUpright(uint32_t* dst, int stride, int dx, int dy, 
     for (int fy = part.y0; fy < part.y1; ++fy) {
         const int64_t sy = m11 * (2 * int64_t(fy - originY_) + 1) + 2 * m12 - 65536;
         const int64_t iy = sy >> 17;
-        const auto [above, below] = split(int(sy >> 9 & 0xFF), int(std::lround(cover(fy, y0_, y1_) * 256)));
+        const auto [above, below] = split(int(sy >> 9 & 0xFF), roundedShare(cover(fy, y0_, y1_)));
         if (above + below == 0) continue;
         const auto* upper = reinterpret_cast<const uint32_t*>(
             pixels + std::ptrdiff_t(std::clamp<int64_t>(iy, 0, h - 1)) * source_.stride);

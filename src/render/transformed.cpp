@@ -123,16 +123,115 @@ inline uint32_t weighOver(uint64_t top, uint64_t bottom, const Weights& w, uint3
 // turned pictures costs several times as much per pixel as a plain scale. Each frame pixel
 // comes from its own place in the picture, found in whole fixed-point steps from the
 // transform alone, so a band drawn by itself has the pixels of the whole drawing.
+namespace {
+
+// A turned picture's pixels, sampled for one frame pixel at a time.
+struct TurnedSource {
+    const unsigned char* pixels;
+    int stride, w, h, fade;
+
+    uint32_t texel(int x, int y) const {
+        if (x < 0 || y < 0 || x >= w || y >= h) return 0;
+        return reinterpret_cast<const uint32_t*>(pixels + std::ptrdiff_t(y) * stride)[x];
+    }
+    // The sample at picture place (sx, sy) laid over `d`.
+    void lay(uint32_t& d, int64_t sx, int64_t sy) const {
+        const int64_t ix = sx >> 17, iy = sy >> 17;
+        if (ix < -1 || iy < -1 || ix >= w || iy >= h) return;
+        const int x = int(ix), y = int(iy);
+        // The two picture pixels side by side above the sample and the two below.
+        uint64_t top, bottom;
+        if (x >= 0 && y >= 0 && x + 1 < w && y + 1 < h) {
+            const unsigned char* at = pixels + std::ptrdiff_t(y) * stride + std::ptrdiff_t(x) * 4;
+            std::memcpy(&top, at, 8);
+            std::memcpy(&bottom, at + stride, 8);
+        } else {
+            top = texel(x, y) | uint64_t(texel(x + 1, y)) << 32;
+            bottom = texel(x, y + 1) | uint64_t(texel(x + 1, y + 1)) << 32;
+        }
+        if ((top | bottom) == 0) return;
+        d = weighOver(top, bottom, weightsOf(int(sx >> 9 & 0xFF), int(sy >> 9 & 0xFF), fade), d);
+    }
+};
+
+#if defined(__x86_64__)
+// Frame pixels `from` to `to` of a row of a turned picture, the first sampled at (sx, sy) and
+// each next one a step on: four at a step while all four sample inside the picture, with
+// the same sums as one at a time, lane for lane; the others one at a time.
+__attribute__((target("avx2"))) void turnedRowAvx2(const TurnedSource& src, uint32_t* out, int from, int to, int64_t sx,
+                                                   int64_t sy, int64_t stepX, int64_t stepY) {
+    const __m256i zero = _mm256_setzero_si256(), half = _mm256_set1_epi16(128), full = _mm256_set1_epi16(255);
+    const __m256i stepsX = _mm256_setr_epi64x(0, stepX, 2 * stepX, 3 * stepX);
+    const __m256i stepsY = _mm256_setr_epi64x(0, stepY, 2 * stepY, 3 * stepY);
+    // Inside: 0 <= s < (side - 1) << 17, so the pixel right of (or below) it is there too.
+    const __m256i limitX = _mm256_set1_epi64x(int64_t(src.w - 1) << 17);
+    const __m256i limitY = _mm256_set1_epi64x(int64_t(src.h - 1) << 17);
+    const __m256i below = _mm256_set1_epi64x(-1), bytes = _mm256_set1_epi64x(0xFF);
+    const __m256i rowBytes = _mm256_set1_epi64x(src.stride), whole = _mm256_set1_epi64x(256);
+    const __m256i fade = _mm256_set1_epi64x(src.fade), round = _mm256_set1_epi64x(128);
+    const auto* base = reinterpret_cast<const long long*>(src.pixels);
+    const auto* nextRow = reinterpret_cast<const long long*>(src.pixels + src.stride);
+    int fx = from;
+    for (; fx + 4 <= to; fx += 4, sx += 4 * stepX, sy += 4 * stepY) {
+        const __m256i x = _mm256_add_epi64(_mm256_set1_epi64x(sx), stepsX);
+        const __m256i y = _mm256_add_epi64(_mm256_set1_epi64x(sy), stepsY);
+        const __m256i inside = _mm256_and_si256(
+            _mm256_and_si256(_mm256_cmpgt_epi64(x, below), _mm256_cmpgt_epi64(limitX, x)),
+            _mm256_and_si256(_mm256_cmpgt_epi64(y, below), _mm256_cmpgt_epi64(limitY, y)));
+        if (_mm256_movemask_epi8(inside) != -1) {
+            for (int k = 0; k < 4; ++k) src.lay(out[fx + k], sx + k * stepX, sy + k * stepY);
+            continue;
+        }
+        const __m256i ix = _mm256_srli_epi64(x, 17), iy = _mm256_srli_epi64(y, 17);
+        const __m256i at = _mm256_add_epi64(_mm256_mul_epu32(iy, rowBytes), _mm256_slli_epi64(ix, 2));
+        const __m256i t = _mm256_i64gather_epi64(base, at, 1), b = _mm256_i64gather_epi64(nextRow, at, 1);
+        if (_mm256_testz_si256(_mm256_or_si256(t, b), _mm256_or_si256(t, b))) continue;  // only clear pixels
+        // The weights of the four picture pixels, as weightsOf gives them.
+        const __m256i wx = _mm256_and_si256(_mm256_srli_epi64(x, 9), bytes);
+        const __m256i wy = _mm256_and_si256(_mm256_srli_epi64(y, 9), bytes);
+        const __m256i upper =
+            _mm256_srli_epi64(_mm256_add_epi64(_mm256_mul_epu32(_mm256_sub_epi64(whole, wy), fade), round), 8);
+        const __m256i lower = _mm256_sub_epi64(fade, upper);
+        const __m256i across = _mm256_sub_epi64(whole, wx);
+        const __m256i topLeft = _mm256_srli_epi64(_mm256_add_epi64(_mm256_mul_epu32(upper, across), round), 8);
+        const __m256i bottomLeft = _mm256_srli_epi64(_mm256_add_epi64(_mm256_mul_epu32(lower, across), round), 8);
+        const __m256i w = _mm256_or_si256(
+            _mm256_or_si256(topLeft, _mm256_slli_epi64(_mm256_sub_epi64(upper, topLeft), 16)),
+            _mm256_or_si256(_mm256_slli_epi64(bottomLeft, 32), _mm256_slli_epi64(_mm256_sub_epi64(lower, bottomLeft), 48)));
+        // "a": samples 0 and 2 (one a 128-bit half), "b": 1 and 3; each with its two pixels'
+        // four channels, and the weights of its top and bottom pairs spread to match.
+        const __m256i pairsA = _mm256_unpacklo_epi16(w, w), pairsB = _mm256_unpackhi_epi16(w, w);
+        const __m256i va = _mm256_add_epi16(
+            _mm256_mullo_epi16(_mm256_unpacklo_epi8(t, zero), _mm256_unpacklo_epi32(pairsA, pairsA)),
+            _mm256_mullo_epi16(_mm256_unpacklo_epi8(b, zero), _mm256_unpackhi_epi32(pairsA, pairsA)));
+        const __m256i vb = _mm256_add_epi16(
+            _mm256_mullo_epi16(_mm256_unpackhi_epi8(t, zero), _mm256_unpacklo_epi32(pairsB, pairsB)),
+            _mm256_mullo_epi16(_mm256_unpackhi_epi8(b, zero), _mm256_unpackhi_epi32(pairsB, pairsB)));
+        // Left and right pixels added: samples 0, 1 | 2, 3.
+        const __m256i sum = _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_add_epi16(_mm256_unpacklo_epi64(va, vb), _mm256_unpackhi_epi64(va, vb)), half), 8);
+        auto* dst = reinterpret_cast<__m128i*>(out + fx);
+        const __m256i d = _mm256_cvtepu8_epi16(_mm_loadu_si128(dst));
+        const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sum, 0xFF), 0xFF);
+        const __m256i m = _mm256_add_epi16(_mm256_mullo_epi16(d, _mm256_sub_epi16(full, a)), half);
+        const __m256i kept = _mm256_srli_epi16(_mm256_add_epi16(m, _mm256_srli_epi16(m, 8)), 8);
+        const __m256i laid = _mm256_packus_epi16(_mm256_add_epi16(sum, kept), zero);
+        _mm_storeu_si128(dst, _mm256_castsi256_si128(_mm256_permute4x64_epi64(laid, 0x08)));
+    }
+    for (; fx < to; ++fx, sx += stepX, sy += stepY) src.lay(out[fx], sx, sy);
+}
+#endif
+
+}  // namespace
+
 void TransformedPicture::drawTurned(uint32_t* dst, int stride, int dx, int dy, const PixelRect& part) const {
     const int64_t m00 = transform_.matrix[0][0], m01 = transform_.matrix[0][1], m02 = transform_.matrix[0][2];
     const int64_t m10 = transform_.matrix[1][0], m11 = transform_.matrix[1][1], m12 = transform_.matrix[1][2];
-    const int w = source_.width, h = source_.height;
-    const int fade = int(std::lround(alpha_ * 256));
-    const auto* pixels = reinterpret_cast<const unsigned char*>(source_.data);
-    auto texel = [&](int x, int y) -> uint32_t {
-        if (x < 0 || y < 0 || x >= w || y >= h) return 0;
-        return reinterpret_cast<const uint32_t*>(pixels + std::ptrdiff_t(y) * source_.stride)[x];
-    };
+    const TurnedSource src{reinterpret_cast<const unsigned char*>(source_.data), source_.stride, source_.width,
+                           source_.height, int(std::lround(alpha_ * 256))};
+#if defined(__x86_64__)
+    const bool fourAtAStep = render::blend::fast();
+#endif
     for (int fy = part.y0; fy < part.y1; ++fy) {
         // Picture coordinates of the middle of each pixel in 1/131072ths, less half a
         // picture pixel: bilinear samples are centred on picture pixels.
@@ -142,24 +241,13 @@ void TransformedPicture::drawTurned(uint32_t* dst, int stride, int dx, int dy, c
         const int64_t stepX = 2 * m00, stepY = 2 * m10;
         uint32_t* out = reinterpret_cast<uint32_t*>(reinterpret_cast<unsigned char*>(dst) +
                                                     std::ptrdiff_t(fy - dy) * stride) - dx;
-        for (int fx = part.x0; fx < part.x1; ++fx, sx += stepX, sy += stepY) {
-            const int64_t ix = sx >> 17, iy = sy >> 17;
-            if (ix < -1 || iy < -1 || ix >= w || iy >= h) continue;
-            const int x = int(ix), y = int(iy);
-            // The two picture pixels side by side above the sample and the two below.
-            uint64_t top, bottom;
-            if (x >= 0 && y >= 0 && x + 1 < w && y + 1 < h) {
-                const unsigned char* at = pixels + std::ptrdiff_t(y) * source_.stride + std::ptrdiff_t(x) * 4;
-                std::memcpy(&top, at, 8);
-                std::memcpy(&bottom, at + source_.stride, 8);
-            } else {
-                top = texel(x, y) | uint64_t(texel(x + 1, y)) << 32;
-                bottom = texel(x, y + 1) | uint64_t(texel(x + 1, y + 1)) << 32;
-            }
-            if ((top | bottom) == 0) continue;
-            uint32_t& d = out[fx];
-            d = weighOver(top, bottom, weightsOf(int(sx >> 9 & 0xFF), int(sy >> 9 & 0xFF), fade), d);
+#if defined(__x86_64__)
+        if (fourAtAStep) {
+            turnedRowAvx2(src, out, part.x0, part.x1, sx, sy, stepX, stepY);
+            continue;
         }
+#endif
+        for (int fx = part.x0; fx < part.x1; ++fx, sx += stepX, sy += stepY) src.lay(out[fx], sx, sy);
     }
 }
 

@@ -388,8 +388,9 @@ void DamageTracker::chooseSplit() {
     Cover at;
     at.path.push_back(root_);
     const Node* n = root;
+    bool found = false;
     for (int depth = 0; depth < kMaxDepth; ++depth) {
-        if (n->layered || n->masked) return;  // drawn as one layer: not to be split
+        if (n->layered || n->masked) break;  // drawn as one layer: not to be split
         const rt::DisplayObject* into = nullptr;
         const rt::DisplayObject* firstChanged = nullptr;
         for (const Kid& k : n->kids) {
@@ -401,12 +402,37 @@ void DamageTracker::chooseSplit() {
             }
         }
         if (!into) {
-            if (!firstChanged || firstChanged == n->kids.front().object) return;
+            if (!firstChanged || firstChanged == n->kids.front().object) break;
             at.path.push_back(firstChanged);
+            found = true;
             break;
         }
         at.path.push_back(into);
         n = nodes_.find(into);  // marked() found it
+    }
+    if (!found) {
+        // Nothing that changes stands over most of what is kept unchanged beneath it (the
+        // title's sky, under clouds, letters and figures that all move a little): the split
+        // comes before the first thing drawn that changed, followed as deep as it goes,
+        // so all that is drawn before it is kept.
+        at.path.assign(1, root_);
+        n = root;
+        bool before = false;  // something unchanged is drawn before it
+        for (int depth = 0; depth < kMaxDepth && n && !n->layered && !n->masked; ++depth) {
+            const rt::DisplayObject* firstChanged = nullptr;
+            for (const Kid& k : n->kids) {
+                if (marked(k.object) > 0) {
+                    firstChanged = k.object;
+                    break;
+                }
+                before = true;
+            }
+            if (!firstChanged) break;
+            at.path.push_back(firstChanged);
+            n = nodes_.find(firstChanged);
+            if (n && n->kids.empty()) break;
+        }
+        if (!before) return;
     }
     const rt::DisplayObject* first = at.path.back();
     if (at.path.size() < 2) return;

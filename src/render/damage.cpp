@@ -68,6 +68,8 @@ void DamageTracker::track(const rt::DisplayObject& root, const rt::Matrix& m, in
     if (split_.on) under_.assign(tiles_.size(), 0);
     markedArea_ = 0;
     root_ = &root;
+    onePixelPerUnit_ = m.a == 1 && m.d == 1 && m.b == 0 && m.c == 0 && std::floor(m.tx) == m.tx &&
+                       std::floor(m.ty) == m.ty;
     if (!everything) checkPictures();
     visit(root, m, rt::ColorTransform{}, nullptr, everything, everything, 0);
     applyWaypoints();
@@ -374,10 +376,12 @@ void DamageTracker::applyWaypoints() {
 
 void DamageTracker::chooseSplit() {
     if (walks_ < splitRestUntil_) return;
-    // Only a frame where most of it changes is worth drawing in two parts.
+    // Only a frame where much of it changes is worth drawing in two parts: split beneath
+    // what changes most where that is most of it, otherwise beneath all that changes.
     const double frame = double(width_) * height_;
     const Node* root = nodes_.find(root_);
-    if (!root || root->markedWalk != walks_ || double(root->marked) < 0.5 * frame) return;
+    if (!root || root->markedWalk != walks_ || double(root->marked) < 0.1 * frame) return;
+    const bool muchChanges = double(root->marked) >= 0.5 * frame;
     const double most = double(root->marked);
     auto marked = [&](const rt::DisplayObject* o) -> double {
         const Node* k = nodes_.find(o);
@@ -389,7 +393,7 @@ void DamageTracker::chooseSplit() {
     at.path.push_back(root_);
     const Node* n = root;
     bool found = false;
-    for (int depth = 0; depth < kMaxDepth; ++depth) {
+    for (int depth = 0; muchChanges && depth < kMaxDepth; ++depth) {
         if (n->layered || n->masked) break;  // drawn as one layer: not to be split
         const rt::DisplayObject* into = nullptr;
         const rt::DisplayObject* firstChanged = nullptr;
@@ -411,6 +415,7 @@ void DamageTracker::chooseSplit() {
         n = nodes_.find(into);  // marked() found it
     }
     if (!found) {
+        if (!onePixelPerUnit_) return;
         // Nothing that changes stands over most of what is kept unchanged beneath it (the
         // title's sky, under clouds, letters and figures that all move a little): the split
         // comes before the first thing drawn that changed, followed as deep as it goes,
@@ -430,7 +435,9 @@ void DamageTracker::chooseSplit() {
             if (!firstChanged) break;
             at.path.push_back(firstChanged);
             n = nodes_.find(firstChanged);
-            if (n && n->kids.empty()) break;
+            // Into a container that draws nothing of its own only: its children then lie
+            // on either side of the split; one that draws is kept whole over the underlay.
+            if (n && (n->kids.empty() || !n->own.empty())) break;
         }
         if (!before) return;
     }

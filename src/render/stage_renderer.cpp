@@ -10,8 +10,9 @@ namespace render {
 
 namespace {
 constexpr int kMaxFrameSide = 16384;
-// Each thread copying back a frame drawn again copies at least this many pixels.
-constexpr int64_t kCopyBandPixels = 256 * 256;
+// Each thread copying back a frame drawn again copies at least this many pixels: waking a
+// helper for less (the title's or the board's little changes) costs more than it spares.
+constexpr int64_t kCopyBandPixels = 512 * 512;
 // A frame drawn in two parts is given up, for kSplitRest frames, when after kSplitTrial
 // frames its underlay is drawn again, on the average, over more than this share of what the
 // frame is drawn again over: past it, copying the underlay in and out costs more than it

@@ -22,10 +22,10 @@ constexpr int kSplitTrial = 8;
 constexpr double kMostUnderShare = 0.2;
 constexpr uint64_t kSplitRest = 240;
 // A frame drawn again over no more than this many pixels (the title's and the board's
-// little movements, a third of the stage at most) is drawn on the calling thread alone:
+// little movements, two fifths of the stage at most) is drawn on the calling thread alone:
 // the helpers' wake-ups cost more processor time than sharing out so little spares, and
 // the frame is done well inside its time all the same.
-constexpr int64_t kAlonePixels = 256 * 1024;
+constexpr int64_t kAlonePixels = 300 * 1024;
 
 void setRgb(cairo_t* cr, uint32_t rgb) {
     cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);

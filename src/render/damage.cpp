@@ -73,6 +73,8 @@ void DamageTracker::track(const rt::DisplayObject& root, const rt::Matrix& m, in
     if (split_.on) under_.assign(tiles_.size(), 0);
     markedArea_ = 0;
     root_ = &root;
+    onePixelPerUnit_ = m.a == 1 && m.d == 1 && m.b == 0 && m.c == 0 && std::floor(m.tx) == m.tx &&
+                       std::floor(m.ty) == m.ty;
     if (!everything) checkPictures();
     visit(root, m, rt::ColorTransform{}, nullptr, everything, everything, 0);
     applyWaypoints();
@@ -81,7 +83,7 @@ void DamageTracker::track(const rt::DisplayObject& root, const rt::Matrix& m, in
     nextSplitFresh_ = false;
     if (!everything && !split_.held) {
         chooseSplit();
-    } else if (!everything && splitShallow_ && walks_ >= splitChosen_ + kRepickEvery) {
+    } else if (!everything && splitShallow_ && onePixelPerUnit_ && walks_ >= splitChosen_ + kRepickEvery) {
         repickSplit();
     }
     if (everything) mark({0, 0, width_, height_});
@@ -387,13 +389,24 @@ void DamageTracker::applyWaypoints() {
 
 void DamageTracker::chooseSplit() {
     if (walks_ < splitRestUntil_) return;
-    // Only a frame where most of it changes is worth drawing in two parts.
+    // Only a frame where much of it changes is worth drawing in two parts: split beneath
+    // what changes most where that is most of it, otherwise beneath all that changes.
     const double frame = double(width_) * height_;
     const Node* root = nodes_.find(root_);
-    if (!root || root->markedWalk != walks_ || double(root->marked) < 0.5 * frame) return;
+    if (!root || root->markedWalk != walks_ || double(root->marked) < 0.1 * frame) return;
+    const bool muchChanges = double(root->marked) >= 0.5 * frame;
     Cover at;
-    if (splitShallow_ ? !firstChangePath(at.path) : !mostChangePath(at.path)) return;
-    takeSplit(std::move(at));
+    if (!splitShallow_ && muchChanges && mostChangePath(at.path)) {
+        takeSplit(std::move(at));
+        return;
+    }
+    // Nothing that changes stands over most of what is kept unchanged beneath it (the
+    // title's sky, under clouds, letters and figures that all move a little), or what lies
+    // beneath what changes most changed too much (the board under the fever's mist): the
+    // split comes before the first thing drawn that changed, on a frame at one pixel a unit.
+    if (!onePixelPerUnit_) return;
+    at.path.clear();
+    if (firstChangePath(at.path)) takeSplit(std::move(at));
 }
 
 bool DamageTracker::changedThisWalk(const rt::DisplayObject* o, double* area) const {
@@ -433,30 +446,30 @@ bool DamageTracker::mostChangePath(std::vector<const rt::DisplayObject*>& path) 
 }
 
 bool DamageTracker::firstChangePath(std::vector<const rt::DisplayObject*>& path) const {
-    // Down the tree into the first child that changed, to the first object that changed in
-    // the drawing order (one changed whole, or drawn as one layer): everything drawn before
-    // it stayed as it was.
+    // Down the tree into the first child that changed, to the first thing drawn that
+    // changed: everything drawn before it stayed as it was.
     const Node* n = nodes_.find(root_);
     path.push_back(root_);
+    bool before = false;  // something unchanged is drawn before it
     for (int depth = 0; depth < kMaxDepth && n && !n->layered && !n->masked; ++depth) {
         const rt::DisplayObject* firstChanged = nullptr;
+        bool ahead = false;
         for (const Kid& k : n->kids) {
             if (changedThisWalk(k.object, nullptr)) {
                 firstChanged = k.object;
                 break;
             }
+            ahead = true;
         }
-        if (!firstChanged) break;
+        if (!firstChanged) break;  // it changed itself: the split comes before it
+        before = before || ahead;
         path.push_back(firstChanged);
         n = nodes_.find(firstChanged);
+        // Into a container that draws nothing of its own only: its children then lie on
+        // either side of the split; one that draws is kept whole over the underlay.
+        if (n && (n->kids.empty() || !n->own.empty())) break;
     }
-    // Before the first of its siblings is before its parent.
-    while (path.size() >= 2) {
-        const Node* parent = nodes_.find(path[path.size() - 2]);
-        if (!parent || parent->kids.empty() || parent->kids.front().object != path.back()) break;
-        path.pop_back();
-    }
-    return path.size() >= 2;
+    return before && path.size() >= 2;
 }
 
 void DamageTracker::takeSplit(Cover at) {

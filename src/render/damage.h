@@ -22,7 +22,9 @@
 // the part drawn before the tree that changes most is kept as a picture of its own (the
 // underlay), drawn again only where that part changed, and the frame is the underlay with
 // the rest drawn over it. The tracker picks where the frame is split and tells where the
-// underlay must be drawn again.
+// underlay must be drawn again. Where no one tree changes most of it, but many little
+// things move over a still background (the title, the board at rest), the split comes before
+// the first thing drawn that changed: the still background is the underlay.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -201,6 +203,9 @@ private:
     int shallowDrops_ = 0;         // splits before the first change given up running
     bool coverFirst_ = false;      // the walk passed the cover before the split
     const rt::DisplayObject* root_ = nullptr;
+    // The frame shows the tree at one pixel a unit, on whole pixels (as the game's window
+    // does): only then is a still background split off beneath little changes.
+    bool onePixelPerUnit_ = false;
     // Marks made beneath the cover (drawn in the underlay or not), and in the underlay.
     std::vector<uint64_t> below_, under_;
     uint64_t markedArea_ = 0;  // pixels marked so far in this walk, overlaps counted again

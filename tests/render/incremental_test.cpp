@@ -380,6 +380,81 @@ TEST_F(Patching, UnderMistOverABusyBoardTheBackdropAloneIsKept) {
     EXPECT_TRUE(std::all_of(last + 1, underlay.end(), [](double u) { return u == 0; }));
 }
 
+// ---- Many small things all moving over a still sky: the sky is kept, not drawn again ----
+
+TEST_F(Patching, AStillSkyUnderManyLittleMoversIsKept) {
+    // As the title stands: a sky and hills that never move, then figures, letters and
+    // clouds that each move a little, none of them over much of the frame.
+    auto screen = add(std::make_shared<rt::Sprite>());
+    auto sky = std::make_shared<rt::Shape>();
+    sky->graphics().beginGradientFill(rt::GradientType::linear, {0x9FDCFF, 0xFFF6DE}, {1, 1}, {0, 255},
+                                      rt::GradientStyle::createGradientBox(640, 1120, M_PI / 2));
+    sky->graphics().drawRect(-20, -20, 680, 1160);
+    screen->addChild(sky);
+    auto hills = std::make_shared<rt::Bitmap>(solid(640, 300, 0xFF9ED676));
+    hills->setPosition(0, 820);
+    screen->addChild(hills);
+    auto movers = std::make_shared<rt::Sprite>();
+    screen->addChild(movers);
+    std::vector<std::shared_ptr<rt::Shape>> clouds;
+    for (int i = 0; i < 24; ++i) {
+        auto c = std::make_shared<rt::Shape>();
+        c->graphics().beginFill(0xFFFFFF, 0.8);
+        c->graphics().drawCircle(0, 0, 60);
+        c->setPosition(80 + (i % 4) * 160, 90 + (i / 4) * 170);
+        movers->addChild(c);
+        clouds.push_back(c);
+    }
+
+    Pair pair;
+    int frame = 0;
+    double underlay = 0;
+    bool keptOnce = false;
+    auto play = [&](int frames) -> ::testing::AssertionResult {
+        underlay = 0;
+        for (int i = 0; i < frames; ++i, ++frame) {
+            for (std::size_t k = 0; k < clouds.size(); ++k)
+                clouds[k]->setPosition(clouds[k]->x() + ((k + frame) % 3) - 1, clouds[k]->y() + 0.5);
+            runtime.step(1);
+            if (auto same = pair.compare(stage); !same) return same << " at frame " << frame;
+            underlay += pair.patched.lastUnderlayShare();
+            // The first frame of the two parts draws the kept part whole.
+            keptOnce = keptOnce || pair.patched.lastUnderlayShare() == 1;
+        }
+        return ::testing::AssertionSuccess();
+    };
+    ASSERT_TRUE(play(3));
+    ASSERT_TRUE(play(12));
+    EXPECT_TRUE(keptOnce);
+    EXPECT_EQ(underlay, 0);  // once kept, the still sky is never drawn again
+    EXPECT_GT(pair.patched.lastRedrawnShare(), 0.3);
+
+    // Changes to what is kept, and to where the first mover stands, frame by frame as a
+    // whole redraw gives them.
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"new pixels in the hills", [&] { hills->bitmapData()->fillRect({0, 0, 40, 40}, 0xFF3070A0u); }},
+        {"the sky changes colour", [&] {
+             sky->graphics().clear();
+             sky->graphics().beginFill(0xFFE0C0);
+             sky->graphics().drawRect(-20, -20, 680, 1160);
+         }},
+        {"the hills move", [&] { hills->setY(800); }},
+        {"the first cloud goes", [&] { movers->removeChild(*clouds[0]); }},
+        {"it comes back beneath the hills", [&] { screen->addChildAt(clouds[0], 1); }},
+        {"the clouds move as one", [&] { movers->setX(2); }},
+        {"the clouds fade a little", [&] { movers->setAlpha(0.9); }},
+        {"the clouds show whole", [&] { movers->setAlpha(1); }},
+        {"the sky hides", [&] { sky->setVisible(false); }},
+        {"the sky shows", [&] { sky->setVisible(true); }},
+        {"the screen moves half a pixel", [&] { screen->setX(0.5); }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        change();
+        ASSERT_TRUE(play(4));
+    }
+}
+
 // ---- A group fading as one: its insides drawn alike whatever else it holds ----
 
 TEST_F(Patching, AFadingGroupDrawsItsInsidesAlikeWhileALayerInsideComesAndGoes) {

@@ -135,6 +135,7 @@ private:
         bool solidKnown = false;
         PixelRect solid;  // empty: not such a picture
         uint32_t solidPixel = 0;
+        bool clear = false;  // every pixel clear, once looked for with `solid`
         // Where each row is clear, once looked for (when it is first drawn turned).
         bool rowsKnown = false;
         std::vector<RowSpan> rows;

@@ -115,6 +115,7 @@ void Compositor::defer(cairo_surface_t* surface, const rt::Matrix& m, int x0, in
         op.area = {dx, dy, dx + op.view.width, dy + op.view.height};
         if (picture && alpha >= 1 && double(op.area.x1 - op.area.x0) * (op.area.y1 - op.area.y0) >= kMinSolidPixels) {
             findSolid(*picture);
+            if (picture->clear) return;  // lays nothing
             if (!picture->solid.empty()) {
                 const PixelRect& s = picture->solid;
                 op.solid = {dx + s.x0, dy + s.y0, dx + s.x1, dy + s.y1};

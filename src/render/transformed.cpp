@@ -125,6 +125,27 @@ inline uint32_t weighOver(uint64_t top, uint64_t bottom, const Weights& w, uint3
 // transform alone, so a band drawn by itself has the pixels of the whole drawing.
 namespace {
 
+#if defined(__x86_64__)
+// Four frame pixels' samples weighed, as two registers of two samples each (samples 0 and 2
+// in `even`, 1 and 3 in `odd`, a 128-bit half each, its left and right picture pixels' four
+// channels side by side): the left and right parts added, and laid over the four frame pixels
+// at `out` (what is there times 255 minus their alpha, over 255, rounded).
+__attribute__((target("avx2"))) inline void layFour(uint32_t* out, __m256i even, __m256i odd) {
+    const __m256i zero = _mm256_setzero_si256(), half = _mm256_set1_epi16(128), full = _mm256_set1_epi16(255);
+    // Lanes: samples 0, 1 | 2, 3.
+    const __m256i sum = _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_add_epi16(_mm256_unpacklo_epi64(even, odd), _mm256_unpackhi_epi64(even, odd)), half),
+        8);
+    auto* at = reinterpret_cast<__m128i*>(out);
+    const __m256i d = _mm256_cvtepu8_epi16(_mm_loadu_si128(at));
+    const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sum, 0xFF), 0xFF);
+    const __m256i m = _mm256_add_epi16(_mm256_mullo_epi16(d, _mm256_sub_epi16(full, a)), half);
+    const __m256i kept = _mm256_srli_epi16(_mm256_add_epi16(m, _mm256_srli_epi16(m, 8)), 8);
+    const __m256i laid = _mm256_packus_epi16(_mm256_add_epi16(sum, kept), zero);
+    _mm_storeu_si128(at, _mm256_castsi256_si128(_mm256_permute4x64_epi64(laid, 0x08)));
+}
+#endif
+
 // A turned picture's pixels, sampled for one frame pixel at a time.
 struct TurnedSource {
     const unsigned char* pixels;
@@ -160,7 +181,7 @@ struct TurnedSource {
 // the same sums as one at a time, lane for lane; the others one at a time.
 __attribute__((target("avx2"))) void turnedRowAvx2(const TurnedSource& src, uint32_t* out, int from, int to, int64_t sx,
                                                    int64_t sy, int64_t stepX, int64_t stepY) {
-    const __m256i zero = _mm256_setzero_si256(), half = _mm256_set1_epi16(128), full = _mm256_set1_epi16(255);
+    const __m256i zero = _mm256_setzero_si256();
     const __m256i stepsX = _mm256_setr_epi64x(0, stepX, 2 * stepX, 3 * stepX);
     const __m256i stepsY = _mm256_setr_epi64x(0, stepY, 2 * stepY, 3 * stepY);
     // Inside: 0 <= s < (side - 1) << 17, so the pixel right of (or below) it is there too.
@@ -207,16 +228,7 @@ __attribute__((target("avx2"))) void turnedRowAvx2(const TurnedSource& src, uint
         const __m256i vb = _mm256_add_epi16(
             _mm256_mullo_epi16(_mm256_unpackhi_epi8(t, zero), _mm256_unpacklo_epi32(pairsB, pairsB)),
             _mm256_mullo_epi16(_mm256_unpackhi_epi8(b, zero), _mm256_unpackhi_epi32(pairsB, pairsB)));
-        // Left and right pixels added: samples 0, 1 | 2, 3.
-        const __m256i sum = _mm256_srli_epi16(
-            _mm256_add_epi16(_mm256_add_epi16(_mm256_unpacklo_epi64(va, vb), _mm256_unpackhi_epi64(va, vb)), half), 8);
-        auto* dst = reinterpret_cast<__m128i*>(out + fx);
-        const __m256i d = _mm256_cvtepu8_epi16(_mm_loadu_si128(dst));
-        const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sum, 0xFF), 0xFF);
-        const __m256i m = _mm256_add_epi16(_mm256_mullo_epi16(d, _mm256_sub_epi16(full, a)), half);
-        const __m256i kept = _mm256_srli_epi16(_mm256_add_epi16(m, _mm256_srli_epi16(m, 8)), 8);
-        const __m256i laid = _mm256_packus_epi16(_mm256_add_epi16(sum, kept), zero);
-        _mm_storeu_si128(dst, _mm256_castsi256_si128(_mm256_permute4x64_epi64(laid, 0x08)));
+        layFour(out + fx, va, vb);
     }
     for (; fx < to; ++fx, sx += stepX, sy += stepY) src.lay(out[fx], sx, sy);
 }
@@ -295,7 +307,7 @@ __attribute__((target("avx2"))) inline __m256i uprightWeights(const UprightColum
 __attribute__((target("avx2"))) int uprightRowAvx2(uint32_t* out, const uint32_t* upper, const uint32_t* lower,
                                                    const UprightColumn* columns, int n, uint16_t above,
                                                    uint16_t below) {
-    const __m256i zero = _mm256_setzero_si256(), half = _mm256_set1_epi16(128), full = _mm256_set1_epi16(255);
+    const __m256i zero = _mm256_setzero_si256(), half = _mm256_set1_epi16(128);
     const __m256i wa = _mm256_set1_epi16(short(above)), wb = _mm256_set1_epi16(short(below));
     int i = 0;
     for (; i + 3 < n; i += 4) {
@@ -311,16 +323,7 @@ __attribute__((target("avx2"))) int uprightRowAvx2(uint32_t* out, const uint32_t
             _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(t1, wa), _mm256_mullo_epi16(b1, wb)), half), 8);
         const __m256i x0 = _mm256_mullo_epi16(v0, uprightWeights(c[0], c[2]));
         const __m256i x1 = _mm256_mullo_epi16(v1, uprightWeights(c[1], c[3]));
-        // Lanes: frame columns 0, 1 | 2, 3.
-        const __m256i src = _mm256_srli_epi16(
-            _mm256_add_epi16(_mm256_add_epi16(_mm256_unpacklo_epi64(x0, x1), _mm256_unpackhi_epi64(x0, x1)), half), 8);
-        auto* at = reinterpret_cast<__m128i*>(out + i);
-        const __m256i d = _mm256_cvtepu8_epi16(_mm_loadu_si128(at));
-        const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(src, 0xFF), 0xFF);
-        const __m256i m = _mm256_add_epi16(_mm256_mullo_epi16(d, _mm256_sub_epi16(full, a)), half);
-        const __m256i kept = _mm256_srli_epi16(_mm256_add_epi16(m, _mm256_srli_epi16(m, 8)), 8);
-        const __m256i laid = _mm256_packus_epi16(_mm256_add_epi16(src, kept), zero);
-        _mm_storeu_si128(at, _mm256_castsi256_si128(_mm256_permute4x64_epi64(laid, 0x08)));
+        layFour(out + i, x0, x1);
     }
     return i;
 }

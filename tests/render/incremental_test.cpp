@@ -199,24 +199,49 @@ TEST_F(Patching, WhatChangesBeneathAnOpaquePanelIsLeftAsItIs) {
 
 // ---- Mist over the whole screen: what lies beneath it is kept, drawn again where it changes ----
 
-TEST_F(Patching, UnderDriftingMistOnlyWhatChangedBeneathIsDrawnAgain) {
-    // One container holds the whole screen, as the game screen does: a backing, a row of
-    // cells, a walker that moves now and then, the mist's puffs, and a footer over them.
-    auto screen = add(std::make_shared<rt::Sprite>());
+// The game screen's parts as the mist tests lay them out: a backing over the whole stage, a
+// row of five cells, and the mist's 24 puffs.
+std::shared_ptr<rt::Shape> addBacking(rt::DisplayObjectContainer& screen) {
     auto back = std::make_shared<rt::Shape>();
     back->graphics().beginGradientFill(rt::GradientType::linear, {0xFFF0C0, 0x90C070}, {1, 1}, {0, 255},
                                        rt::GradientStyle::createGradientBox(640, 1120, M_PI / 2));
     back->graphics().drawRect(0, 0, 640, 1120);
-    screen->addChild(back);
+    screen.addChild(back);
+    return back;
+}
+
+std::vector<std::shared_ptr<rt::Shape>> addCells(rt::DisplayObjectContainer& screen, double alpha) {
     std::vector<std::shared_ptr<rt::Shape>> cells;
     for (int i = 0; i < 5; ++i) {
         auto cell = std::make_shared<rt::Shape>();
-        cell->graphics().beginFill(0xC89858);
+        cell->graphics().beginFill(0xC89858, alpha);
         cell->graphics().drawRoundRect(0, 0, 100, 100, 16);
         cell->setPosition(20 + i * 122, 500);
-        screen->addChild(cell);
+        screen.addChild(cell);
         cells.push_back(cell);
     }
+    return cells;
+}
+
+std::vector<std::shared_ptr<rt::Shape>> addPuffs(rt::DisplayObjectContainer& into) {
+    std::vector<std::shared_ptr<rt::Shape>> puffs;
+    for (int i = 0; i < 24; ++i) {
+        auto p = std::make_shared<rt::Shape>();
+        p->graphics().beginFill(0xFFE0F0, 0.45);
+        p->graphics().drawCircle(0, 0, 100);
+        p->setPosition(80 + (i % 4) * 160, 90 + (i / 4) * 190);
+        into.addChild(p);
+        puffs.push_back(p);
+    }
+    return puffs;
+}
+
+TEST_F(Patching, UnderDriftingMistOnlyWhatChangedBeneathIsDrawnAgain) {
+    // One container holds the whole screen, as the game screen does: a backing, a row of
+    // cells, a walker that moves now and then, the mist's puffs, and a footer over them.
+    auto screen = add(std::make_shared<rt::Sprite>());
+    addBacking(*screen);
+    const std::vector<std::shared_ptr<rt::Shape>> cells = addCells(*screen, 1);
     auto tile = std::make_shared<rt::Bitmap>(solid(60, 60, 0xFF4070A0));
     tile->setPosition(40, 300);
     screen->addChild(tile);
@@ -225,15 +250,7 @@ TEST_F(Patching, UnderDriftingMistOnlyWhatChangedBeneathIsDrawnAgain) {
     walker->graphics().drawCircle(0, 0, 24);
     walker->setPosition(100, 420);
     screen->addChild(walker);
-    std::vector<std::shared_ptr<rt::Shape>> puffs;
-    for (int i = 0; i < 24; ++i) {
-        auto p = std::make_shared<rt::Shape>();
-        p->graphics().beginFill(0xFFE0F0, 0.45);
-        p->graphics().drawCircle(0, 0, 100);
-        p->setPosition(80 + (i % 4) * 160, 90 + (i / 4) * 190);
-        screen->addChild(p);
-        puffs.push_back(p);
-    }
+    const std::vector<std::shared_ptr<rt::Shape>> puffs = addPuffs(*screen);
     auto footer = std::make_shared<rt::Shape>();
     footer->graphics().beginFill(0x604020, 0.8);
     footer->graphics().drawRect(0, 1000, 640, 120);
@@ -321,18 +338,8 @@ TEST_F(Patching, UnderMistOverABusyBoardTheBackdropAloneIsKept) {
     // The game screen in a fever with merges all over the board: a backdrop and cells that
     // stay, walkers that move every frame, then the puffs.
     auto screen = add(std::make_shared<rt::Sprite>());
-    auto back = std::make_shared<rt::Shape>();
-    back->graphics().beginGradientFill(rt::GradientType::linear, {0xFFF0C0, 0x90C070}, {1, 1}, {0, 255},
-                                       rt::GradientStyle::createGradientBox(640, 1120, M_PI / 2));
-    back->graphics().drawRect(0, 0, 640, 1120);
-    screen->addChild(back);
-    for (int i = 0; i < 5; ++i) {
-        auto cell = std::make_shared<rt::Shape>();
-        cell->graphics().beginFill(0xC89858, 0.8);
-        cell->graphics().drawRoundRect(0, 0, 100, 100, 16);
-        cell->setPosition(20 + i * 122, 500);
-        screen->addChild(cell);
-    }
+    addBacking(*screen);
+    addCells(*screen, 0.8);
     std::vector<std::shared_ptr<rt::Shape>> walkers;
     for (int i = 0; i < 12; ++i) {
         auto w = std::make_shared<rt::Shape>();
@@ -349,15 +356,7 @@ TEST_F(Patching, UnderMistOverABusyBoardTheBackdropAloneIsKept) {
     tint->graphics().beginFill(0xFF9ED8, 0.13);
     tint->graphics().drawRect(0, 0, 640, 1120);
     mist->addChild(tint);
-    std::vector<std::shared_ptr<rt::Shape>> puffs;
-    for (int i = 0; i < 24; ++i) {
-        auto p = std::make_shared<rt::Shape>();
-        p->graphics().beginFill(0xFFE0F0, 0.45);
-        p->graphics().drawCircle(0, 0, 100);
-        p->setPosition(80 + (i % 4) * 160, 90 + (i / 4) * 190);
-        mist->addChild(p);
-        puffs.push_back(p);
-    }
+    const std::vector<std::shared_ptr<rt::Shape>> puffs = addPuffs(*mist);
 
     Pair pair;
     std::vector<double> underlay;

@@ -19,6 +19,26 @@ bool worthJoining(const PixelBox& a, const PixelBox& b) {
     return u.area() <= (a.area() + b.area()) * 5 / 4 + 1024;
 }
 
+// Where a row first and last differs from the one shown, between x0 and x1, given that it
+// does: looked for a block of pixels at a time (most of a box drawn again comes out as it
+// was, and a pixel at a time the search costs more than the comparing of the whole row).
+constexpr int kBlock = 16;
+
+int firstDiffering(const uint32_t* now, const uint32_t* was, int x0, int x1) {
+    int x = x0;
+    while (x + kBlock <= x1 && std::memcmp(now + x, was + x, kBlock * 4) == 0) x += kBlock;
+    while (now[x] == was[x]) ++x;
+    return x;
+}
+
+int lastDiffering(const uint32_t* now, const uint32_t* was, int x0, int x1) {
+    int x = x1;  // just past the pixels still to look at
+    while (x - kBlock >= x0 && std::memcmp(now + x - kBlock, was + x - kBlock, kBlock * 4) == 0) x -= kBlock;
+    --x;
+    while (now[x] == was[x]) --x;
+    return x;
+}
+
 // Takes over what differs from the frame shown inside one box of the frame, boxed per band
 // tight to its rows and columns, and adds those boxes to out.
 void takeChangesIn(const uint32_t* pixels, uint32_t* shown, int width, const PixelBox& b,
@@ -30,9 +50,8 @@ void takeChangesIn(const uint32_t* pixels, uint32_t* shown, int width, const Pix
             const uint32_t* now = pixels + std::size_t(y) * width;
             uint32_t* was = shown + std::size_t(y) * width;
             if (std::memcmp(now + b.x0, was + b.x0, std::size_t(b.x1 - b.x0) * 4) == 0) continue;
-            int left = b.x0, right = b.x1 - 1;
-            while (now[left] == was[left]) ++left;
-            while (now[right] == was[right]) --right;
+            const int left = firstDiffering(now, was, b.x0, b.x1);
+            const int right = lastDiffering(now, was, b.x0, b.x1);
             std::memcpy(was + left, now + left, std::size_t(right - left + 1) * 4);
             box.x0 = std::min(box.x0, left);
             box.x1 = std::max(box.x1, right + 1);

@@ -36,6 +36,20 @@ void MixLimiter::process(float* samples, size_t frames) {
     const size_t ch = static_cast<size_t>(channels_);
     for (size_t f = 0; f < frames; ++f) {
         float* frame = samples + f * ch;
+        if (neededBelowOne_ == 0 && heldBelowOne_ == 0 && envelope_ == 1.0) {
+            // At rest (nothing loud inside the look-ahead, the gain at unity, as while
+            // only the music plays or nothing does), a frame under the ceiling only
+            // passes through the delay: every gain stays as it is.
+            bool quiet = true;
+            for (size_t c = 0; c < ch; ++c) quiet = quiet && std::abs(static_cast<double>(frame[c])) <= kCeiling;
+            if (quiet) {
+                std::copy(frame, frame + ch, delay_.data() + pos_ * ch);
+                if (++pos_ == window_) pos_ = 0;
+                const float* out = delay_.data() + pos_ * ch;
+                std::copy(out, out + ch, frame);
+                continue;
+            }
+        }
         double top = 0.0;
         for (size_t c = 0; c < ch; ++c) top = std::max(top, std::abs(static_cast<double>(frame[c])));
         // Aimed a hair under the ceiling, so the rounding of the scaled samples cannot cross it.

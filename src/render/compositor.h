@@ -135,6 +135,7 @@ private:
         bool solidKnown = false;
         PixelRect solid;  // empty: not such a picture
         uint32_t solidPixel = 0;
+        bool clear = false;  // every pixel clear, once looked for with `solid`
         // Where each row is clear, once looked for (when it is first drawn turned).
         bool rowsKnown = false;
         std::vector<RowSpan> rows;
@@ -272,9 +273,12 @@ private:
     static void layCopy(pixman_image_t* dst, const ImageView& view, const PixelRect& area, double alpha,
                         const PixelRect& solid, uint32_t solidPixel, const PixelRect& within, int dx = 0,
                         int dy = 0);
-    // The placed drawing kept under `key`, or null; `keep` tells whether this drawing is to
-    // be kept (the second time it is seen lately, with room in the budget).
-    const Placed* sighting(const PlacedKey& key, const std::shared_ptr<const void>& source, bool& keep);
+    // The placed drawing kept under `key`, or null; `keep` tells whether this drawing, of at
+    // most `bytes`, is to be kept (the second time it is seen lately, with room for it in the
+    // budget: one that would not fit is drawn onto the frame, not on a buffer to be thrown
+    // away).
+    const Placed* sighting(const PlacedKey& key, const std::shared_ptr<const void>& source, std::size_t bytes,
+                           bool& keep);
     void keepPlaced(const PlacedKey& key, const std::weak_ptr<const void>& source, const Made& drawn);
     // Where a plain copy over `area` is drawn: the dirty tiles, and drawn before the occluder
     // only what it leaves uncovered; false: nowhere.

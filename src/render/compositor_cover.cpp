@@ -186,6 +186,8 @@ void Compositor::findSolid(Picture& picture) {
             ++count;
         }
     }
+    // All clear (a touch pad's or a button's invisible hit area): lays nothing.
+    picture.clear = colour == 0;
     if (colour == 0 || count != int64_t(box.x1 - box.x0) * (box.y1 - box.y0)) return;
     picture.solid = box;
     picture.solidPixel = colour;

@@ -40,7 +40,7 @@ std::size_t Compositor::PlacedHash::operator()(const PlacedKey& k) const {
 }
 
 const Compositor::Placed* Compositor::sighting(const PlacedKey& key, const std::shared_ptr<const void>& source,
-                                               bool& keep) {
+                                               std::size_t bytes, bool& keep) {
     keep = false;
     if (auto it = placed_.find(key); it != placed_.end()) {
         if (it->second.source.lock() == source) {
@@ -57,7 +57,7 @@ const Compositor::Placed* Compositor::sighting(const PlacedKey& key, const std::
     } else {
         sighted_.erase(it);
     }
-    keep = placedBytes_ < kPlacedBudget;
+    keep = placedBytes_ + bytes <= kPlacedBudget;
     return nullptr;
 }
 

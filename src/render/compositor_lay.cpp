@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
+#include "render/blend.h"
 #include "render/compositor_parts.h"
 #include "render/workers.h"
 
@@ -15,16 +17,25 @@ namespace render {
 namespace detail {
 
 SurfacePtr copySurface(const void* pixels, int width, int height, int stride) {
-    SurfacePtr s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
-    cairo_surface_flush(s.get());
-    unsigned char* dst = cairo_image_surface_get_data(s.get());
-    const int dstStride = cairo_image_surface_get_stride(s.get());
+    // Pixels of its own, not cleared first (Cairo clears those it makes): every one is
+    // copied over at once.
+    static const cairo_user_data_key_t kOwnPixels{};
+    const int dstStride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+    auto* dst = dstStride > 0 && height > 0
+                    ? static_cast<unsigned char*>(std::malloc(std::size_t(dstStride) * std::size_t(height)))
+                    : nullptr;
+    if (!dst) return SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     const auto* src = static_cast<const unsigned char*>(pixels);
     for (int y = 0; y < height; ++y) {
         std::memcpy(dst + std::ptrdiff_t(y) * dstStride, src + std::ptrdiff_t(y) * stride,
                     std::size_t(width) * 4);
     }
-    cairo_surface_mark_dirty(s.get());
+    SurfacePtr s(cairo_image_surface_create_for_data(dst, CAIRO_FORMAT_ARGB32, width, height, dstStride));
+    if (cairo_surface_set_user_data(s.get(), &kOwnPixels, dst, std::free) != CAIRO_STATUS_SUCCESS) {
+        // Not tied to the surface (it is in error): freed here.
+        std::free(dst);
+        return SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    }
     return s;
 }
 
@@ -104,6 +115,7 @@ void Compositor::defer(cairo_surface_t* surface, const rt::Matrix& m, int x0, in
         op.area = {dx, dy, dx + op.view.width, dy + op.view.height};
         if (picture && alpha >= 1 && double(op.area.x1 - op.area.x0) * (op.area.y1 - op.area.y0) >= kMinSolidPixels) {
             findSolid(*picture);
+            if (picture->clear) return;  // lays nothing
             if (!picture->solid.empty()) {
                 const PixelRect& s = picture->solid;
                 op.solid = {dx + s.x0, dy + s.y0, dx + s.x1, dy + s.y1};
@@ -137,7 +149,9 @@ void Compositor::defer(cairo_surface_t* surface, const rt::Matrix& m, int x0, in
         const PlacedKey key{source.get(), version, m.a,   m.b, m.c, m.d,          m.tx,
                             m.ty,         alpha,   scale, x0,  y0,  frameWidth_, frameHeight_};
         bool keep = false;
-        if (const Placed* p = sighting(key, source, keep)) {
+        const PixelRect& reach = op.picture.reach();
+        const std::size_t bytes = std::size_t(reach.x1 - reach.x0) * std::size_t(reach.y1 - reach.y0) * 4;
+        if (const Placed* p = sighting(key, source, bytes, keep)) {
             if (p->drawn.pixels)
                 defer(p->drawn.pixels.get(), rt::Matrix::translation(p->drawn.x, p->drawn.y), 0, 0, 1, 1, true, nullptr,
                       0, nullptr);
@@ -340,6 +354,23 @@ void Compositor::layCopy(pixman_image_t* dst, const ImageView& view, const Pixel
     const int x0 = std::max(within.x0, lands.x0), x1 = std::min(within.x1, lands.x1);
     const int y0 = std::max(within.y0, lands.y0), y1 = std::min(within.y1, lands.y1);
     if (x1 <= x0 || y1 <= y0) return;
+    // A fade is that alpha over all of it, taken to eight bits as pixman takes it.
+    const uint32_t fade = alpha < 1 ? uint32_t(std::lround(alpha * 65535)) >> 8 : 255;
+    if (blend::fast()) {
+        auto* frame = reinterpret_cast<unsigned char*>(pixman_image_get_data(dst));
+        const std::ptrdiff_t stride = pixman_image_get_stride(dst);
+        for (int y = y0; y < y1; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(frame + std::ptrdiff_t(y - dy) * stride) + (x0 - dx);
+            if (one) {
+                blend::overColourRow(row, solidPixel, x1 - x0, fade);
+            } else {
+                const auto* from = reinterpret_cast<const uint32_t*>(view.data + std::ptrdiff_t(y - area.y0) * view.stride) +
+                                   (x0 - area.x0);
+                blend::overRow(row, from, x1 - x0, fade);
+            }
+        }
+        return;
+    }
     PixmanPtr src;
     if (one) {
         auto channel = [&](int shift) { return uint16_t(((solidPixel >> shift) & 0xFF) * 0x101); };

@@ -15,6 +15,11 @@ namespace {
 
 // Records of objects gone are dropped every this many frames.
 constexpr uint64_t kSweepEvery = 48;
+// A split before the first change in the drawing order is looked for again this often.
+constexpr uint64_t kRepickEvery = 48;
+// A split before the first change given up this many times running (without lasting until it
+// is looked for again) gives splitting up for a while.
+constexpr int kMostShallowDrops = 3;
 
 // The bits, in word `w` of a row of tiles, of the columns tx0..tx1 (both included).
 uint64_t wordBits(int tx0, int tx1, int w) {
@@ -68,13 +73,19 @@ void DamageTracker::track(const rt::DisplayObject& root, const rt::Matrix& m, in
     if (split_.on) under_.assign(tiles_.size(), 0);
     markedArea_ = 0;
     root_ = &root;
+    onePixelPerUnit_ = m.a == 1 && m.d == 1 && m.b == 0 && m.c == 0 && std::floor(m.tx) == m.tx &&
+                       std::floor(m.ty) == m.ty;
     if (!everything) checkPictures();
     visit(root, m, rt::ColorTransform{}, nullptr, everything, everything, 0);
     applyWaypoints();
     // A split found in the last walk, held in this one: its underlay is drawn whole now.
     splitFresh_ = split_.held && nextSplitFresh_;
     nextSplitFresh_ = false;
-    if (!everything && !split_.held) chooseSplit();
+    if (!everything && !split_.held) {
+        chooseSplit();
+    } else if (!everything && splitShallow_ && onePixelPerUnit_ && walks_ >= splitChosen_ + kRepickEvery) {
+        repickSplit();
+    }
     if (everything) mark({0, 0, width_, height_});
     seen_ = upTo;
     if (walks_ % kSweepEvery == 0) dropGone();
@@ -346,7 +357,11 @@ void DamageTracker::Waypoint::start() {
 void DamageTracker::applyWaypoints() {
     const bool splitOn = split_.on;
     split_.held = splitOn && split_.passed && !split_.broken;
-    if (splitOn && !split_.held) split_ = Waypoint{};
+    if (splitOn && !split_.held) {
+        // Where it stood changed (another screen): the next split is looked for anew.
+        split_ = Waypoint{};
+        splitShallow_ = false;
+    }
     if (!cover_.on && !splitOn) return;
     // Drawn beneath the cover, in the underlay or not.
     if (splitOn) {
@@ -374,48 +389,107 @@ void DamageTracker::applyWaypoints() {
 
 void DamageTracker::chooseSplit() {
     if (walks_ < splitRestUntil_) return;
-    // Only a frame where most of it changes is worth drawing in two parts.
+    // Only a frame where much of it changes is worth drawing in two parts: split beneath
+    // what changes most where that is most of it, otherwise beneath all that changes.
     const double frame = double(width_) * height_;
     const Node* root = nodes_.find(root_);
-    if (!root || root->markedWalk != walks_ || double(root->marked) < 0.5 * frame) return;
-    const double most = double(root->marked);
-    auto marked = [&](const rt::DisplayObject* o) -> double {
-        const Node* k = nodes_.find(o);
-        return k && k->drawn && k->markedWalk == walks_ ? double(k->marked) : 0.0;
-    };
+    if (!root || root->markedWalk != walks_ || double(root->marked) < 0.1 * frame) return;
+    const bool muchChanges = double(root->marked) >= 0.5 * frame;
+    Cover at;
+    if (!splitShallow_ && muchChanges && mostChangePath(at.path)) {
+        takeSplit(std::move(at));
+        return;
+    }
+    // Nothing that changes stands over most of what is kept unchanged beneath it (the
+    // title's sky, under clouds, letters and figures that all move a little), or what lies
+    // beneath what changes most changed too much (the board under the fever's mist): the
+    // split comes before the first thing drawn that changed, on a frame at one pixel a unit.
+    if (!onePixelPerUnit_) return;
+    at.path.clear();
+    if (firstChangePath(at.path)) takeSplit(std::move(at));
+}
+
+bool DamageTracker::changedThisWalk(const rt::DisplayObject* o, double* area) const {
+    const Node* k = nodes_.find(o);
+    const bool changed = k && k->drawn && k->markedWalk == walks_ && k->marked > 0;
+    if (area) *area = changed ? double(k->marked) : 0.0;
+    return changed;
+}
+
+bool DamageTracker::mostChangePath(std::vector<const rt::DisplayObject*>& path) const {
     // Down the tree, into the child that marks most of it while there is one; the split
     // comes before the first of its children that changed.
-    Cover at;
-    at.path.push_back(root_);
-    const Node* n = root;
+    const Node* n = nodes_.find(root_);
+    const double most = double(n->marked);
+    path.push_back(root_);
     for (int depth = 0; depth < kMaxDepth; ++depth) {
-        if (n->layered || n->masked) return;  // drawn as one layer: not to be split
+        if (n->layered || n->masked) return false;  // drawn as one layer: not to be split
         const rt::DisplayObject* into = nullptr;
         const rt::DisplayObject* firstChanged = nullptr;
         for (const Kid& k : n->kids) {
-            const double m = marked(k.object);
-            if (m > 0 && !firstChanged) firstChanged = k.object;
+            double m = 0;
+            if (changedThisWalk(k.object, &m) && !firstChanged) firstChanged = k.object;
             if (m >= 0.5 * most) {
                 into = k.object;
                 break;
             }
         }
         if (!into) {
-            if (!firstChanged || firstChanged == n->kids.front().object) return;
-            at.path.push_back(firstChanged);
-            break;
+            if (!firstChanged || firstChanged == n->kids.front().object) return false;
+            path.push_back(firstChanged);
+            return true;
         }
-        at.path.push_back(into);
-        n = nodes_.find(into);  // marked() found it
+        path.push_back(into);
+        n = nodes_.find(into);  // changedThisWalk() found it
     }
-    const rt::DisplayObject* first = at.path.back();
-    if (at.path.size() < 2) return;
-    const Node* firstNode = nodes_.find(first);
+    return true;
+}
+
+bool DamageTracker::firstChangePath(std::vector<const rt::DisplayObject*>& path) const {
+    // Down the tree into the first child that changed, to the first thing drawn that
+    // changed: everything drawn before it stayed as it was.
+    const Node* n = nodes_.find(root_);
+    path.push_back(root_);
+    bool before = false;  // something unchanged is drawn before it
+    for (int depth = 0; depth < kMaxDepth && n && !n->layered && !n->masked; ++depth) {
+        const rt::DisplayObject* firstChanged = nullptr;
+        bool ahead = false;
+        for (const Kid& k : n->kids) {
+            if (changedThisWalk(k.object, nullptr)) {
+                firstChanged = k.object;
+                break;
+            }
+            ahead = true;
+        }
+        if (!firstChanged) break;  // it changed itself: the split comes before it
+        before = before || ahead;
+        path.push_back(firstChanged);
+        n = nodes_.find(firstChanged);
+        // Into a container that draws nothing of its own only: its children then lie on
+        // either side of the split; one that draws is kept whole over the underlay.
+        if (n && (n->kids.empty() || !n->own.empty())) break;
+    }
+    return before && path.size() >= 2;
+}
+
+void DamageTracker::takeSplit(Cover at) {
+    const Node* firstNode = nodes_.find(at.path.back());
     if (!firstNode || firstNode->unowned) return;
     at.owner = firstNode->owner;
     split_ = Waypoint{};
     split_.at = std::move(at);
     nextSplitFresh_ = true;
+    splitChosen_ = walks_;
+}
+
+void DamageTracker::repickSplit() {
+    // What changes first may come later in the drawing order now (an opening has played):
+    // the split follows it, the underlay drawn whole again only when it moved.
+    splitChosen_ = walks_;
+    shallowDrops_ = 0;
+    Cover at;
+    if (!firstChangePath(at.path) || at.path == split_.at.path) return;
+    takeSplit(std::move(at));
 }
 
 std::vector<PixelRect> DamageTracker::underRects() const {
@@ -426,7 +500,17 @@ std::vector<PixelRect> DamageTracker::underRects() const {
 void DamageTracker::dropSplit(uint64_t rest) {
     split_ = Waypoint{};
     splitFresh_ = nextSplitFresh_ = false;
-    splitRestUntil_ = walks_ + rest;
+    // A split beneath the tree that changes most is given up for one before the first change
+    // in the drawing order at once. One of those given up (something before it changes now:
+    // an opening plays) is looked for again at once, from where the first change lies now;
+    // given up a few times running, the frames are drawn whole for a while.
+    if (!splitShallow_) {
+        splitShallow_ = true;
+        shallowDrops_ = 0;
+    } else if (++shallowDrops_ >= kMostShallowDrops) {
+        splitShallow_ = false;
+        splitRestUntil_ = walks_ + rest;
+    }
 }
 
 void DamageTracker::forget(const rt::DisplayObject* obj) {

@@ -22,7 +22,9 @@
 // the part drawn before the tree that changes most is kept as a picture of its own (the
 // underlay), drawn again only where that part changed, and the frame is the underlay with
 // the rest drawn over it. The tracker picks where the frame is split and tells where the
-// underlay must be drawn again.
+// underlay must be drawn again. Where no one tree changes most of it, but many little
+// things move over a still background (the title, the board at rest), the split comes before
+// the first thing drawn that changed: the still background is the underlay.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -71,7 +73,10 @@ public:
     std::vector<PixelRect> underRects() const;
     // The underlay is drawn whole this time (the renderer had none to keep).
     void drawUnderWhole() { splitFresh_ = true; }
-    // Gives up the split: the frames are drawn whole again, and not split for `rest` walks.
+    // Gives up the split. The next one is picked before the first change in the drawing
+    // order (what never changes, a backdrop, lies before it), and again from where that lies
+    // when one of those is given up; a few of those given up running, the frames are drawn
+    // whole again, and not split for `rest` walks.
     void dropSplit(uint64_t rest);
     // While set, touches() tells of the underlay's tiles to draw again.
     void viewUnder(bool on) const { viewUnder_ = on; }
@@ -130,8 +135,17 @@ private:
     // Folds the marks made beneath the cover into the dirty tiles, leaving out those it
     // hides when it was found unchanged; keeps the split if it held.
     void applyWaypoints();
-    // Picks where to split the next frames, from the marks of this walk.
+    // Picks where to split the next frames, from the marks of this walk: before the first
+    // change inside the tree that changes most, or (after such a split was given up: what
+    // lies beneath that tree changes too much) before the first change in the drawing order.
     void chooseSplit();
+    bool mostChangePath(std::vector<const rt::DisplayObject*>& path) const;
+    bool firstChangePath(std::vector<const rt::DisplayObject*>& path) const;
+    // Whether `o` was drawn and marked pixels in this walk (`area`: how many).
+    bool changedThisWalk(const rt::DisplayObject* o, double* area) const;
+    void takeSplit(Cover at);
+    // A split before the first change, looked for again now and then.
+    void repickSplit();
     static bool owns(const Node& n, const rt::DisplayObject& obj);
     // The records of a tree no longer drawn (its objects need not be alive).
     void forget(const rt::DisplayObject* obj);
@@ -184,8 +198,14 @@ private:
     Waypoint cover_, split_;
     bool splitFresh_ = false, nextSplitFresh_ = false;
     uint64_t splitRestUntil_ = 0;  // no split is picked before this walk
+    bool splitShallow_ = false;    // the split is picked before the first change (see chooseSplit)
+    uint64_t splitChosen_ = 0;     // the walk that picked the split
+    int shallowDrops_ = 0;         // splits before the first change given up running
     bool coverFirst_ = false;      // the walk passed the cover before the split
     const rt::DisplayObject* root_ = nullptr;
+    // The frame shows the tree at one pixel a unit, on whole pixels (as the game's window
+    // does): only then is a still background split off beneath little changes.
+    bool onePixelPerUnit_ = false;
     // Marks made beneath the cover (drawn in the underlay or not), and in the underlay.
     std::vector<uint64_t> below_, under_;
     uint64_t markedArea_ = 0;  // pixels marked so far in this walk, overlaps counted again

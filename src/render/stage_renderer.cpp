@@ -10,16 +10,23 @@ namespace render {
 
 namespace {
 constexpr int kMaxFrameSide = 16384;
-// Each thread copying back a frame drawn again copies at least this many pixels.
-constexpr int64_t kCopyBandPixels = 256 * 256;
-// A frame drawn in two parts is given up, for kSplitRest frames, when after kSplitTrial
-// frames its underlay is drawn again, on the average, over more than this share of what the
-// frame is drawn again over: past it, copying the underlay in and out costs more than it
-// spares (in a fever with five chains, the board changes beneath the mist over half of what
-// the mist covers).
+// Each thread copying back a frame drawn again copies at least this many pixels: waking a
+// helper for less (the title's or the board's little changes) costs more than it spares.
+constexpr int64_t kCopyBandPixels = 512 * 512;
+// A frame drawn in two parts gives up its split when after kSplitTrial frames its underlay
+// is drawn again, on the average, over more than this share of what the frame is drawn again
+// over: past it, copying the underlay in and out costs more than it spares (in a fever with
+// five chains, the board changes beneath the mist over half of what the mist covers). The
+// split then moves before the board (the backdrop alone is kept); that given up too, frames
+// are drawn whole for kSplitRest frames.
 constexpr int kSplitTrial = 8;
 constexpr double kMostUnderShare = 0.2;
 constexpr uint64_t kSplitRest = 240;
+// A frame drawn again over no more than this many pixels (the title's and the board's
+// little movements, two fifths of the stage at most) is drawn on the calling thread alone:
+// the helpers' wake-ups cost more processor time than sharing out so little spares, and
+// the frame is done well inside its time all the same.
+constexpr int64_t kAlonePixels = 300 * 1024;
 
 void setRgb(cairo_t* cr, uint32_t rgb) {
     cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
@@ -105,6 +112,10 @@ const rt::BitmapData& StageRenderer::compose(const rt::Stage& stage, Output& out
 
     rt::BitmapData& frame = *out.frame;
     const rt::Rectangle viewport{0, 0, double(width), double(height)};
+    struct Shared {
+        Workers& w;
+        ~Shared() { w.setAlone(false); }
+    } shared{compositor_->workers()};
     const double bx = stageX, by = stageY, bw = stage.stageWidth() * scale, bh = stage.stageHeight() * scale;
     if (whole) {
         SurfacePtr surface = wrapBitmap(frame);
@@ -130,6 +141,11 @@ const rt::BitmapData& StageRenderer::compose(const rt::Stage& stage, Output& out
         const int64_t redrawn = pixelsIn(dirty);
         lastRedrawn_ = double(redrawn) / (double(width) * height);
         const std::vector<const rt::DisplayObject*>* split = damage.split();
+        // With the underlay to draw again where it changed (all of it when there is none).
+        const bool keptUnder = out.under && out.under->width() == width && out.under->height() == height;
+        const int64_t underPixels =
+            !split ? 0 : keptUnder ? pixelsIn(damage.underRects()) : int64_t(width) * height;
+        shared.w.setAlone(redrawn + underPixels <= kAlonePixels);
         if (split) {
             // In two parts: the underlay brought up to date where it changed (all of it when
             // it is new), then the frame drawn over it.

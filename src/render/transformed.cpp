@@ -11,6 +11,12 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define KINOKO_UPRIGHT_AVX2 1
+#endif
+
+#include "render/blend.h"
 
 namespace render {
 
@@ -76,7 +82,7 @@ inline Weights weightsOf(int wx, int wy, int fade) {
 
 #if defined(__SSE2__)
 // The same sums as below, two pixels' four channels at once.
-inline uint32_t blend(uint64_t top, uint64_t bottom, const Weights& w, uint32_t under) {
+inline uint32_t weighOver(uint64_t top, uint64_t bottom, const Weights& w, uint32_t under) {
     const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
     const __m128i t = _mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(top)), zero);
     const __m128i b = _mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(bottom)), zero);
@@ -100,7 +106,7 @@ inline uint64_t spread(uint32_t p) {
 }
 // The pixel sampled from the pixels `top` (left, right) and `bottom` by `w`, laid over
 // `under`.
-inline uint32_t blend(uint64_t top, uint64_t bottom, const Weights& w, uint32_t under) {
+inline uint32_t weighOver(uint64_t top, uint64_t bottom, const Weights& w, uint32_t under) {
     constexpr uint64_t kLanes = 0x00FF00FF00FF00FFull, kHalves = 0x0080008000800080ull;
     const uint64_t s = ((spread(uint32_t(top)) * w.topLeft + spread(uint32_t(top >> 32)) * w.topRight +
                          spread(uint32_t(bottom)) * w.bottomLeft + spread(uint32_t(bottom >> 32)) * w.bottomRight +
@@ -117,16 +123,127 @@ inline uint32_t blend(uint64_t top, uint64_t bottom, const Weights& w, uint32_t 
 // turned pictures costs several times as much per pixel as a plain scale. Each frame pixel
 // comes from its own place in the picture, found in whole fixed-point steps from the
 // transform alone, so a band drawn by itself has the pixels of the whole drawing.
+namespace {
+
+#if defined(__x86_64__)
+// Four frame pixels' samples weighed, as two registers of two samples each (samples 0 and 2
+// in `even`, 1 and 3 in `odd`, a 128-bit half each, its left and right picture pixels' four
+// channels side by side): the left and right parts added, and laid over the four frame pixels
+// at `out` (what is there times 255 minus their alpha, over 255, rounded).
+__attribute__((target("avx2"))) inline void layFour(uint32_t* out, __m256i even, __m256i odd) {
+    const __m256i zero = _mm256_setzero_si256(), half = _mm256_set1_epi16(128), full = _mm256_set1_epi16(255);
+    // Lanes: samples 0, 1 | 2, 3.
+    const __m256i sum = _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_add_epi16(_mm256_unpacklo_epi64(even, odd), _mm256_unpackhi_epi64(even, odd)), half),
+        8);
+    auto* at = reinterpret_cast<__m128i*>(out);
+    const __m256i d = _mm256_cvtepu8_epi16(_mm_loadu_si128(at));
+    const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sum, 0xFF), 0xFF);
+    const __m256i m = _mm256_add_epi16(_mm256_mullo_epi16(d, _mm256_sub_epi16(full, a)), half);
+    const __m256i kept = _mm256_srli_epi16(_mm256_add_epi16(m, _mm256_srli_epi16(m, 8)), 8);
+    const __m256i laid = _mm256_packus_epi16(_mm256_add_epi16(sum, kept), zero);
+    _mm_storeu_si128(at, _mm256_castsi256_si128(_mm256_permute4x64_epi64(laid, 0x08)));
+}
+#endif
+
+// A turned picture's pixels, sampled for one frame pixel at a time.
+struct TurnedSource {
+    const unsigned char* pixels;
+    int stride, w, h, fade;
+
+    uint32_t texel(int x, int y) const {
+        if (x < 0 || y < 0 || x >= w || y >= h) return 0;
+        return reinterpret_cast<const uint32_t*>(pixels + std::ptrdiff_t(y) * stride)[x];
+    }
+    // The sample at picture place (sx, sy) laid over `d`.
+    void lay(uint32_t& d, int64_t sx, int64_t sy) const {
+        const int64_t ix = sx >> 17, iy = sy >> 17;
+        if (ix < -1 || iy < -1 || ix >= w || iy >= h) return;
+        const int x = int(ix), y = int(iy);
+        // The two picture pixels side by side above the sample and the two below.
+        uint64_t top, bottom;
+        if (x >= 0 && y >= 0 && x + 1 < w && y + 1 < h) {
+            const unsigned char* at = pixels + std::ptrdiff_t(y) * stride + std::ptrdiff_t(x) * 4;
+            std::memcpy(&top, at, 8);
+            std::memcpy(&bottom, at + stride, 8);
+        } else {
+            top = texel(x, y) | uint64_t(texel(x + 1, y)) << 32;
+            bottom = texel(x, y + 1) | uint64_t(texel(x + 1, y + 1)) << 32;
+        }
+        if ((top | bottom) == 0) return;
+        d = weighOver(top, bottom, weightsOf(int(sx >> 9 & 0xFF), int(sy >> 9 & 0xFF), fade), d);
+    }
+};
+
+#if defined(__x86_64__)
+// Frame pixels `from` to `to` of a row of a turned picture, the first sampled at (sx, sy) and
+// each next one a step on: four at a step while all four sample inside the picture, with
+// the same sums as one at a time, lane for lane; the others one at a time.
+__attribute__((target("avx2"))) void turnedRowAvx2(const TurnedSource& src, uint32_t* out, int from, int to, int64_t sx,
+                                                   int64_t sy, int64_t stepX, int64_t stepY) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i stepsX = _mm256_setr_epi64x(0, stepX, 2 * stepX, 3 * stepX);
+    const __m256i stepsY = _mm256_setr_epi64x(0, stepY, 2 * stepY, 3 * stepY);
+    // Inside: 0 <= s < (side - 1) << 17, so the pixel right of (or below) it is there too.
+    const __m256i limitX = _mm256_set1_epi64x(int64_t(src.w - 1) << 17);
+    const __m256i limitY = _mm256_set1_epi64x(int64_t(src.h - 1) << 17);
+    const __m256i below = _mm256_set1_epi64x(-1), bytes = _mm256_set1_epi64x(0xFF);
+    const __m256i rowBytes = _mm256_set1_epi64x(src.stride), whole = _mm256_set1_epi64x(256);
+    const __m256i fade = _mm256_set1_epi64x(src.fade), round = _mm256_set1_epi64x(128);
+    const auto* base = reinterpret_cast<const long long*>(src.pixels);
+    const auto* nextRow = reinterpret_cast<const long long*>(src.pixels + src.stride);
+    int fx = from;
+    for (; fx + 4 <= to; fx += 4, sx += 4 * stepX, sy += 4 * stepY) {
+        const __m256i x = _mm256_add_epi64(_mm256_set1_epi64x(sx), stepsX);
+        const __m256i y = _mm256_add_epi64(_mm256_set1_epi64x(sy), stepsY);
+        const __m256i inside = _mm256_and_si256(
+            _mm256_and_si256(_mm256_cmpgt_epi64(x, below), _mm256_cmpgt_epi64(limitX, x)),
+            _mm256_and_si256(_mm256_cmpgt_epi64(y, below), _mm256_cmpgt_epi64(limitY, y)));
+        if (_mm256_movemask_epi8(inside) != -1) {
+            for (int k = 0; k < 4; ++k) src.lay(out[fx + k], sx + k * stepX, sy + k * stepY);
+            continue;
+        }
+        const __m256i ix = _mm256_srli_epi64(x, 17), iy = _mm256_srli_epi64(y, 17);
+        const __m256i at = _mm256_add_epi64(_mm256_mul_epu32(iy, rowBytes), _mm256_slli_epi64(ix, 2));
+        const __m256i t = _mm256_i64gather_epi64(base, at, 1), b = _mm256_i64gather_epi64(nextRow, at, 1);
+        if (_mm256_testz_si256(_mm256_or_si256(t, b), _mm256_or_si256(t, b))) continue;  // only clear pixels
+        // The weights of the four picture pixels, as weightsOf gives them.
+        const __m256i wx = _mm256_and_si256(_mm256_srli_epi64(x, 9), bytes);
+        const __m256i wy = _mm256_and_si256(_mm256_srli_epi64(y, 9), bytes);
+        const __m256i upper =
+            _mm256_srli_epi64(_mm256_add_epi64(_mm256_mul_epu32(_mm256_sub_epi64(whole, wy), fade), round), 8);
+        const __m256i lower = _mm256_sub_epi64(fade, upper);
+        const __m256i across = _mm256_sub_epi64(whole, wx);
+        const __m256i topLeft = _mm256_srli_epi64(_mm256_add_epi64(_mm256_mul_epu32(upper, across), round), 8);
+        const __m256i bottomLeft = _mm256_srli_epi64(_mm256_add_epi64(_mm256_mul_epu32(lower, across), round), 8);
+        const __m256i w = _mm256_or_si256(
+            _mm256_or_si256(topLeft, _mm256_slli_epi64(_mm256_sub_epi64(upper, topLeft), 16)),
+            _mm256_or_si256(_mm256_slli_epi64(bottomLeft, 32), _mm256_slli_epi64(_mm256_sub_epi64(lower, bottomLeft), 48)));
+        // "a": samples 0 and 2 (one a 128-bit half), "b": 1 and 3; each with its two pixels'
+        // four channels, and the weights of its top and bottom pairs spread to match.
+        const __m256i pairsA = _mm256_unpacklo_epi16(w, w), pairsB = _mm256_unpackhi_epi16(w, w);
+        const __m256i va = _mm256_add_epi16(
+            _mm256_mullo_epi16(_mm256_unpacklo_epi8(t, zero), _mm256_unpacklo_epi32(pairsA, pairsA)),
+            _mm256_mullo_epi16(_mm256_unpacklo_epi8(b, zero), _mm256_unpackhi_epi32(pairsA, pairsA)));
+        const __m256i vb = _mm256_add_epi16(
+            _mm256_mullo_epi16(_mm256_unpackhi_epi8(t, zero), _mm256_unpacklo_epi32(pairsB, pairsB)),
+            _mm256_mullo_epi16(_mm256_unpackhi_epi8(b, zero), _mm256_unpackhi_epi32(pairsB, pairsB)));
+        layFour(out + fx, va, vb);
+    }
+    for (; fx < to; ++fx, sx += stepX, sy += stepY) src.lay(out[fx], sx, sy);
+}
+#endif
+
+}  // namespace
+
 void TransformedPicture::drawTurned(uint32_t* dst, int stride, int dx, int dy, const PixelRect& part) const {
     const int64_t m00 = transform_.matrix[0][0], m01 = transform_.matrix[0][1], m02 = transform_.matrix[0][2];
     const int64_t m10 = transform_.matrix[1][0], m11 = transform_.matrix[1][1], m12 = transform_.matrix[1][2];
-    const int w = source_.width, h = source_.height;
-    const int fade = int(std::lround(alpha_ * 256));
-    const auto* pixels = reinterpret_cast<const unsigned char*>(source_.data);
-    auto texel = [&](int x, int y) -> uint32_t {
-        if (x < 0 || y < 0 || x >= w || y >= h) return 0;
-        return reinterpret_cast<const uint32_t*>(pixels + std::ptrdiff_t(y) * source_.stride)[x];
-    };
+    const TurnedSource src{reinterpret_cast<const unsigned char*>(source_.data), source_.stride, source_.width,
+                           source_.height, int(std::lround(alpha_ * 256))};
+#if defined(__x86_64__)
+    const bool fourAtAStep = render::blend::fast();
+#endif
     for (int fy = part.y0; fy < part.y1; ++fy) {
         // Picture coordinates of the middle of each pixel in 1/131072ths, less half a
         // picture pixel: bilinear samples are centred on picture pixels.
@@ -136,24 +253,13 @@ void TransformedPicture::drawTurned(uint32_t* dst, int stride, int dx, int dy, c
         const int64_t stepX = 2 * m00, stepY = 2 * m10;
         uint32_t* out = reinterpret_cast<uint32_t*>(reinterpret_cast<unsigned char*>(dst) +
                                                     std::ptrdiff_t(fy - dy) * stride) - dx;
-        for (int fx = part.x0; fx < part.x1; ++fx, sx += stepX, sy += stepY) {
-            const int64_t ix = sx >> 17, iy = sy >> 17;
-            if (ix < -1 || iy < -1 || ix >= w || iy >= h) continue;
-            const int x = int(ix), y = int(iy);
-            // The two picture pixels side by side above the sample and the two below.
-            uint64_t top, bottom;
-            if (x >= 0 && y >= 0 && x + 1 < w && y + 1 < h) {
-                const unsigned char* at = pixels + std::ptrdiff_t(y) * source_.stride + std::ptrdiff_t(x) * 4;
-                std::memcpy(&top, at, 8);
-                std::memcpy(&bottom, at + source_.stride, 8);
-            } else {
-                top = texel(x, y) | uint64_t(texel(x + 1, y)) << 32;
-                bottom = texel(x, y + 1) | uint64_t(texel(x + 1, y + 1)) << 32;
-            }
-            if ((top | bottom) == 0) continue;
-            uint32_t& d = out[fx];
-            d = blend(top, bottom, weightsOf(int(sx >> 9 & 0xFF), int(sy >> 9 & 0xFF), fade), d);
+#if defined(__x86_64__)
+        if (fourAtAStep) {
+            turnedRowAvx2(src, out, part.x0, part.x1, sx, sy, stepX, stepY);
+            continue;
         }
+#endif
+        for (int fx = part.x0; fx < part.x1; ++fx, sx += stepX, sy += stepY) src.lay(out[fx], sx, sy);
     }
 }
 
@@ -165,6 +271,78 @@ void TransformedPicture::drawTurned(uint32_t* dst, int stride, int dx, int dy, c
 // its rectangle is anti-aliased: a frame pixel the edge crosses takes as much of the fade as
 // the rectangle covers of it (the row's share in the row weights, the column's and the fade
 // in the column weights).
+namespace {
+
+// A frame column of an upright picture: the picture columns `left` and `left + 1` are
+// sampled, weighed by `weights` (the left one's four channels, then the right one's).
+struct UprightColumn {
+    int left;
+    uint16_t weights[8];
+};
+
+#if defined(KINOKO_UPRIGHT_AVX2)
+bool haveAvx2() {
+    return render::blend::fast();
+}
+
+// Two picture pixels side by side under each of four frame columns: columns 0 and 1 in the
+// low half, 2 and 3 in the high half.
+__attribute__((target("avx2"))) inline __m256i uprightPairs(const uint32_t* row, const UprightColumn* c) {
+    const __m128i lo = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + c[0].left)),
+                                          _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + c[1].left)));
+    const __m128i hi = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + c[2].left)),
+                                          _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + c[3].left)));
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
+}
+
+__attribute__((target("avx2"))) inline __m256i uprightWeights(const UprightColumn& a, const UprightColumn& b) {
+    return _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a.weights))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.weights)), 1);
+}
+
+// A frame row of an upright picture, four pixels at a step, as the two-at-a-step loop below
+// draws it: the two picture rows weighed together (`above`, `below`), then the two columns,
+// then laid over what is there. Returns how many pixels it drew (a multiple of four).
+__attribute__((target("avx2"))) int uprightRowAvx2(uint32_t* out, const uint32_t* upper, const uint32_t* lower,
+                                                   const UprightColumn* columns, int n, uint16_t above,
+                                                   uint16_t below) {
+    const __m256i zero = _mm256_setzero_si256(), half = _mm256_set1_epi16(128);
+    const __m256i wa = _mm256_set1_epi16(short(above)), wb = _mm256_set1_epi16(short(below));
+    int i = 0;
+    for (; i + 3 < n; i += 4) {
+        const UprightColumn* c = columns + i;
+        const __m256i t = uprightPairs(upper, c), b = uprightPairs(lower, c);
+        if (_mm256_testz_si256(_mm256_or_si256(t, b), _mm256_or_si256(t, b))) continue;  // only clear pixels
+        // v0: frame columns 0 and 2, v1: 1 and 3, each with its two picture columns.
+        const __m256i t0 = _mm256_unpacklo_epi8(t, zero), b0 = _mm256_unpacklo_epi8(b, zero);
+        const __m256i t1 = _mm256_unpackhi_epi8(t, zero), b1 = _mm256_unpackhi_epi8(b, zero);
+        const __m256i v0 = _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(t0, wa), _mm256_mullo_epi16(b0, wb)), half), 8);
+        const __m256i v1 = _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(t1, wa), _mm256_mullo_epi16(b1, wb)), half), 8);
+        const __m256i x0 = _mm256_mullo_epi16(v0, uprightWeights(c[0], c[2]));
+        const __m256i x1 = _mm256_mullo_epi16(v1, uprightWeights(c[1], c[3]));
+        layFour(out + i, x0, x1);
+    }
+    return i;
+}
+#endif
+
+}  // namespace
+
+namespace {
+
+// A share from 0 to 1 in 256ths, rounded half up: what std::lround gives for it, without a
+// call for every column and row.
+inline int roundedShare(double share) {
+    const double v = share * 256;
+    const int whole = int(v);
+    return v - whole >= 0.5 ? whole + 1 : whole;
+}
+
+}  // namespace
+
 void TransformedPicture::drawUpright(uint32_t* dst, int stride, int dx, int dy, const PixelRect& part) const {
     const int64_t m00 = transform_.matrix[0][0], m02 = transform_.matrix[0][2];
     const int64_t m11 = transform_.matrix[1][1], m12 = transform_.matrix[1][2];
@@ -178,19 +356,15 @@ void TransformedPicture::drawUpright(uint32_t* dst, int stride, int dx, int dy, 
         const int first = ((256 - t) * whole + 128) >> 8;
         return std::pair<uint16_t, uint16_t>{uint16_t(first), uint16_t(whole - first)};
     };
-    struct Column {
-        int left;             // the picture columns left and left + 1 are sampled
-        uint16_t weights[8];  // of the left one's four channels, then the right one's
-    };
-    thread_local std::vector<Column> columns;
+    thread_local std::vector<UprightColumn> columns;
     const int n = part.x1 - part.x0;
     columns.resize(std::size_t(n));
     for (int i = 0; i < n; ++i) {
         // As drawTurned: the middle of the pixel in 1/131072ths, less half a picture pixel.
         const int64_t sx = m00 * (2 * int64_t(part.x0 + i - originX_) + 1) + 2 * m02 - 65536;
         const int64_t ix = sx >> 17;
-        const int whole = int(std::lround(cover(part.x0 + i, x0_, x1_) * alpha_ * 256));
-        Column& c = columns[std::size_t(i)];
+        const int whole = roundedShare(cover(part.x0 + i, x0_, x1_) * alpha_);
+        UprightColumn& c = columns[std::size_t(i)];
         auto [l, r] = split(int(sx >> 9 & 0xFF), whole);
         // Past a side the outermost column is repeated: all of the weight on it, beside
         // its neighbour inside, so every sample reads two columns side by side.
@@ -208,7 +382,7 @@ void TransformedPicture::drawUpright(uint32_t* dst, int stride, int dx, int dy, 
     for (int fy = part.y0; fy < part.y1; ++fy) {
         const int64_t sy = m11 * (2 * int64_t(fy - originY_) + 1) + 2 * m12 - 65536;
         const int64_t iy = sy >> 17;
-        const auto [above, below] = split(int(sy >> 9 & 0xFF), int(std::lround(cover(fy, y0_, y1_) * 256)));
+        const auto [above, below] = split(int(sy >> 9 & 0xFF), roundedShare(cover(fy, y0_, y1_)));
         if (above + below == 0) continue;
         const auto* upper = reinterpret_cast<const uint32_t*>(
             pixels + std::ptrdiff_t(std::clamp<int64_t>(iy, 0, h - 1)) * source_.stride);
@@ -229,7 +403,7 @@ void TransformedPicture::drawUpright(uint32_t* dst, int stride, int dx, int dy, 
         // v0 and v1: frame columns i and j's two picture columns each, rows weighed together;
         // those weighed across, then laid over what is there (that times (255 - its alpha)
         // / 255, rounded).
-        auto over = [&](__m128i v0, __m128i v1, const Column& c, const Column& e, __m128i under) {
+        auto over = [&](__m128i v0, __m128i v1, const UprightColumn& c, const UprightColumn& e, __m128i under) {
             const __m128i x0 = _mm_mullo_epi16(v0, _mm_loadu_si128(reinterpret_cast<const __m128i*>(c.weights)));
             const __m128i x1 = _mm_mullo_epi16(v1, _mm_loadu_si128(reinterpret_cast<const __m128i*>(e.weights)));
             const __m128i s = _mm_srli_epi16(
@@ -243,7 +417,7 @@ void TransformedPicture::drawUpright(uint32_t* dst, int stride, int dx, int dy, 
         // Two frame pixels at once, of frame columns i and j (clear where it samples only
         // clear pixels).
         auto sample = [&](int i, int j, __m128i under) {
-            const Column &c = columns[std::size_t(i)], &e = columns[std::size_t(j)];
+            const UprightColumn &c = columns[std::size_t(i)], &e = columns[std::size_t(j)];
             const __m128i t = _mm_unpacklo_epi64(pair(upper, c.left), pair(upper, e.left));
             const __m128i b = _mm_unpacklo_epi64(pair(lower, c.left), pair(lower, e.left));
             if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(t, b), zero)) == 0xFFFF) return under;
@@ -251,6 +425,10 @@ void TransformedPicture::drawUpright(uint32_t* dst, int stride, int dx, int dy, 
                         rows(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(b, zero)), c, e, under);
         };
         int i = 0;
+#if defined(KINOKO_UPRIGHT_AVX2)
+        // Four at a step where the processor has AVX2 (the same sums, lane for lane).
+        if (haveAvx2()) i = uprightRowAvx2(out, upper, lower, columns.data(), n, above, below);
+#endif
         for (; i + 1 < n; i += 2) {
             auto* at = reinterpret_cast<__m128i*>(out + i);
             _mm_storel_epi64(at, sample(i, i + 1, _mm_loadl_epi64(at)));
@@ -258,7 +436,7 @@ void TransformedPicture::drawUpright(uint32_t* dst, int stride, int dx, int dy, 
         if (i < n) out[i] = uint32_t(_mm_cvtsi128_si32(sample(i, i, _mm_cvtsi32_si128(int(out[i])))));
 #else
         for (int i = 0; i < n; ++i) {
-            const Column& c = columns[std::size_t(i)];
+            const UprightColumn& c = columns[std::size_t(i)];
             const uint64_t top = upper[c.left] | uint64_t(upper[c.left + 1]) << 32;
             const uint64_t bottom = lower[c.left] | uint64_t(lower[c.left + 1]) << 32;
             if ((top | bottom) == 0) continue;

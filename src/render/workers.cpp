@@ -74,7 +74,7 @@ void Workers::serve(int worker) {
 }
 
 void Workers::post(std::function<void(int worker)> task) {
-    if (threads_.empty()) {
+    if (threads_.empty() || alone_) {
         task(0);
         return;
     }
@@ -108,7 +108,7 @@ void Workers::drain() {
 
 void Workers::run(int count, const std::function<void(int worker, int index)>& task) {
     if (count <= 0) return;
-    if (threads_.empty() || count == 1) {
+    if (threads_.empty() || count == 1 || alone_) {
         for (int i = 0; i < count; ++i) task(0, i);
         return;
     }

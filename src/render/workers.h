@@ -28,6 +28,11 @@ public:
     static int sparedHelpers();
     // Threads that take part in a job: the helpers and the caller.
     int size() const { return int(threads_.size()) + 1; }
+    // While set, jobs and posted tasks are done on the calling thread alone (as worker 0):
+    // for a frame with little to draw, waking the helpers costs about as much as they
+    // spare. Not while a job or a posted task is under way.
+    void setAlone(bool alone) { alone_ = alone; }
+    bool alone() const { return alone_; }
     // Calls task(worker, index) for every index in [0, count) and returns once all are done;
     // `worker` in [0, size()) tells the calling threads apart (0: the caller). An exception
     // from a task is thrown again here, after the rest are done.
@@ -58,6 +63,7 @@ private:
     int unfinished_ = 0;  // posted and not yet done
     int sleepers_ = 0;
     bool stop_ = false;
+    bool alone_ = false;  // the caller's thread only
     std::exception_ptr error_;
 };
 

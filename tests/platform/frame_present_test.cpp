@@ -109,6 +109,26 @@ TEST(FrameChanges, TakesOnlyWhatDiffersInsideTheMakersBoxes) {
     EXPECT_TRUE(changes.take(frame.data(), W, H, {{0, 0, 48, 80}}).empty()) << "nothing differs now";
 }
 
+// A box is tight to its changed pixels wherever they lie in the maker's box: at its edges,
+// beside them, and at every place among the blocks the rows are compared in.
+TEST(FrameChanges, BoxesAreTightToTheChangedPixelsWhereverTheyLie) {
+    constexpr int w = 100, h = 4;
+    for (auto [x0, x1] : {std::pair{0, 100}, {3, 97}, {17, 50}, {20, 21}, {31, 64}}) {
+        for (int first = x0; first < x1; ++first) {
+            for (int last : {first, std::min(x1 - 1, first + 1), std::min(x1 - 1, first + 16), x1 - 1}) {
+                FrameChanges changes;
+                std::vector<uint32_t> frame = noise(w, h, 9);
+                changes.update(frame.data(), w, h);
+                frame[std::size_t(1) * w + first] ^= 0x00010203u;
+                frame[std::size_t(2) * w + last] ^= 0x00030201u;
+                const auto& boxes = changes.take(frame.data(), w, h, {{x0, 0, x1, h}});
+                ASSERT_EQ(boxes, (std::vector<PixelBox>{{first, 1, last + 1, 3}}))
+                    << x0 << ".." << x1 << ": " << first << ", " << last;
+            }
+        }
+    }
+}
+
 // The window sends only the renderer's damage of a frame: every pixel that changed must lie
 // inside it.
 TEST(FrameChanges, TheRenderersDamageHoldsEveryPixelItChanged) {

@@ -199,24 +199,49 @@ TEST_F(Patching, WhatChangesBeneathAnOpaquePanelIsLeftAsItIs) {
 
 // ---- Mist over the whole screen: what lies beneath it is kept, drawn again where it changes ----
 
-TEST_F(Patching, UnderDriftingMistOnlyWhatChangedBeneathIsDrawnAgain) {
-    // One container holds the whole screen, as the game screen does: a backing, a row of
-    // cells, a walker that moves now and then, the mist's puffs, and a footer over them.
-    auto screen = add(std::make_shared<rt::Sprite>());
+// The game screen's parts as the mist tests lay them out: a backing over the whole stage, a
+// row of five cells, and the mist's 24 puffs.
+std::shared_ptr<rt::Shape> addBacking(rt::DisplayObjectContainer& screen) {
     auto back = std::make_shared<rt::Shape>();
     back->graphics().beginGradientFill(rt::GradientType::linear, {0xFFF0C0, 0x90C070}, {1, 1}, {0, 255},
                                        rt::GradientStyle::createGradientBox(640, 1120, M_PI / 2));
     back->graphics().drawRect(0, 0, 640, 1120);
-    screen->addChild(back);
+    screen.addChild(back);
+    return back;
+}
+
+std::vector<std::shared_ptr<rt::Shape>> addCells(rt::DisplayObjectContainer& screen, double alpha) {
     std::vector<std::shared_ptr<rt::Shape>> cells;
     for (int i = 0; i < 5; ++i) {
         auto cell = std::make_shared<rt::Shape>();
-        cell->graphics().beginFill(0xC89858);
+        cell->graphics().beginFill(0xC89858, alpha);
         cell->graphics().drawRoundRect(0, 0, 100, 100, 16);
         cell->setPosition(20 + i * 122, 500);
-        screen->addChild(cell);
+        screen.addChild(cell);
         cells.push_back(cell);
     }
+    return cells;
+}
+
+std::vector<std::shared_ptr<rt::Shape>> addPuffs(rt::DisplayObjectContainer& into) {
+    std::vector<std::shared_ptr<rt::Shape>> puffs;
+    for (int i = 0; i < 24; ++i) {
+        auto p = std::make_shared<rt::Shape>();
+        p->graphics().beginFill(0xFFE0F0, 0.45);
+        p->graphics().drawCircle(0, 0, 100);
+        p->setPosition(80 + (i % 4) * 160, 90 + (i / 4) * 190);
+        into.addChild(p);
+        puffs.push_back(p);
+    }
+    return puffs;
+}
+
+TEST_F(Patching, UnderDriftingMistOnlyWhatChangedBeneathIsDrawnAgain) {
+    // One container holds the whole screen, as the game screen does: a backing, a row of
+    // cells, a walker that moves now and then, the mist's puffs, and a footer over them.
+    auto screen = add(std::make_shared<rt::Sprite>());
+    addBacking(*screen);
+    const std::vector<std::shared_ptr<rt::Shape>> cells = addCells(*screen, 1);
     auto tile = std::make_shared<rt::Bitmap>(solid(60, 60, 0xFF4070A0));
     tile->setPosition(40, 300);
     screen->addChild(tile);
@@ -225,15 +250,7 @@ TEST_F(Patching, UnderDriftingMistOnlyWhatChangedBeneathIsDrawnAgain) {
     walker->graphics().drawCircle(0, 0, 24);
     walker->setPosition(100, 420);
     screen->addChild(walker);
-    std::vector<std::shared_ptr<rt::Shape>> puffs;
-    for (int i = 0; i < 24; ++i) {
-        auto p = std::make_shared<rt::Shape>();
-        p->graphics().beginFill(0xFFE0F0, 0.45);
-        p->graphics().drawCircle(0, 0, 100);
-        p->setPosition(80 + (i % 4) * 160, 90 + (i / 4) * 190);
-        screen->addChild(p);
-        puffs.push_back(p);
-    }
+    const std::vector<std::shared_ptr<rt::Shape>> puffs = addPuffs(*screen);
     auto footer = std::make_shared<rt::Shape>();
     footer->graphics().beginFill(0x604020, 0.8);
     footer->graphics().drawRect(0, 1000, 640, 120);
@@ -307,6 +324,128 @@ TEST_F(Patching, UnderDriftingMistOnlyWhatChangedBeneathIsDrawnAgain) {
              screen->setMask(mask);
          }},
         {"and unmasked", [&] { screen->setMask(nullptr); }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        change();
+        ASSERT_TRUE(play(4));
+    }
+}
+
+// ---- Mist over a board that changes much beneath it: the backdrop alone is kept ----
+
+TEST_F(Patching, UnderMistOverABusyBoardTheBackdropAloneIsKept) {
+    // The game screen in a fever with merges all over the board: a backdrop and cells that
+    // stay, walkers that move every frame, then the puffs.
+    auto screen = add(std::make_shared<rt::Sprite>());
+    addBacking(*screen);
+    addCells(*screen, 0.8);
+    std::vector<std::shared_ptr<rt::Shape>> walkers;
+    for (int i = 0; i < 12; ++i) {
+        auto w = std::make_shared<rt::Shape>();
+        w->graphics().beginFill(0xE04040 + i * 8);
+        w->graphics().drawCircle(0, 0, 60);
+        w->setPosition(80 + (i % 4) * 160, 200 + (i / 4) * 300);
+        screen->addChild(w);
+        walkers.push_back(w);
+    }
+    // The puffs in a clip of their own over a tint that stays, as the fever's mist is.
+    auto mist = std::make_shared<rt::Sprite>();
+    screen->addChild(mist);
+    auto tint = std::make_shared<rt::Shape>();
+    tint->graphics().beginFill(0xFF9ED8, 0.13);
+    tint->graphics().drawRect(0, 0, 640, 1120);
+    mist->addChild(tint);
+    const std::vector<std::shared_ptr<rt::Shape>> puffs = addPuffs(*mist);
+
+    Pair pair;
+    std::vector<double> underlay;
+    for (int frame = 0; frame < 60; ++frame) {
+        for (std::size_t k = 0; k < puffs.size(); ++k)
+            puffs[k]->setPosition(puffs[k]->x() + ((k + frame) % 3) - 1, puffs[k]->y() + (frame % 2 ? 2 : -2));
+        for (std::size_t k = 0; k < walkers.size(); ++k) walkers[k]->setX(walkers[k]->x() + (frame % 2 ? 5 : -5));
+        runtime.step(1);
+        ASSERT_TRUE(pair.compare(stage)) << "at frame " << frame;
+        EXPECT_GT(pair.patched.lastRedrawnShare(), 0.9) << frame;
+        underlay.push_back(pair.patched.lastUnderlayShare());
+    }
+    // Kept beneath the puffs at first (drawn whole once), the underlay is drawn again over
+    // much of the frame as the walkers move; then the backdrop alone is the underlay: drawn
+    // whole once, and never again.
+    auto whole = [](double u) { return u > 0.99; };
+    ASSERT_EQ(std::count_if(underlay.begin(), underlay.end(), whole), 2);
+    const auto last = std::find_if(underlay.rbegin(), underlay.rend(), whole).base() - 1;
+    EXPECT_TRUE(std::any_of(underlay.begin(), last, [](double u) { return u > 0.1 && u < 0.99; }));
+    EXPECT_TRUE(std::all_of(last + 1, underlay.end(), [](double u) { return u == 0; }));
+}
+
+// ---- Many small things all moving over a still sky: the sky is kept, not drawn again ----
+
+TEST_F(Patching, AStillSkyUnderManyLittleMoversIsKept) {
+    // As the title stands: a sky and hills that never move, then figures, letters and
+    // clouds that each move a little, none of them over much of the frame.
+    auto screen = add(std::make_shared<rt::Sprite>());
+    auto sky = std::make_shared<rt::Shape>();
+    sky->graphics().beginGradientFill(rt::GradientType::linear, {0x9FDCFF, 0xFFF6DE}, {1, 1}, {0, 255},
+                                      rt::GradientStyle::createGradientBox(640, 1120, M_PI / 2));
+    sky->graphics().drawRect(-20, -20, 680, 1160);
+    screen->addChild(sky);
+    auto hills = std::make_shared<rt::Bitmap>(solid(640, 300, 0xFF9ED676));
+    hills->setPosition(0, 820);
+    screen->addChild(hills);
+    auto movers = std::make_shared<rt::Sprite>();
+    screen->addChild(movers);
+    std::vector<std::shared_ptr<rt::Shape>> clouds;
+    for (int i = 0; i < 24; ++i) {
+        auto c = std::make_shared<rt::Shape>();
+        c->graphics().beginFill(0xFFFFFF, 0.8);
+        c->graphics().drawCircle(0, 0, 60);
+        c->setPosition(80 + (i % 4) * 160, 90 + (i / 4) * 170);
+        movers->addChild(c);
+        clouds.push_back(c);
+    }
+
+    Pair pair;
+    int frame = 0;
+    double underlay = 0;
+    bool keptOnce = false;
+    auto play = [&](int frames) -> ::testing::AssertionResult {
+        underlay = 0;
+        for (int i = 0; i < frames; ++i, ++frame) {
+            for (std::size_t k = 0; k < clouds.size(); ++k)
+                clouds[k]->setPosition(clouds[k]->x() + ((k + frame) % 3) - 1, clouds[k]->y() + 0.5);
+            runtime.step(1);
+            if (auto same = pair.compare(stage); !same) return same << " at frame " << frame;
+            underlay += pair.patched.lastUnderlayShare();
+            // The first frame of the two parts draws the kept part whole.
+            keptOnce = keptOnce || pair.patched.lastUnderlayShare() == 1;
+        }
+        return ::testing::AssertionSuccess();
+    };
+    ASSERT_TRUE(play(3));
+    ASSERT_TRUE(play(12));
+    EXPECT_TRUE(keptOnce);
+    EXPECT_EQ(underlay, 0);  // once kept, the still sky is never drawn again
+    EXPECT_GT(pair.patched.lastRedrawnShare(), 0.3);
+
+    // Changes to what is kept, and to where the first mover stands, frame by frame as a
+    // whole redraw gives them.
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"new pixels in the hills", [&] { hills->bitmapData()->fillRect({0, 0, 40, 40}, 0xFF3070A0u); }},
+        {"the sky changes colour", [&] {
+             sky->graphics().clear();
+             sky->graphics().beginFill(0xFFE0C0);
+             sky->graphics().drawRect(-20, -20, 680, 1160);
+         }},
+        {"the hills move", [&] { hills->setY(800); }},
+        {"the first cloud goes", [&] { movers->removeChild(*clouds[0]); }},
+        {"it comes back beneath the hills", [&] { screen->addChildAt(clouds[0], 1); }},
+        {"the clouds move as one", [&] { movers->setX(2); }},
+        {"the clouds fade a little", [&] { movers->setAlpha(0.9); }},
+        {"the clouds show whole", [&] { movers->setAlpha(1); }},
+        {"the sky hides", [&] { sky->setVisible(false); }},
+        {"the sky shows", [&] { sky->setVisible(true); }},
+        {"the screen moves half a pixel", [&] { screen->setX(0.5); }},
     };
     for (const auto& [what, change] : changes) {
         SCOPED_TRACE(what);

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <set>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -45,6 +46,38 @@ TEST(Workers, AnExceptionReachesTheCaller) {
     std::atomic<int> again{0};
     workers.run(10, [&](int, int) { again++; });
     EXPECT_EQ(again, 10);
+}
+
+// Set alone, jobs and posted tasks are all done on the calling thread, as worker 0; unset,
+// the helpers take part again.
+TEST(Workers, AloneEverythingIsDoneOnTheCallersThread) {
+    render::Workers workers(3);
+    const std::thread::id caller = std::this_thread::get_id();
+    workers.setAlone(true);
+    std::mutex mutex;
+    std::set<std::thread::id> threads;
+    std::set<int> ids;
+    auto note = [&](int worker) {
+        std::lock_guard<std::mutex> lock(mutex);
+        threads.insert(std::this_thread::get_id());
+        ids.insert(worker);
+    };
+    workers.run(64, [&](int worker, int) { note(worker); });
+    for (int i = 0; i < 8; ++i) workers.post([&](int worker) { note(worker); });
+    workers.drain();
+    EXPECT_EQ(threads, std::set<std::thread::id>{caller});
+    EXPECT_EQ(ids, std::set<int>{0});
+
+    workers.setAlone(false);
+    threads.clear();
+    std::atomic<int> waiting{0};
+    // Each task waits for another to start: done only if more than one thread takes part.
+    workers.run(4, [&](int worker, int) {
+        note(worker);
+        waiting++;
+        while (waiting < 2) std::this_thread::yield();
+    });
+    EXPECT_GT(threads.size(), 1u);
 }
 
 }  // namespace

@@ -32,6 +32,8 @@ using detail::toCairo;
 
 // Cached pictures are dropped after this many frames unused (two seconds of play).
 constexpr uint64_t kKeepPasses = 48;
+// What a pixel of a faded group's buffer costs to draw beside one of a plain copy.
+constexpr int64_t kGroupWork = 3;
 // Placed drawings, and drawings seen once, are kept longer: an effect whose parts loop at
 // their own pace comes back to the same picture only after several of its rounds.
 constexpr uint64_t kPlacedKeepPasses = 192;
@@ -214,6 +216,8 @@ void Compositor::drawTree(cairo_t* cr, const rt::DisplayObject& root, const rt::
 
 void Compositor::endPass() {
     ++pass_;
+    lastFrameWork_ = frameWork_;
+    frameWork_ = 0;
     // The caches are looked over every few frames (a frame's worth of pictures is not worth
     // walking them all each time), the shared pictures at once when new ones take them over
     // their budget (pictures the stage holds may keep them over it: not walked again until
@@ -722,6 +726,8 @@ void Compositor::drawFaded(cairo_t* cr, const rt::DisplayObject& obj, const rt::
         op.made = made_.size();
         Made& made = made_.emplace_back();
         auto list = std::make_shared<std::vector<GroupPaint>>(std::move(paints));
+        // Its insides drawn on a buffer of its own by a helper, as scaled pictures at most.
+        frameWork_ += int64_t(area.x1 - area.x0) * (area.y1 - area.y0) * kGroupWork;
         workers().post([&made, area, list](int) { made = drawGroup(area, *list); });
     }
     ops_.push_back(std::move(op));

@@ -118,6 +118,9 @@ public:
     bool takeCover(DamageTracker::Cover& out);
 
     uint64_t rasterizations() const { return rasterizations_; }
+    // The drawing the last frame laid straight onto the frame, in pixels of plain copies (a
+    // pixel of a scaled or turned picture counts as several): what sharing it out would spare.
+    int64_t lastFrameWork() const { return lastFrameWork_; }
     // The threads that share out the drawing of a frame (made when first asked for).
     Workers& workers();
 
@@ -355,6 +358,7 @@ private:
     std::unordered_map<const rt::BitmapData*, std::vector<Tinted>> tinted_;
     uint64_t pass_ = 1;
     uint64_t rasterizations_ = 0;
+    int64_t frameWork_ = 0, lastFrameWork_ = 0;  // see lastFrameWork()
     const void* targetPixels_ = nullptr;
     int depth_ = 0;
     rt::Rectangle viewport_;

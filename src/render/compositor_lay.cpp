@@ -158,6 +158,8 @@ void Compositor::defer(cairo_surface_t* surface, const rt::Matrix& m, int x0, in
             return;
         }
         if (keep) {
+            // Drawn on a buffer of its own by a helper: as much work as drawing it here.
+            frameWork_ += int64_t(bytes / 4) * (op.picture.turned() ? kTurnedWork : kScaledWork);
             op.kind = Op::Kind::keep;
             op.key = key;
             op.source = source;
@@ -265,6 +267,7 @@ void Compositor::layOps(cairo_surface_t* target, std::size_t from, std::size_t t
         work[std::size_t(y)] = row;
         pixels += row;
     }
+    frameWork_ += pixels;
     if (pixels == 0) return;
     Workers& pool = workers();
     // Up to twice as many bands as threads: one that finishes early takes another.

@@ -23,10 +23,14 @@ constexpr int kSplitTrial = 8;
 constexpr double kMostUnderShare = 0.2;
 constexpr uint64_t kSplitRest = 240;
 // A frame drawn again over no more than this many pixels (the title's and the board's
-// little movements, two fifths of the stage at most) is drawn on the calling thread alone:
-// the helpers' wake-ups cost more processor time than sharing out so little spares, and
-// the frame is done well inside its time all the same.
+// little movements, two fifths of the stage at most), after a frame that laid no more than
+// kAloneWork (pixels of plain copies; a scaled or turned one counts as several), is drawn on
+// the calling thread alone: the helpers' wake-ups cost more processor time than sharing out
+// so little spares, and the frame is done well inside its time all the same. Five chains of
+// merges on the board redraw as few pixels but lay half again as much as the title at rest,
+// sparkles turned and scaled: they are shared out.
 constexpr int64_t kAlonePixels = 300 * 1024;
+constexpr int64_t kAloneWork = 1500 * 1000;
 
 void setRgb(cairo_t* cr, uint32_t rgb) {
     cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
@@ -145,7 +149,7 @@ const rt::BitmapData& StageRenderer::compose(const rt::Stage& stage, Output& out
         const bool keptUnder = out.under && out.under->width() == width && out.under->height() == height;
         const int64_t underPixels =
             !split ? 0 : keptUnder ? pixelsIn(damage.underRects()) : int64_t(width) * height;
-        shared.w.setAlone(redrawn + underPixels <= kAlonePixels);
+        shared.w.setAlone(redrawn + underPixels <= kAlonePixels && compositor_->lastFrameWork() <= kAloneWork);
         if (split) {
             // In two parts: the underlay brought up to date where it changed (all of it when
             // it is new), then the frame drawn over it.

@@ -27,10 +27,10 @@ constexpr uint64_t kSplitRest = 240;
 // kAloneWork (pixels of plain copies; a scaled or turned one counts as several), is drawn on
 // the calling thread alone: the helpers' wake-ups cost more processor time than sharing out
 // so little spares, and the frame is done well inside its time all the same. Five chains of
-// merges on the board redraw as few pixels but lay half again as much as the title at rest,
+// merges on the board redraw as few pixels but lay twice as much as the title at rest,
 // sparkles turned and scaled: they are shared out.
 constexpr int64_t kAlonePixels = 300 * 1024;
-constexpr int64_t kAloneWork = 1500 * 1000;
+constexpr int64_t kAloneWork = 1000 * 1000;
 
 void setRgb(cairo_t* cr, uint32_t rgb) {
     cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);

@@ -10,8 +10,8 @@
 
 namespace render::blend {
 
-// Whether the rows below are drawn by the vector code (otherwise they are not to be used: the
-// caller lays the pixels by pixman).
+// Whether the rows below are drawn by the vector code. Without it they are drawn a pixel at
+// a time, slower than pixman's own vector code: the frame's copies are then laid by pixman.
 bool fast();
 
 // dst[i] = src[i] faded by `mask`, over dst[i], for `width` pixels.

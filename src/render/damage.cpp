@@ -83,7 +83,7 @@ void DamageTracker::track(const rt::DisplayObject& root, const rt::Matrix& m, in
     nextSplitFresh_ = false;
     if (!everything && !split_.held) {
         chooseSplit();
-    } else if (!everything && splitShallow_ && onePixelPerUnit_ && walks_ >= splitChosen_ + kRepickEvery) {
+    } else if (!everything && splitShallow_ && walks_ >= splitChosen_ + kRepickEvery) {
         repickSplit();
     }
     if (everything) mark({0, 0, width_, height_});
@@ -403,17 +403,14 @@ void DamageTracker::chooseSplit() {
     // Nothing that changes stands over most of what is kept unchanged beneath it (the
     // title's sky, under clouds, letters and figures that all move a little), or what lies
     // beneath what changes most changed too much (the board under the fever's mist): the
-    // split comes before the first thing drawn that changed, on a frame at one pixel a unit.
-    if (!onePixelPerUnit_) return;
+    // split comes before the first thing drawn that changed.
     at.path.clear();
     if (firstChangePath(at.path)) takeSplit(std::move(at));
 }
 
-bool DamageTracker::changedThisWalk(const rt::DisplayObject* o, double* area) const {
+double DamageTracker::markedThisWalk(const rt::DisplayObject* o) const {
     const Node* k = nodes_.find(o);
-    const bool changed = k && k->drawn && k->markedWalk == walks_ && k->marked > 0;
-    if (area) *area = changed ? double(k->marked) : 0.0;
-    return changed;
+    return k && k->drawn && k->markedWalk == walks_ ? double(k->marked) : 0.0;
 }
 
 bool DamageTracker::mostChangePath(std::vector<const rt::DisplayObject*>& path) const {
@@ -427,8 +424,8 @@ bool DamageTracker::mostChangePath(std::vector<const rt::DisplayObject*>& path) 
         const rt::DisplayObject* into = nullptr;
         const rt::DisplayObject* firstChanged = nullptr;
         for (const Kid& k : n->kids) {
-            double m = 0;
-            if (changedThisWalk(k.object, &m) && !firstChanged) firstChanged = k.object;
+            const double m = markedThisWalk(k.object);
+            if (m > 0 && !firstChanged) firstChanged = k.object;
             if (m >= 0.5 * most) {
                 into = k.object;
                 break;
@@ -440,12 +437,14 @@ bool DamageTracker::mostChangePath(std::vector<const rt::DisplayObject*>& path) 
             return true;
         }
         path.push_back(into);
-        n = nodes_.find(into);  // changedThisWalk() found it
+        n = nodes_.find(into);  // markedThisWalk() found it
     }
     return true;
 }
 
 bool DamageTracker::firstChangePath(std::vector<const rt::DisplayObject*>& path) const {
+    // Only on a frame at one pixel a unit (see onePixelPerUnit_).
+    if (!onePixelPerUnit_) return false;
     // Down the tree into the first child that changed, to the first thing drawn that
     // changed: everything drawn before it stayed as it was.
     const Node* n = nodes_.find(root_);
@@ -455,7 +454,7 @@ bool DamageTracker::firstChangePath(std::vector<const rt::DisplayObject*>& path)
         const rt::DisplayObject* firstChanged = nullptr;
         bool ahead = false;
         for (const Kid& k : n->kids) {
-            if (changedThisWalk(k.object, nullptr)) {
+            if (markedThisWalk(k.object) > 0) {
                 firstChanged = k.object;
                 break;
             }

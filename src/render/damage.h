@@ -141,8 +141,8 @@ private:
     void chooseSplit();
     bool mostChangePath(std::vector<const rt::DisplayObject*>& path) const;
     bool firstChangePath(std::vector<const rt::DisplayObject*>& path) const;
-    // Whether `o` was drawn and marked pixels in this walk (`area`: how many).
-    bool changedThisWalk(const rt::DisplayObject* o, double* area) const;
+    // The pixels `o` and its sub-tree marked in this walk (0: drawn as it was, or not drawn).
+    double markedThisWalk(const rt::DisplayObject* o) const;
     void takeSplit(Cover at);
     // A split before the first change, looked for again now and then.
     void repickSplit();

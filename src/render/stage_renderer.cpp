@@ -145,22 +145,22 @@ const rt::BitmapData& StageRenderer::compose(const rt::Stage& stage, Output& out
         const int64_t redrawn = pixelsIn(dirty);
         lastRedrawn_ = double(redrawn) / (double(width) * height);
         const std::vector<const rt::DisplayObject*>* split = damage.split();
-        // With the underlay to draw again where it changed (all of it when there is none).
-        const bool keptUnder = out.under && out.under->width() == width && out.under->height() == height;
-        const int64_t underPixels =
-            !split ? 0 : keptUnder ? pixelsIn(damage.underRects()) : int64_t(width) * height;
-        shared.w.setAlone(redrawn + underPixels <= kAlonePixels && compositor_->lastFrameWork() <= kAloneWork);
+        // In two parts: the underlay brought up to date where it changed (all of it when it
+        // is new), then the frame drawn over it.
+        std::vector<PixelRect> under;
         if (split) {
-            // In two parts: the underlay brought up to date where it changed (all of it when
-            // it is new), then the frame drawn over it.
             const bool kept = out.under && out.under->width() == width && out.under->height() == height;
             if (!kept) {
                 out.under = std::make_unique<rt::BitmapData>(width, height, false, 0xFF000000u);
                 damage.drawUnderWhole();
             }
+            under = damage.underRects();
+        }
+        const int64_t underPixels = pixelsIn(under);
+        shared.w.setAlone(redrawn + underPixels <= kAlonePixels && compositor_->lastFrameWork() <= kAloneWork);
+        if (split) {
             const bool fresh = damage.splitFresh();
-            const std::vector<PixelRect> under = damage.underRects();
-            lastUnderlay_ = double(pixelsIn(under)) / (double(width) * height);
+            lastUnderlay_ = double(underPixels) / (double(width) * height);
             if (!under.empty()) {
                 struct View {
                     DamageTracker& d;

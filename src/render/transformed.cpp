@@ -13,7 +13,7 @@
 #endif
 #if defined(__x86_64__)
 #include <immintrin.h>
-#define KINOKO_UPRIGHT_AVX2 1
+#define KINOKO_SAMPLER_AVX2 1
 #endif
 
 #include "render/blend.h"
@@ -125,7 +125,12 @@ inline uint32_t weighOver(uint64_t top, uint64_t bottom, const Weights& w, uint3
 // transform alone, so a band drawn by itself has the pixels of the whole drawing.
 namespace {
 
-#if defined(__x86_64__)
+#if defined(KINOKO_SAMPLER_AVX2)
+// Where the processor has AVX2, the samplers take four frame pixels at a step.
+bool haveAvx2() {
+    return blend::fast();
+}
+
 // Four frame pixels' samples weighed, as two registers of two samples each (samples 0 and 2
 // in `even`, 1 and 3 in `odd`, a 128-bit half each, its left and right picture pixels' four
 // channels side by side): the left and right parts added, and laid over the four frame pixels
@@ -175,7 +180,7 @@ struct TurnedSource {
     }
 };
 
-#if defined(__x86_64__)
+#if defined(KINOKO_SAMPLER_AVX2)
 // Frame pixels `from` to `to` of a row of a turned picture, the first sampled at (sx, sy) and
 // each next one a step on: four at a step while all four sample inside the picture, with
 // the same sums as one at a time, lane for lane; the others one at a time.
@@ -241,8 +246,8 @@ void TransformedPicture::drawTurned(uint32_t* dst, int stride, int dx, int dy, c
     const int64_t m10 = transform_.matrix[1][0], m11 = transform_.matrix[1][1], m12 = transform_.matrix[1][2];
     const TurnedSource src{reinterpret_cast<const unsigned char*>(source_.data), source_.stride, source_.width,
                            source_.height, int(std::lround(alpha_ * 256))};
-#if defined(__x86_64__)
-    const bool fourAtAStep = render::blend::fast();
+#if defined(KINOKO_SAMPLER_AVX2)
+    const bool fourAtAStep = haveAvx2();
 #endif
     for (int fy = part.y0; fy < part.y1; ++fy) {
         // Picture coordinates of the middle of each pixel in 1/131072ths, less half a
@@ -253,7 +258,7 @@ void TransformedPicture::drawTurned(uint32_t* dst, int stride, int dx, int dy, c
         const int64_t stepX = 2 * m00, stepY = 2 * m10;
         uint32_t* out = reinterpret_cast<uint32_t*>(reinterpret_cast<unsigned char*>(dst) +
                                                     std::ptrdiff_t(fy - dy) * stride) - dx;
-#if defined(__x86_64__)
+#if defined(KINOKO_SAMPLER_AVX2)
         if (fourAtAStep) {
             turnedRowAvx2(src, out, part.x0, part.x1, sx, sy, stepX, stepY);
             continue;
@@ -280,10 +285,7 @@ struct UprightColumn {
     uint16_t weights[8];
 };
 
-#if defined(KINOKO_UPRIGHT_AVX2)
-bool haveAvx2() {
-    return render::blend::fast();
-}
+#if defined(KINOKO_SAMPLER_AVX2)
 
 // Two picture pixels side by side under each of four frame columns: columns 0 and 1 in the
 // low half, 2 and 3 in the high half.
@@ -328,10 +330,6 @@ __attribute__((target("avx2"))) int uprightRowAvx2(uint32_t* out, const uint32_t
     return i;
 }
 #endif
-
-}  // namespace
-
-namespace {
 
 // A share from 0 to 1 in 256ths, rounded half up: what std::lround gives for it, without a
 // call for every column and row.
@@ -379,6 +377,9 @@ void TransformedPicture::drawUpright(uint32_t* dst, int stride, int dx, int dy, 
         std::fill(c.weights + 4, c.weights + 8, r);
     }
     const auto* pixels = reinterpret_cast<const unsigned char*>(source_.data);
+#if defined(KINOKO_SAMPLER_AVX2)
+    const bool fourAtAStep = haveAvx2();
+#endif
     for (int fy = part.y0; fy < part.y1; ++fy) {
         const int64_t sy = m11 * (2 * int64_t(fy - originY_) + 1) + 2 * m12 - 65536;
         const int64_t iy = sy >> 17;
@@ -425,9 +426,9 @@ void TransformedPicture::drawUpright(uint32_t* dst, int stride, int dx, int dy, 
                         rows(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(b, zero)), c, e, under);
         };
         int i = 0;
-#if defined(KINOKO_UPRIGHT_AVX2)
+#if defined(KINOKO_SAMPLER_AVX2)
         // Four at a step where the processor has AVX2 (the same sums, lane for lane).
-        if (haveAvx2()) i = uprightRowAvx2(out, upper, lower, columns.data(), n, above, below);
+        if (fourAtAStep) i = uprightRowAvx2(out, upper, lower, columns.data(), n, above, below);
 #endif
         for (; i + 1 < n; i += 2) {
             auto* at = reinterpret_cast<__m128i*>(out + i);

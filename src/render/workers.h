@@ -32,7 +32,6 @@ public:
     // for a frame with little to draw, waking the helpers costs about as much as they
     // spare. Not while a job or a posted task is under way.
     void setAlone(bool alone) { alone_ = alone; }
-    bool alone() const { return alone_; }
     // Calls task(worker, index) for every index in [0, count) and returns once all are done;
     // `worker` in [0, size()) tells the calling threads apart (0: the caller). An exception
     // from a task is thrown again here, after the rest are done.

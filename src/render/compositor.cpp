@@ -206,6 +206,12 @@ void Compositor::drawTree(cairo_t* cr, const rt::DisplayObject& root, const rt::
         // Only tiles that must be drawn again count.
         if (occluder_.object && !cull_->touches(occluder_.area)) occluder_ = Occluder{};
     }
+    if (cut_ && !deferring_ && image) {
+        // Drawn as it is walked: it would spill past the parts.
+        spilled(target, {0, 0, frameWidth_, frameHeight_}, [&](cairo_t* on) { drawNode(on, root, m, ct, nullptr); });
+        occluder_ = Occluder{};
+        return;
+    }
     cairo_save(cr);
     cairo_identity_matrix(cr);
     drawNode(cr, root, m, ct, nullptr);
@@ -348,6 +354,10 @@ void Compositor::drawNode(cairo_t* cr, const rt::DisplayObject& obj, const rt::M
         // walk so far is all it needs to know.
         Op op;
         op.kind = Op::Kind::call;
+        op.area = {0, 0, frameWidth_, frameHeight_};
+        if (cut_) {
+            if (const PixelRect* tree = cull_->treeArea(obj)) op.area = *tree;
+        }
         const bool passed = occluder_.passed;
         const bool hasParent = parentM != nullptr;
         const rt::Matrix pm = hasParent ? *parentM : rt::Matrix{};

@@ -82,9 +82,11 @@ public:
                   const rt::Rectangle* viewport = nullptr);
     // Drawing again over the dirty parts of a frame: while set, a sub-tree whose covered
     // pixels (as `damage` measured them this frame) miss the dirty tiles is not drawn, and
-    // what goes straight onto the frame (see setParallel) is laid inside `cut` only. A
-    // masked tree is drawn whole, unclipped (into a scratch frame), for Cairo's sampling and
-    // layers depend on where a clip lets a drawing start. Null: a frame drawn whole.
+    // what goes straight onto the frame (see setParallel) is laid inside `cut` only. What
+    // Cairo draws itself (a masked tree, a picture pixman cannot place) is drawn whole,
+    // unclipped, for Cairo's sampling and layers depend on where a clip lets a drawing start:
+    // on a scratch frame over a copy of the parts of `cut` it can reach, copied back inside
+    // them. Nothing lands outside `cut`. Null: a frame drawn whole.
     void setCulling(const DamageTracker* damage, const std::vector<PixelRect>* cut) {
         cull_ = damage;
         cut_ = cut;
@@ -224,7 +226,7 @@ private:
         rt::Matrix m;
         int x0 = 0, y0 = 0;
         double scale = 1, alpha = 1;
-        PixelRect area;                // lay, draw: the frame pixels it covers
+        PixelRect area;                // lay, draw: the frame pixels it covers; call, paint: can cover
         PixelRect solid;               // lay: where it is all solidPixel (clear elsewhere)
         uint32_t solidPixel = 0;
         bool clipped = false;          // lay, draw: only inside `rects`
@@ -290,6 +292,9 @@ private:
                bool copy, const std::shared_ptr<const void>& source, uint64_t version, Picture* picture);
     void runOps(cairo_t* cr);
     void layOps(cairo_surface_t* target, std::size_t from, std::size_t to);
+    // Drawing again in parts (see setCulling): `draw` given a context on spill_ over a copy
+    // of `target` inside the parts `reach` meets, copied back there.
+    void spilled(cairo_surface_t* target, const PixelRect& reach, const std::function<void(cairo_t*)>& draw);
 
     void drawChild(cairo_t* cr, const rt::DisplayObject& child, const rt::Matrix& parentM,
                    const rt::ColorTransform& parentCt);
@@ -380,6 +385,7 @@ private:
     GroupCanvas* groupCanvas_ = nullptr;  // a broken group's, while it is walked again
     std::unique_ptr<Workers> workers_;
     std::vector<int64_t> rowWork_;                   // scratch
+    SurfacePtr spill_;                               // see spilled()
 };
 
 }  // namespace render

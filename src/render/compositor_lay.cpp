@@ -130,6 +130,7 @@ void Compositor::defer(cairo_surface_t* surface, const rt::Matrix& m, int x0, in
             case TransformedPicture::Fit::unfit:
                 // Drawn by Cairo in its turn, unclipped, as a whole frame draws it.
                 op.kind = Op::Kind::paint;
+                op.area = {0, 0, frameWidth_, frameHeight_};
                 break;
             case TransformedPicture::Fit::lands:
                 op.kind = Op::Kind::draw;
@@ -224,10 +225,17 @@ void Compositor::runOps(cairo_t* cr) {
         if (j < ops_.size()) {
             cairo_surface_mark_dirty(target);
             Op& op = ops_[j];
-            if (op.kind == Op::Kind::call) {
-                op.run(cr);
+            auto run = [&](cairo_t* on) {
+                if (op.kind == Op::Kind::call) {
+                    op.run(on);
+                } else {
+                    paintSurface(on, op.surface.get(), op.m, op.x0, op.y0, op.scale, op.alpha);
+                }
+            };
+            if (cut_) {
+                spilled(target, op.area, run);
             } else {
-                paintSurface(cr, op.surface.get(), op.m, op.x0, op.y0, op.scale, op.alpha);
+                run(cr);
             }
             cairo_surface_flush(target);
             ++j;
@@ -236,6 +244,49 @@ void Compositor::runOps(cairo_t* cr) {
     }
     cairo_surface_mark_dirty(target);
     ops_.clear();
+}
+
+void Compositor::spilled(cairo_surface_t* target, const PixelRect& reach,
+                         const std::function<void(cairo_t*)>& draw) {
+    // Where it can land that is drawn again.
+    std::vector<PixelRect> parts;
+    for (const PixelRect& r : *cut_) {
+        const PixelRect in{std::max(r.x0, reach.x0), std::max(r.y0, reach.y0), std::min(r.x1, reach.x1),
+                           std::min(r.y1, reach.y1)};
+        if (!in.empty()) parts.push_back(in);
+    }
+    if (parts.empty()) return;
+    const int width = cairo_image_surface_get_width(target), height = cairo_image_surface_get_height(target);
+    if (!spill_ || cairo_image_surface_get_width(spill_.get()) != width ||
+        cairo_image_surface_get_height(spill_.get()) != height) {
+        spill_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+        if (cairo_surface_status(spill_.get()) != CAIRO_STATUS_SUCCESS) {
+            spill_.reset();
+            return;
+        }
+    }
+    auto copy = [&](cairo_surface_t* from, cairo_surface_t* to) {
+        cairo_surface_flush(from);
+        cairo_surface_flush(to);
+        const unsigned char* src = cairo_image_surface_get_data(from);
+        unsigned char* dst = cairo_image_surface_get_data(to);
+        const int fromStride = cairo_image_surface_get_stride(from), toStride = cairo_image_surface_get_stride(to);
+        for (const PixelRect& r : parts) {
+            for (int y = std::clamp(r.y0, 0, height); y < std::clamp(r.y1, 0, height); ++y) {
+                const int x0 = std::clamp(r.x0, 0, width), x1 = std::clamp(r.x1, 0, width);
+                if (x1 > x0)
+                    std::memcpy(dst + std::size_t(y) * toStride + std::size_t(x0) * 4,
+                                src + std::size_t(y) * fromStride + std::size_t(x0) * 4, std::size_t(x1 - x0) * 4);
+            }
+        }
+        cairo_surface_mark_dirty(to);
+    };
+    copy(target, spill_.get());
+    {
+        ContextPtr context(cairo_create(spill_.get()));
+        draw(context.get());
+    }
+    copy(spill_.get(), target);
 }
 
 void Compositor::layOps(cairo_surface_t* target, std::size_t from, std::size_t to) {

@@ -153,7 +153,7 @@ private:
         Output();
         ~Output();
         std::unique_ptr<rt::BitmapData> frame;
-        std::unique_ptr<rt::BitmapData> scratch;  // where dirty parts are drawn again
+        std::unique_ptr<rt::BitmapData> scratch;  // where a backing off whole pixels is painted
         std::unique_ptr<rt::BitmapData> under;    // what is drawn before the split (see damage.h)
         double underShare = 0;                    // of the underlay drawn again, to the frame's
         int splitFrames = 0;

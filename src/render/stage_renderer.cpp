@@ -136,12 +136,9 @@ const rt::BitmapData& StageRenderer::compose(const rt::Stage& stage, Output& out
         cairo_surface_flush(surface.get());
         out.damaged.push_back({0, 0, width, height});
     } else {
-        // Drawn again over the dirty tiles: into a scratch frame, where what is drawn whole
-        // may spill past them, and copied from there.
+        // Drawn again over the dirty tiles, straight onto the frame.
         const std::vector<PixelRect> dirty = damage.dirtyRects();
         for (const PixelRect& r : dirty) out.damaged.push_back({r.x0, r.y0, r.x1, r.y1});
-        if (!out.scratch || out.scratch->width() != width || out.scratch->height() != height)
-            out.scratch = std::make_unique<rt::BitmapData>(width, height, false, 0xFF000000u);
         const int64_t redrawn = pixelsIn(dirty);
         lastRedrawn_ = double(redrawn) / (double(width) * height);
         const std::vector<const rt::DisplayObject*>* split = damage.split();
@@ -192,10 +189,9 @@ void StageRenderer::patch(const rt::Stage& stage, Output& out, rt::BitmapData& t
                           const std::vector<PixelRect>& rects, FramePart part, const rt::Matrix& toFrame,
                           const rt::Rectangle& viewport) {
     const int width = target.width(), height = target.height();
-    rt::BitmapData& scratch = *out.scratch;
     DamageTracker& damage = *out.damage;
-    const int64_t pixels = pixelsIn(rects);
     // Shared out by bands of rows when there is much of it.
+    const int64_t pixels = pixelsIn(rects);
     auto copy = [&](const rt::BitmapData& from, rt::BitmapData& to) {
         const int bands = int(std::clamp<int64_t>(pixels / kCopyBandPixels, 1, compositor_->workers().size()));
         compositor_->workers().run(bands, [&](int, int band) {
@@ -209,19 +205,25 @@ void StageRenderer::patch(const rt::Stage& stage, Output& out, rt::BitmapData& t
             }
         });
     };
-    // Over the underlay: the frame starts from it; otherwise from the stage's backing.
-    if (part == FramePart::over) copy(*out.under, scratch);
-    SurfacePtr surface = wrapBitmap(scratch);
-    ContextPtr context(cairo_create(surface.get()));
-    cairo_t* cr = context.get();
-    if (part != FramePart::over) {
+    // Drawn straight onto the target: everything the compositor lays lands inside the
+    // rectangles, and what Cairo draws itself goes through a scratch frame (see setCulling).
+    if (part == FramePart::over) {
+        copy(*out.under, target);  // over the underlay, the frame starts from it
+    } else {
+        // Otherwise from the stage's backing. It lands on the same pixels however it is
+        // clipped only when its edges lie on whole pixels; otherwise it is painted whole,
+        // on a scratch frame.
         const double bx = out.stageX, by = out.stageY, bw = out.stageWidth * out.scale,
                      bh = out.stageHeight * out.scale;
-        for (const PixelRect& r : rects) cairo_rectangle(cr, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
-        // The stage's backing lands on the same pixels however it is clipped only when
-        // its edges lie on whole pixels; otherwise it is painted whole.
         const bool onPixels =
             std::floor(bx) == bx && std::floor(by) == by && std::floor(bw) == bw && std::floor(bh) == bh;
+        if (!onPixels && (!out.scratch || out.scratch->width() != width || out.scratch->height() != height))
+            out.scratch = std::make_unique<rt::BitmapData>(width, height, false, 0xFF000000u);
+        rt::BitmapData& backed = onPixels ? target : *out.scratch;
+        SurfacePtr surface = wrapBitmap(backed);
+        ContextPtr context(cairo_create(surface.get()));
+        cairo_t* cr = context.get();
+        for (const PixelRect& r : rects) cairo_rectangle(cr, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
         // The margin, opaque, under a backing as opaque that lands on whole pixels and
         // holds every rectangle, would be painted over at once: then it is left out.
         const bool allOnStage = onPixels && std::all_of(rects.begin(), rects.end(), [&](const PixelRect& r) {
@@ -238,7 +240,13 @@ void StageRenderer::patch(const rt::Stage& stage, Output& out, rt::BitmapData& t
         cairo_rectangle(cr, bx, by, bw, bh);
         cairo_fill(cr);
         if (onPixels) cairo_restore(cr);
+        context.reset();
+        cairo_surface_flush(surface.get());
+        if (!onPixels) copy(*out.scratch, target);
     }
+    SurfacePtr surface = wrapBitmap(target);
+    ContextPtr context(cairo_create(surface.get()));
+    cairo_t* cr = context.get();
     struct Reset {
         Compositor& c;
         ~Reset() {
@@ -259,7 +267,6 @@ void StageRenderer::patch(const rt::Stage& stage, Output& out, rt::BitmapData& t
     }
     context.reset();
     cairo_surface_flush(surface.get());
-    copy(scratch, target);
 }
 
 StageRenderer::Output::Output() : damage(std::make_unique<DamageTracker>()) {}

@@ -3,6 +3,7 @@
 // size, and the scaling of parts of a frame that gives the same pixels as scaling the whole.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -223,6 +224,32 @@ TEST(FrameScaler, PartsDrawnAloneMatchTheWholeFrameDrawnAtOnce) {
         scaler.draw(after.data(), whole.pixels.data(), sw, {0, 0, sw, sh});
         EXPECT_EQ(patched.pixels, whole.pixels) << "the reach of a change holds every pixel it moves";
         EXPECT_LT(reach.area(), int64_t(sw) * sh / 4);
+    }
+}
+
+TEST(FrameScaler, EachPixelWeighsTheFourAroundItsCentre) {
+    // Red and green rise along the columns and the rows: a bilinear sample of them is the
+    // place of the surface pixel's centre in the frame (its edge pixels held past them).
+    std::vector<uint32_t> ramp(std::size_t(W) * H);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) ramp[std::size_t(y) * W + x] = 0xFF000000u | uint32_t(x * 3) << 16 | uint32_t(y * 2) << 8;
+    for (auto [sw, sh] : {std::pair{45, 67}, std::pair{29, 40}, std::pair{60, 90}, std::pair{100, 150}}) {
+        SCOPED_TRACE(std::to_string(sw) + "x" + std::to_string(sh));
+        FrameScaler scaler;
+        const auto v = platform::fitViewport(W, H, sw, sh);
+        scaler.setUp(W, H, v);
+        Surface s(sw, sh);
+        scaler.draw(ramp.data(), s.pixels.data(), sw, {0, 0, sw, sh});
+        for (int y = v.y; y < v.y + v.height; ++y) {
+            for (int x = v.x; x < v.x + v.width; ++x) {
+                const double fx = std::clamp((x - v.x + 0.5) * W / v.width - 0.5, 0.0, W - 1.0);
+                const double fy = std::clamp((y - v.y + 0.5) * H / v.height - 0.5, 0.0, H - 1.0);
+                const uint32_t p = s.pixels[std::size_t(y) * sw + x];
+                ASSERT_NEAR(double((p >> 16) & 0xFF), fx * 3, 1.0) << x << "," << y;
+                ASSERT_NEAR(double((p >> 8) & 0xFF), fy * 2, 1.0) << x << "," << y;
+                ASSERT_EQ(p >> 24, 0xFFu);
+            }
+        }
     }
 }
 

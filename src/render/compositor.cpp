@@ -206,11 +206,35 @@ void Compositor::drawTree(cairo_t* cr, const rt::DisplayObject& root, const rt::
         // Only tiles that must be drawn again count.
         if (occluder_.object && !cull_->touches(occluder_.area)) occluder_ = Occluder{};
     }
+    const bool based = cut_ && base_ && image && base_->width() == frameWidth_ && base_->height() == frameHeight_;
     if (cut_ && !deferring_ && image) {
+        if (based) {
+            cairo_surface_flush(target);
+            unsigned char* data = cairo_image_surface_get_data(target);
+            const int stride = cairo_image_surface_get_stride(target);
+            for (const PixelRect& r : *cut_) {
+                for (int y = r.y0; y < r.y1; ++y)
+                    std::memcpy(data + std::size_t(y) * stride + std::size_t(r.x0) * 4,
+                                base_->pixels().data() + std::size_t(y) * frameWidth_ + r.x0,
+                                std::size_t(r.x1 - r.x0) * 4);
+            }
+            cairo_surface_mark_dirty(target);
+        }
         // Drawn as it is walked: it would spill past the parts.
         spilled(target, {0, 0, frameWidth_, frameHeight_}, [&](cairo_t* on) { drawNode(on, root, m, ct, nullptr); });
         occluder_ = Occluder{};
         return;
+    }
+    if (based && deferring_) {
+        Op op;
+        op.kind = Op::Kind::lay;
+        op.replace = true;
+        op.view = {reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(base_->pixels().data())),
+                   CAIRO_FORMAT_ARGB32, frameWidth_, frameHeight_, frameWidth_ * 4};
+        op.area = {0, 0, frameWidth_, frameHeight_};
+        op.beneath = occluder_.object != nullptr;
+        op.clipped = true;
+        if (cutRects(op.area, op.beneath, op.rects)) ops_.push_back(std::move(op));
     }
     cairo_save(cr);
     cairo_identity_matrix(cr);

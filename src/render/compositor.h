@@ -95,6 +95,10 @@ public:
     // takeCover), taken as the one that hides what is drawn before it, so that the tree need
     // not be searched for one every frame. Null: it is searched for.
     void setHeldCover(const DamageTracker::Cover* cover) { heldCover_ = cover; }
+    // Drawing again in parts (see setCulling) over what `base` holds (the underlay, of the
+    // frame's size): it is copied in first, inside the parts and outside the opaque cover,
+    // in the same passes over the rows as what is laid over it. Null: nothing is.
+    void setBase(const rt::BitmapData* base) { base_ = base; }
     // Drawing a frame in two parts (see DamageTracker::split), `path` leading from the root
     // to the first object of the part over the underlay: `under` draws what comes before it,
     // `over` that object and what comes after. `whole`: everything.
@@ -230,6 +234,7 @@ private:
         PixelRect solid;               // lay: where it is all solidPixel (clear elsewhere)
         uint32_t solidPixel = 0;
         bool clipped = false;          // lay, draw: only inside `rects`
+        bool replace = false;          // lay: its pixels put in place of the frame's, not over
         std::vector<PixelRect> rects;  // lay, draw
         bool beneath = false;          // drawn before the occluder
         TransformedPicture picture;    // draw, keep
@@ -386,6 +391,7 @@ private:
     std::unique_ptr<Workers> workers_;
     std::vector<int64_t> rowWork_;                   // scratch
     SurfacePtr spill_;                               // see spilled()
+    const rt::BitmapData* base_ = nullptr;
 };
 
 }  // namespace render

@@ -357,6 +357,18 @@ void Compositor::layOps(cairo_surface_t* target, std::size_t from, std::size_t t
                 }
                 continue;
             }
+            if (op.replace) {
+                for (const PixelRect& r : op.rects) {
+                    const int x0 = std::max(r.x0, 0), x1 = std::min(r.x1, width);
+                    if (x1 <= x0) continue;
+                    for (int y = std::max(r.y0, top); y < std::min(r.y1, bottom); ++y)
+                        std::memcpy(data + std::size_t(y) * stride + std::size_t(x0) * 4,
+                                    op.view.data + std::size_t(y - op.area.y0) * op.view.stride +
+                                        std::size_t(x0 - op.area.x0) * 4,
+                                    std::size_t(x1 - x0) * 4);
+                }
+                continue;
+            }
             if (dst && op.view.format == CAIRO_FORMAT_ARGB32) {
                 auto lay = [&](const PixelRect& r) {
                     layCopy(dst.get(), op.view, op.area, op.alpha, op.solid, op.solidPixel,

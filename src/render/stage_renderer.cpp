@@ -207,9 +207,7 @@ void StageRenderer::patch(const rt::Stage& stage, Output& out, rt::BitmapData& t
     };
     // Drawn straight onto the target: everything the compositor lays lands inside the
     // rectangles, and what Cairo draws itself goes through a scratch frame (see setCulling).
-    if (part == FramePart::over) {
-        copy(*out.under, target);  // over the underlay, the frame starts from it
-    } else {
+    if (part != FramePart::over) {
         // Otherwise from the stage's backing. It lands on the same pixels however it is
         // clipped only when its edges lie on whole pixels; otherwise it is painted whole,
         // on a scratch frame.
@@ -253,8 +251,11 @@ void StageRenderer::patch(const rt::Stage& stage, Output& out, rt::BitmapData& t
             c.setCulling(nullptr, nullptr);
             c.setPart(FramePart::whole, nullptr);
             c.setHeldCover(nullptr);
+            c.setBase(nullptr);
         }
     } reset{*compositor_};
+    // Over the underlay, the frame starts from it.
+    compositor_->setBase(part == FramePart::over ? out.under.get() : nullptr);
     compositor_->setCulling(&damage, &rects);
     compositor_->setPart(part, damage.split());
     // Over the underlay, a cover found unchanged stands in for the search (one inside the

@@ -302,9 +302,15 @@ void Compositor::layOps(cairo_surface_t* target, std::size_t from, std::size_t t
         work[std::size_t(y0)] += w * weight;
         work[std::size_t(y1)] -= w * weight;
     };
+    // The underlay copied in is not counted in the frame's work (see lastFrameWork()): a copy
+    // costs little beside laying pictures.
+    int64_t copied = 0;
     for (std::size_t k = from; k < to; ++k) {
         const Op& op = ops_[k];
         if (op.kind == Op::Kind::none) continue;
+        if (op.replace) {
+            for (const PixelRect& r : op.rects) copied += int64_t(r.x1 - r.x0) * (r.y1 - r.y0);
+        }
         const int64_t weight = op.kind == Op::Kind::lay ? 1 : op.picture.turned() ? kTurnedWork : kScaledWork;
         if (!op.clipped) {
             count(op.area, weight);
@@ -318,7 +324,7 @@ void Compositor::layOps(cairo_surface_t* target, std::size_t from, std::size_t t
         work[std::size_t(y)] = row;
         pixels += row;
     }
-    frameWork_ += pixels;
+    frameWork_ += pixels - copied;
     if (pixels == 0) return;
     Workers& pool = workers();
     // Up to twice as many bands as threads: one that finishes early takes another.

@@ -283,12 +283,17 @@ private:
     static void layCopy(pixman_image_t* dst, const ImageView& view, const PixelRect& area, double alpha,
                         const PixelRect& solid, uint32_t solidPixel, const PixelRect& within, int dx = 0,
                         int dy = 0);
-    // The placed drawing kept under `key`, or null; `keep` tells whether this drawing, of at
-    // most `bytes`, is to be kept (the second time it is seen lately, with room for it in the
-    // budget: one that would not fit is drawn onto the frame, not on a buffer to be thrown
-    // away).
-    const Placed* sighting(const PlacedKey& key, const std::shared_ptr<const void>& source, std::size_t bytes,
-                           bool& keep);
+    // A turned or scaled drawing of `source` (at `version`) onto this frame.
+    PlacedKey placedKey(const std::shared_ptr<const void>& source, uint64_t version, const rt::Matrix& m, int x0,
+                        int y0, double scale, double alpha) const {
+        return {source.get(), version, m.a, m.b, m.c, m.d, m.tx, m.ty, alpha, scale, x0, y0, frameWidth_, frameHeight_};
+    }
+    // The placed drawing kept under `key` for `source`, or null.
+    const Placed* keptAt(const PlacedKey& key, const std::shared_ptr<const void>& source);
+    // Whether a drawing not kept, of at most `bytes`, is to be kept: the second time it is
+    // seen lately, with room for it in the budget (one that would not fit is drawn onto the
+    // frame, not on a buffer to be thrown away).
+    bool sighting(const PlacedKey& key, std::size_t bytes);
     void keepPlaced(const PlacedKey& key, const std::weak_ptr<const void>& source, const Made& drawn);
     // Where a plain copy over `area` is drawn: the dirty tiles, and drawn before the occluder
     // only what it leaves uncovered; false: nowhere.

@@ -39,26 +39,27 @@ std::size_t Compositor::PlacedHash::operator()(const PlacedKey& k) const {
     return std::size_t(h);
 }
 
-const Compositor::Placed* Compositor::sighting(const PlacedKey& key, const std::shared_ptr<const void>& source,
-                                               std::size_t bytes, bool& keep) {
-    keep = false;
-    if (auto it = placed_.find(key); it != placed_.end()) {
-        if (it->second.source.lock() == source) {
-            it->second.lastUse = pass_;
-            return &it->second;
-        }
-        placedBytes_ -= it->second.bytes;  // of an earlier picture at the same address
-        placed_.erase(it);
+const Compositor::Placed* Compositor::keptAt(const PlacedKey& key, const std::shared_ptr<const void>& source) {
+    auto it = placed_.find(key);
+    if (it == placed_.end()) return nullptr;
+    if (it->second.source.lock() == source) {
+        it->second.lastUse = pass_;
+        return &it->second;
     }
+    placedBytes_ -= it->second.bytes;  // of an earlier picture at the same address
+    placed_.erase(it);
+    return nullptr;
+}
+
+bool Compositor::sighting(const PlacedKey& key, std::size_t bytes) {
     // A drawing seen once is not kept: most never come again (a piece dragged about).
     if (auto [it, added] = sighted_.try_emplace(key, pass_); added || it->second == pass_) {
         it->second = pass_;
-        return nullptr;
+        return false;
     } else {
         sighted_.erase(it);
     }
-    keep = placedBytes_ + bytes <= kPlacedBudget;
-    return nullptr;
+    return placedBytes_ + bytes <= kPlacedBudget;
 }
 
 void Compositor::keepPlaced(const PlacedKey& key, const std::weak_ptr<const void>& source, const Made& drawn) {

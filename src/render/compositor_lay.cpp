@@ -123,6 +123,16 @@ void Compositor::defer(cairo_surface_t* surface, const rt::Matrix& m, int x0, in
             }
         }
     } else {
+        if (source) {
+            // Drawn at the same place, size and alpha lately: laid down as it came out then
+            // (it landed then, as it would now).
+            if (const Placed* p = keptAt(placedKey(source, version, m, x0, y0, scale, alpha), source)) {
+                if (p->drawn.pixels)
+                    defer(p->drawn.pixels.get(), rt::Matrix::translation(p->drawn.x, p->drawn.y), 0, 0, 1, 1, true,
+                          nullptr, 0, nullptr);
+                return;
+            }
+        }
         switch (op.picture.prepare(op.view, m, x0, y0, scale, alpha, frameWidth_, frameHeight_,
                                    turnedRows(picture, m))) {
             case TransformedPicture::Fit::nowhere:
@@ -146,18 +156,10 @@ void Compositor::defer(cairo_surface_t* surface, const rt::Matrix& m, int x0, in
         if (!cutRects(op.area, op.beneath, op.rects)) return;
     }
     if (op.kind == Op::Kind::draw && source) {
-        // Drawn at the same place, size and alpha lately: laid down as it came out then.
-        const PlacedKey key{source.get(), version, m.a,   m.b, m.c, m.d,          m.tx,
-                            m.ty,         alpha,   scale, x0,  y0,  frameWidth_, frameHeight_};
-        bool keep = false;
+        const PlacedKey key = placedKey(source, version, m, x0, y0, scale, alpha);
         const PixelRect& reach = op.picture.reach();
         const std::size_t bytes = std::size_t(reach.x1 - reach.x0) * std::size_t(reach.y1 - reach.y0) * 4;
-        if (const Placed* p = sighting(key, source, bytes, keep)) {
-            if (p->drawn.pixels)
-                defer(p->drawn.pixels.get(), rt::Matrix::translation(p->drawn.x, p->drawn.y), 0, 0, 1, 1, true, nullptr,
-                      0, nullptr);
-            return;
-        }
+        const bool keep = sighting(key, bytes);
         if (keep) {
             // Drawn on a buffer of its own by a helper: as much work as drawing it here.
             frameWork_ += int64_t(bytes / 4) * (op.picture.turned() ? kTurnedWork : kScaledWork);

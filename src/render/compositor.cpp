@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "render/compositor_parts.h"
 #include "render/damage.h"
@@ -245,6 +246,7 @@ void Compositor::drawTree(cairo_t* cr, const rt::DisplayObject& root, const rt::
 }
 
 void Compositor::endPass() {
+    if (flat_) flat_->endPass();
     ++pass_;
     lastFrameWork_ = frameWork_;
     frameWork_ = 0;
@@ -353,6 +355,8 @@ void Compositor::drawNode(cairo_t* cr, const rt::DisplayObject& obj, const rt::M
     if (!drawable(m) || transparent(ct) || depth_ >= kMaxDepth) return;
     const rt::DisplayObject* mask = obj.mask().get();
 
+    // Drawn as one picture, faded and tinted as a whole.
+    if (!flattening_ && !mask && drawnAsOne(obj) && drawAsOne(cr, *obj.asContainer(), m, ct)) return;
     rt::ColorTransform inner = ct;
     double groupAlpha = 1;
     if (paintsAsLayer(obj, ct)) {
@@ -634,6 +638,97 @@ void Compositor::drawRaster(cairo_t* cr, const rt::DisplayObject& obj, const rt:
     }
     r.lastUse = pass_;
     paint(cr, (*shown)->surface.get(), m, x0, y0, scale, cs.alpha, *shown, 0, shown->get());
+}
+
+namespace {
+// What a container drawn as one picture holds, as it stands inside it: anything that
+// changes in there changes this.
+uint64_t insideStamp(const rt::DisplayObjectContainer& c) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](uint64_t v) { h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); };
+    auto real = [&mix](double v) { mix(std::bit_cast<uint64_t>(v)); };
+    std::function<void(const rt::DisplayObjectContainer&, int)> walk = [&](const rt::DisplayObjectContainer& in,
+                                                                         int depth) {
+        mix(in.children().size());
+        for (const auto& child : in.children()) {
+            const rt::DisplayObject& o = *child;
+            mix(reinterpret_cast<uintptr_t>(&o));
+            mix(uint64_t(o.visible()));
+            mix(o.contentVersion());
+            const rt::Matrix& m = o.matrix();
+            for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) real(v);
+            const rt::ColorTransform& ct = o.colorTransform();
+            for (double v : {ct.redMultiplier, ct.greenMultiplier, ct.blueMultiplier, ct.alphaMultiplier,
+                             ct.redOffset, ct.greenOffset, ct.blueOffset, ct.alphaOffset})
+                real(v);
+            if (const rt::Bitmap* b = o.asBitmap()) {
+                const rt::BitmapData* data = b->bitmapData().get();
+                mix(reinterpret_cast<uintptr_t>(data));
+                mix(data ? data->version() : 0);
+            }
+            if (const rt::DisplayObjectContainer* inner = o.asContainer(); inner && depth < kMaxDepth)
+                walk(*inner, depth + 1);
+        }
+    };
+    walk(c, 1);
+    mix(c.contentVersion());
+    return h;
+}
+}  // namespace
+
+bool Compositor::drawAsOne(cairo_t* cr, const rt::DisplayObjectContainer& obj, const rt::Matrix& m,
+                           const rt::ColorTransform& ct) {
+    const double scale = rasterScale(m);
+    const rt::Rectangle bounds = obj.getBounds(&obj);
+    if (bounds.isEmpty()) return true;  // nothing to draw
+    // The raster pixels it covers, one spare pixel around for the soft edges.
+    const double bx0 = std::floor(bounds.x * scale) - 1, by0 = std::floor(bounds.y * scale) - 1;
+    const double bx1 = std::ceil(bounds.right() * scale) + 1, by1 = std::ceil(bounds.bottom() * scale) + 1;
+    if (!std::isfinite(bx0 + by0 + bx1 + by1) || (bx1 - bx0) * (by1 - by0) > kMaxRasterPixels ||
+        bx1 - bx0 > kMaxRasterSide || by1 - by0 > kMaxRasterSide) {
+        return false;  // drawn as its insides are
+    }
+    const int x0 = int(bx0), y0 = int(by0), x1 = int(bx1), y1 = int(by1);
+    const uint64_t stamp = insideStamp(obj);
+    Raster& r = rasters_[&obj];
+    if (!(r.picture && r.owner.lock().get() == &obj && r.version == stamp && r.scale == scale && r.x0 == x0 &&
+          r.y0 == y0 && r.x1 == x1 && r.y1 == y1)) {
+        r.owner = obj.weak_from_this();
+        r.version = stamp;
+        r.signedVersion = 0;
+        r.scale = scale;
+        r.x0 = x0, r.y0 = y0, r.x1 = x1, r.y1 = y1;
+        r.tinted.reset();
+        r.picture = std::make_shared<Picture>();
+        r.picture->surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, x1 - x0, y1 - y0));
+        if (cairo_surface_status(r.picture->surface.get()) == CAIRO_STATUS_SUCCESS) {
+            if (!flat_) {
+                flat_ = std::make_unique<Compositor>(text_);
+                flat_->flattening_ = true;
+            }
+            ContextPtr context(cairo_create(r.picture->surface.get()));
+            flat_->drawTree(context.get(), obj, rt::Matrix::translation(-x0, -y0) * rt::Matrix::scaling(scale, scale),
+                            rt::ColorTransform{});
+            context.reset();
+            cairo_surface_flush(r.picture->surface.get());
+        }
+        ++rasterizations_;
+    }
+    r.picture->lastUse = pass_;
+    r.lastUse = pass_;
+    const ColorSplit cs = split(ct);
+    const std::shared_ptr<Picture>* shown = &r.picture;
+    if (!cs.pixels.isIdentity()) {
+        if (!r.tinted || r.tint != cs.pixels) {
+            r.tinted = std::make_shared<Picture>();
+            r.tinted->surface = tintedCopy(r.picture->surface.get(), cs.pixels);
+            r.tint = cs.pixels;
+            ++rasterizations_;
+        }
+        shown = &r.tinted;
+    }
+    paint(cr, (*shown)->surface.get(), m, x0, y0, scale, cs.alpha, *shown, 0, shown->get());
+    return true;
 }
 
 void Compositor::paint(cairo_t* cr, cairo_surface_t* surface, const rt::Matrix& m, int x0, int y0,

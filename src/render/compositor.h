@@ -318,6 +318,11 @@ private:
     void drawContent(cairo_t* cr, const rt::DisplayObject& obj, const rt::Matrix& m,
                      const rt::ColorTransform& ct);
     void drawBitmap(cairo_t* cr, const rt::Bitmap& bitmap, const rt::Matrix& m, const rt::ColorTransform& ct);
+    // A container drawn as one picture (see drawnAsOne): its insides drawn by flat_ onto a
+    // raster kept while they stay as they are, then that drawn like any raster; false when
+    // the raster would be too large (it is drawn as its insides are).
+    bool drawAsOne(cairo_t* cr, const rt::DisplayObjectContainer& obj, const rt::Matrix& m,
+                   const rt::ColorTransform& ct);
     void drawRaster(cairo_t* cr, const rt::DisplayObject& obj, const rt::Graphics* graphics,
                     const rt::TextField* text, const rt::Matrix& m, const rt::ColorTransform& ct);
     // `source` owns the surface's pixels (and `version` tells them apart) when they may be
@@ -396,6 +401,8 @@ private:
     std::unique_ptr<Workers> workers_;
     std::vector<int64_t> rowWork_;                   // scratch
     SurfacePtr spill_;                               // see spilled()
+    std::unique_ptr<Compositor> flat_;               // draws the insides of those drawn as one
+    bool flattening_ = false;                        // this is a flat_
     const rt::BitmapData* base_ = nullptr;
 };
 

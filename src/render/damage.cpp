@@ -78,9 +78,11 @@ void DamageTracker::track(const rt::DisplayObject& root, const rt::Matrix& m, in
     if (!everything) checkPictures();
     visit(root, m, rt::ColorTransform{}, nullptr, everything, everything, 0);
     applyWaypoints();
-    // A split found in the last walk, held in this one: its underlay is drawn whole now.
+    // A split found in the last walk, held in this one: its underlay is drawn whole now, or,
+    // when nothing is drawn this time, on the next frame that draws (what lies in the
+    // renderer's underlay until then is an earlier split's).
     splitFresh_ = split_.held && nextSplitFresh_;
-    nextSplitFresh_ = false;
+    nextSplitFresh_ = splitFresh_ && dirtyTiles_ == 0;
     if (!everything && !split_.held) {
         chooseSplit();
     } else if (!everything && splitShallow_ && walks_ >= splitChosen_ + kRepickEvery) {
@@ -177,6 +179,7 @@ PixelRect DamageTracker::visit(const rt::DisplayObject& obj, const rt::Matrix& m
     }
 
     const bool layered = paintsAsLayer(obj, ct);
+    const bool asOne = drawnAsOne(obj);
     // A layer is as large as everything below it, drawn or not (hidden, off the frame):
     // where it starts decides how its insides are sampled, so a new size redraws it all.
     PixelRect layerArea;
@@ -186,7 +189,8 @@ PixelRect DamageTracker::visit(const rt::DisplayObject& obj, const rt::Matrix& m
     }
     // Moved, faded, re-masked, or now painted as one layer: all it covered goes, and all
     // it covers now comes (below, once the sub-tree is measured).
-    const bool whole = moved || maskMoved || layered != n.layered || !(layerArea == n.layerArea);
+    const bool whole =
+        moved || maskMoved || layered != n.layered || asOne != n.asOne || !(layerArea == n.layerArea);
     if (whole && !covered && !fresh) mark(n.tree);
     const PixelRect own = ownArea(obj, m);
     bool redraw = n.content != obj.contentVersion();
@@ -313,6 +317,7 @@ PixelRect DamageTracker::visit(const rt::DisplayObject& obj, const rt::Matrix& m
     n.drawn = true;
     n.walk = walks_;
     n.layered = layered;
+    n.asOne = asOne;
     n.masked = mask != nullptr;
     n.maskInside = maskInside;
     n.m = m;
@@ -526,7 +531,10 @@ void DamageTracker::forget(const rt::DisplayObject* obj) {
 PixelRect DamageTracker::ownArea(const rt::DisplayObject& obj, const rt::Matrix& m) const {
     rt::Rectangle local;
     double pad = 0;
-    if (const rt::Bitmap* bitmap = obj.asBitmap()) {
+    if (drawnAsOne(obj)) {
+        local = obj.getBounds(&obj);  // its raster, drawn as text and shapes are
+        pad = 2 / rasterScale(m);
+    } else if (const rt::Bitmap* bitmap = obj.asBitmap()) {
         const auto& data = bitmap->bitmapData();
         if (!data || data->disposed() || data->width() < 1 || data->height() < 1) return {};
         local = data->rect();

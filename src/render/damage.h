@@ -113,6 +113,7 @@ private:
         uint64_t walk = 0;     // the walk that last drew it
         bool drawn = false;
         bool layered = false;     // painted as one layer (a fading group)
+        bool asOne = false;       // drawn as one picture
         bool masked = false;      // has a mask of its own
         bool maskInside = false;  // it or something below it has a mask
         rt::Matrix m;             // object to frame pixels

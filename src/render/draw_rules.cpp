@@ -45,7 +45,29 @@ int countDrawn(const rt::DisplayObject& obj, int limit) {
     return n;
 }
 
+namespace {
+bool unmaskedInside(const rt::DisplayObject& obj, int depth) {
+    if (depth >= kMaxDepth || obj.mask() || obj.maskedObject()) return false;
+    if (const rt::DisplayObjectContainer* c = obj.asContainer()) {
+        for (const auto& child : c->children()) {
+            if (!unmaskedInside(*child, depth + 1)) return false;
+        }
+    }
+    return true;
+}
+}  // namespace
+
+bool drawnAsOne(const rt::DisplayObject& obj) {
+    const rt::DisplayObjectContainer* c = obj.asContainer();
+    if (!c || !c->drawnAsOne() || obj.mask()) return false;
+    for (const auto& child : c->children()) {
+        if (!unmaskedInside(*child, 1)) return false;
+    }
+    return true;
+}
+
 bool paintsAsLayer(const rt::DisplayObject& obj, const rt::ColorTransform& ct) {
+    if (drawnAsOne(obj)) return true;
     return obj.asContainer() && ct.alphaOffset == 0 && ct.alphaMultiplier < 1 && countDrawn(obj, 2) >= 2;
 }
 

@@ -24,8 +24,13 @@ double rasterScale(const rt::Matrix& m);
 bool hasOwnContent(const rt::DisplayObject& obj);
 // Drawn things in a sub-tree, counted up to `limit`.
 int countDrawn(const rt::DisplayObject& obj, int limit);
+// Whether a container is drawn as one picture (see setDrawnAsOne): asked to be, with no
+// mask on it or anywhere inside (its insides are drawn on a picture of their own, where a
+// mask from outside has no place).
+bool drawnAsOne(const rt::DisplayObject& obj);
 // Whether a container shown with `ct` is painted as one layer with the alpha of `ct`
-// (more than one drawn thing inside, fading), its insides then drawn at full alpha.
+// (more than one drawn thing inside, fading), its insides then drawn at full alpha; one
+// drawn as one picture is too, whatever its alpha.
 bool paintsAsLayer(const rt::DisplayObject& obj, const rt::ColorTransform& ct);
 // Where a mask is drawn: in its own place when it is in the masked object's tree; a mask
 // that is on no display list stands in the masked object's parent space.

@@ -324,6 +324,11 @@ void InteractiveObject::setHitArea(std::shared_ptr<DisplayObject> area) {
 
 // ---- DisplayObjectContainer ----
 
+void DisplayObjectContainer::setDrawnAsOne(bool v) {
+    if (v != drawnAsOne_) noteChange();
+    drawnAsOne_ = v;
+}
+
 DisplayObjectContainer::~DisplayObjectContainer() {
     for (auto& c : children_) {
         c->parent_ = nullptr;

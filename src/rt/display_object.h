@@ -222,6 +222,13 @@ public:
     bool mouseChildren() const { return mouseChildren_; }
     void setMouseChildren(bool v) { mouseChildren_ = v; }
 
+    // Drawn as one picture: what it holds is drawn once onto a picture of its own, kept
+    // while none of it changes, and the picture is drawn where the container stands, however
+    // it moves, turns, grows or fades (for art that is still inside, such as lettering
+    // outlined by copies of itself). Nothing changes for touches or the children.
+    bool drawnAsOne() const { return drawnAsOne_; }
+    void setDrawnAsOne(bool v);
+
     int numChildren() const { return static_cast<int>(children_.size()); }
     const std::vector<std::shared_ptr<DisplayObject>>& children() const { return children_; }
 
@@ -272,6 +279,7 @@ private:
 
     std::vector<std::shared_ptr<DisplayObject>> children_;
     bool mouseChildren_ = true;
+    bool drawnAsOne_ = false;
     mutable std::vector<DisplayObject*> timelineClips_;
     mutable bool timelineClipsKept_ = false;
     mutable uint64_t timelineClipsAt_ = 0;  // the structure count they were listed at

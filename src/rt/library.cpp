@@ -485,6 +485,7 @@ struct Library::Impl {
 
     void fill(Library& library, MovieClip& clip, const std::shared_ptr<const clip::Symbol>& s) {
         clip.setTotalFrames(s->frames);
+        clip.setDrawnAsOne(s->onePicture);
         for (const auto& label : s->labels) clip.addLabel(label.name, label.frame);
         auto timeline = std::make_shared<SymbolTimeline>(s);
         auto& slots = timeline->slots();

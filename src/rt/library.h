@@ -155,6 +155,7 @@ struct Layer {
 struct Symbol {
     std::string name;
     int frames = 1;
+    bool onePicture = false;  // still inside: drawn as one picture (see setDrawnAsOne)
     std::vector<FrameLabel> labels;
     std::vector<Layer> layers;  // bottom first
     std::string file;

@@ -611,12 +611,16 @@ Layer layer(const Where& w, const json& j, const std::string& path, int frames) 
 }
 
 Symbol symbol(const Where& w, const json& j, const std::string& path) {
-    checkObject(w, j, path, {{"name", "frames", "labels", "layers"}});
+    checkObject(w, j, path, {{"name", "frames", "labels", "layers", "onePicture"}});
     Symbol s;
     s.file = w.file;
     s.field = path;
     s.name = w.symbol;
     if (const json* v = member(j, "frames")) s.frames = integer(w, *v, join(path, "frames"), 1, 100000);
+    if (const json* v = member(j, "onePicture")) {
+        s.onePicture = boolean(w, *v, join(path, "onePicture"));
+        if (s.onePicture && s.frames > 1) w.fail(join(path, "onePicture"), "only a symbol of one frame is still inside");
+    }
     if (const json* labels = member(j, "labels")) {
         std::string lp = join(path, "labels");
         if (!labels->is_object()) w.fail(lp, "must map label names to frames");

@@ -549,3 +549,102 @@ TEST_F(RenderTest, BitmapDrawnIntoItself) {
 }
 
 }  // namespace
+
+namespace {
+
+// Lettering outlined by copies of itself: four dark copies around a light one.
+std::shared_ptr<rt::Sprite> outlined() {
+    auto lettering = std::make_shared<rt::Sprite>();
+    for (auto [dx, dy] : {std::pair{-3, 0}, std::pair{3, 0}, std::pair{0, -3}, std::pair{0, 3}}) {
+        auto copy = std::make_shared<rt::Shape>();
+        copy->graphics().beginFill(0x602000);
+        copy->graphics().drawRoundRect(0, 0, 120, 40, 12);
+        copy->setPosition(dx, dy);
+        lettering->addChild(copy);
+    }
+    auto top = std::make_shared<rt::Shape>();
+    top->graphics().beginFill(0xFFE080);
+    top->graphics().drawRoundRect(0, 0, 120, 40, 12);
+    lettering->addChild(top);
+    return lettering;
+}
+
+}  // namespace
+
+TEST_F(RenderTest, AContainerDrawnAsOnePictureLandsWhereItsInsidesWould) {
+    // However it stands (moved, grown, turned, mirrored, faded), one drawn as one picture
+    // covers what its insides drawn one by one cover, in nearly the same colours.
+    struct Pose {
+        double x, y, scaleX, scaleY, rotation, alpha;
+    };
+    for (const Pose& p : {Pose{100, 100, 1, 1, 0, 1}, Pose{300, 420, 1.07, 1.07, 0, 1}, Pose{320, 300, -0.62, -0.62, 0, 0.63},
+                          Pose{200, 700, 0.8, 1.3, 25, 1}, Pose{400, 900, -1, 1, -10, 0.5}}) {
+        SCOPED_TRACE(testing::Message() << p.x << "," << p.y << " scale " << p.scaleX << "x" << p.scaleY << " turn "
+                                        << p.rotation << " alpha " << p.alpha);
+        rt::Runtime runtimeA(render_test::renderServices()), runtimeB(render_test::renderServices());
+        std::shared_ptr<rt::Sprite> one = outlined(), each = outlined();
+        one->setDrawnAsOne(true);
+        for (auto& [s, r] : {std::pair{one, &runtimeA}, std::pair{each, &runtimeB}}) {
+            s->setPosition(p.x, p.y);
+            s->setScaleX(p.scaleX);
+            s->setScaleY(p.scaleY);
+            s->setRotation(p.rotation);
+            s->setAlpha(p.alpha);
+            r->stage().addChild(s);
+        }
+        render::StageRenderer a, b;
+        const rt::BitmapData& fa = a.renderStage(runtimeA.stage());
+        const rt::BitmapData& fb = b.renderStage(runtimeB.stage());
+        int far = 0, drawn = 0;
+        for (int y = 0; y < fa.height(); ++y) {
+            for (int x = 0; x < fa.width(); ++x) {
+                const uint32_t pa = fa.getPixel32(x, y), pb = fb.getPixel32(x, y);
+                if (pb != kWhite) ++drawn;
+                if (!colourNear(pa, pb, 40)) ++far;
+            }
+        }
+        EXPECT_GT(drawn, 1000);
+        EXPECT_LE(far, drawn / 50) << "pixels far from the insides' own";
+    }
+}
+
+TEST_F(RenderTest, AContainerDrawnAsOnePictureIsDrawnAgainOnlyWhenItsInsidesChange) {
+    auto lettering = add(outlined());
+    lettering->setDrawnAsOne(true);
+    lettering->setPosition(200, 300);
+    lettering->setScale(1.01);
+    frame();
+    const uint64_t first = renderer.rasterizations();
+
+    // Its pulse within one raster size, a move, a turn and a fade reuse the picture.
+    for (double s : {1.02, 1.03, 1.05, 1.07, 1.03, 1.01}) {
+        lettering->setScale(s);
+        lettering->setX(lettering->x() + 7);
+        lettering->setRotation(s * 10);
+        lettering->setAlpha(s - 0.2);
+        frame();
+    }
+    EXPECT_EQ(renderer.rasterizations(), first);
+    lettering->setRotation(0);
+    frame();
+    const uint32_t before = probe(lettering->x() + 60, 320);
+
+    // A copy inside that moves, or changes colour, is drawn again at once.
+    auto top = std::static_pointer_cast<rt::Shape>(lettering->getChildAt(lettering->numChildren() - 1));
+    top->graphics().clear();
+    top->graphics().beginFill(0x2080FF);
+    top->graphics().drawRoundRect(0, 0, 120, 40, 12);
+    frame();
+    EXPECT_EQ(renderer.rasterizations(), first + 1);
+    EXPECT_FALSE(colourNear(probe(lettering->x() + 60, 320), before, 40)) << "the new colour shows";
+
+    // A mask inside: its insides are drawn one by one, exactly as without the flag.
+    auto hole = std::make_shared<rt::Shape>();
+    hole->graphics().beginFill(0);
+    hole->graphics().drawRect(0, 0, 60, 40);
+    lettering->addChild(hole);
+    top->setMask(hole);
+    const std::vector<uint32_t> asked = frame().pixels();
+    lettering->setDrawnAsOne(false);
+    EXPECT_EQ(frame().pixels(), asked);
+}

@@ -516,6 +516,7 @@ protected:
     std::mt19937 rng;
     std::vector<std::shared_ptr<rt::DisplayObject>> all;
     std::vector<std::shared_ptr<rt::DisplayObjectContainer>> containers;
+    bool fadeEveryThird = false;  // in place of drawing them as one picture
     std::vector<std::shared_ptr<rt::BitmapData>> pictures;
     std::shared_ptr<rt::Shape> looseMask;  // a mask on no display list
 
@@ -581,6 +582,14 @@ protected:
             default: {
                 auto s = std::make_shared<rt::Sprite>();
                 if (pick(2)) drawSomething(s->graphics());
+                // Every third drawn as one picture, with whatever comes into it, or faded.
+                if (containers.size() % 3 == 0) {
+                    if (fadeEveryThird) {
+                        s->setAlpha(0.9);
+                    } else {
+                        s->setDrawnAsOne(true);
+                    }
+                }
                 containers.push_back(s);
                 return s;
             }
@@ -752,6 +761,13 @@ TEST_F(RandomChanges, AtTheStageSize) {
 
 TEST_F(RandomChanges, ScaledWithMargins) {
     run(7, 200, 810, 1360);
+}
+
+TEST_F(RandomChanges, WithFadedGroupsFromTheStart) {
+    // Faded groups split off a still underlay often; one found in a frame that draws
+    // nothing must still be drawn whole before it is used.
+    fadeEveryThird = true;
+    run(1, 150, 0, 0);
 }
 
 // ---- The library's effect clips, playing ----

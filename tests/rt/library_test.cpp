@@ -74,7 +74,9 @@ const char* kPanels = R"({
 const char* kBadges = R"({
   "symbols": [
     {"name": "Badge", "frames": 10, "labels": {"spin": 4},
-     "layers": [{"name": "ring", "shape": {"type": "circle", "radius": 10, "line": {"width": 2}}}]}
+     "layers": [{"name": "ring", "shape": {"type": "circle", "radius": 10, "line": {"width": 2}}}]},
+    {"name": "Seal", "onePicture": true,
+     "layers": [{"text": {"text": "済", "color": "#804000"}, "x": 1}, {"text": {"text": "済"}}]}
   ]
 })";
 
@@ -134,6 +136,11 @@ TEST_F(LibraryTest, MakesASymbolWithNamedChildrenOfTheirKinds) {
     ASSERT_TRUE(badge);
     EXPECT_EQ(badge->totalFrames(), 10);
     EXPECT_TRUE(child<rt::Shape>(*badge, "ring"));
+    EXPECT_FALSE(badge->drawnAsOne());
+    auto seal = library.create("Seal");
+    ASSERT_TRUE(seal);
+    EXPECT_TRUE(seal->drawnAsOne());
+    EXPECT_EQ(seal->numChildren(), 2);  // its layers stay children all the same
 
     auto dummy = child<rt::Sprite>(*panel, "dummy");
     ASSERT_TRUE(dummy);
@@ -516,6 +523,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "symbols[1].layers[0].keys[0].frame", "only a symbol instance"},
         Malformed{"playOnAMarker", one(R"({"empty": true, "play": true})"), "A", "symbols[1].layers[0].play",
                   "only a symbol instance"},
+        Malformed{"onePictureThatPlays", one(R"({"empty": true})", R"(, "onePicture": true)"), "A",
+                  "symbols[1].onePicture", "one frame"},
         Malformed{"rangeBackwards", one(R"({"empty": true, "from": 6, "to": 2})"), "A",
                   "symbols[1].layers[0].to", "before from"},
         Malformed{"duplicateLayerName",

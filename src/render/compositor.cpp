@@ -586,7 +586,6 @@ bool Compositor::rasterBox(const rt::DisplayObject& obj, const rt::Matrix& m, do
 
 void Compositor::drawRaster(cairo_t* cr, const rt::DisplayObject& obj, const rt::Graphics* graphics,
                             const rt::TextField* text, const rt::Matrix& m, const rt::ColorTransform& ct) {
-    const ColorSplit cs = split(ct);
     const double scale = rasterScale(m);
     double bx0, by0, bx1, by1;
     if (!rasterBox(obj, m, scale, bx0, by0, bx1, by1)) return;
@@ -623,7 +622,13 @@ void Compositor::drawRaster(cairo_t* cr, const rt::DisplayObject& obj, const rt:
             }
         }
     }
+    showRaster(cr, r, m, ct);
+}
+
+void Compositor::showRaster(cairo_t* cr, Raster& r, const rt::Matrix& m, const rt::ColorTransform& ct) {
+    const ColorSplit cs = split(ct);
     r.picture->lastUse = pass_;
+    r.lastUse = pass_;
     const std::shared_ptr<Picture>* shown = &r.picture;
     if (!cs.pixels.isIdentity()) {
         // Kept beside the plain picture: a colour that comes and goes (a press) or changes
@@ -636,8 +641,7 @@ void Compositor::drawRaster(cairo_t* cr, const rt::DisplayObject& obj, const rt:
         }
         shown = &r.tinted;
     }
-    r.lastUse = pass_;
-    paint(cr, (*shown)->surface.get(), m, x0, y0, scale, cs.alpha, *shown, 0, shown->get());
+    paint(cr, (*shown)->surface.get(), m, r.x0, r.y0, r.scale, cs.alpha, *shown, 0, shown->get());
 }
 
 namespace {
@@ -714,20 +718,7 @@ bool Compositor::drawAsOne(cairo_t* cr, const rt::DisplayObjectContainer& obj, c
         }
         ++rasterizations_;
     }
-    r.picture->lastUse = pass_;
-    r.lastUse = pass_;
-    const ColorSplit cs = split(ct);
-    const std::shared_ptr<Picture>* shown = &r.picture;
-    if (!cs.pixels.isIdentity()) {
-        if (!r.tinted || r.tint != cs.pixels) {
-            r.tinted = std::make_shared<Picture>();
-            r.tinted->surface = tintedCopy(r.picture->surface.get(), cs.pixels);
-            r.tint = cs.pixels;
-            ++rasterizations_;
-        }
-        shown = &r.tinted;
-    }
-    paint(cr, (*shown)->surface.get(), m, x0, y0, scale, cs.alpha, *shown, 0, shown->get());
+    showRaster(cr, r, m, ct);
     return true;
 }
 

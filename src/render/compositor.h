@@ -323,6 +323,9 @@ private:
     // the raster would be too large (it is drawn as its insides are).
     bool drawAsOne(cairo_t* cr, const rt::DisplayObjectContainer& obj, const rt::Matrix& m,
                    const rt::ColorTransform& ct);
+    // Draws the raster `r` holds through `m`, with the colour transform `ct` (a tinted copy
+    // kept beside it).
+    void showRaster(cairo_t* cr, Raster& r, const rt::Matrix& m, const rt::ColorTransform& ct);
     void drawRaster(cairo_t* cr, const rt::DisplayObject& obj, const rt::Graphics* graphics,
                     const rt::TextField* text, const rt::Matrix& m, const rt::ColorTransform& ct);
     // `source` owns the surface's pixels (and `version` tells them apart) when they may be

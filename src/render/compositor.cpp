@@ -264,6 +264,11 @@ void Compositor::endPass() {
             return r.owner.expired() ||
                    (r.lastUse + kKeepPasses < pass_ && !static_cast<const rt::DisplayObject*>(obj)->onStage());
         });
+        flats_.eraseIf([&](const void* obj, const Flat& f) {
+            const Raster& r = f.sizes[0].lastUse >= f.sizes[1].lastUse ? f.sizes[0] : f.sizes[1];
+            return r.owner.expired() ||
+                   (r.lastUse + kKeepPasses < pass_ && !static_cast<const rt::DisplayObject*>(obj)->onStage());
+        });
     }
     // A shared picture lives while an object holds it, and a while after: an effect that
     // plays again soon finds its pictures still there.
@@ -694,9 +699,18 @@ bool Compositor::drawAsOne(cairo_t* cr, const rt::DisplayObjectContainer& obj, c
     }
     const int x0 = int(bx0), y0 = int(by0), x1 = int(bx1), y1 = int(by1);
     const uint64_t stamp = insideStamp(obj);
-    Raster& r = rasters_[&obj];
-    if (!(r.picture && r.owner.lock().get() == &obj && r.version == stamp && r.scale == scale && r.x0 == x0 &&
-          r.y0 == y0 && r.x1 == x1 && r.y1 == y1)) {
+    // Two sizes kept: one that pulses about a raster size is not drawn again each time.
+    Flat& flat = flats_[&obj];
+    Raster* found = nullptr;
+    for (Raster& r : flat.sizes) {
+        if (r.picture && r.owner.lock().get() == &obj && r.version == stamp && r.scale == scale && r.x0 == x0 &&
+            r.y0 == y0 && r.x1 == x1 && r.y1 == y1)
+            found = &r;
+    }
+    Raster& r = found ? *found : *std::min_element(flat.sizes.begin(), flat.sizes.end(), [](const Raster& a, const Raster& b) {
+        return a.lastUse < b.lastUse;
+    });
+    if (!found) {
         r.owner = obj.weak_from_this();
         r.version = stamp;
         r.signedVersion = 0;

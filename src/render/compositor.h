@@ -23,6 +23,7 @@
 #include <cairo.h>
 #include <pixman.h>
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -361,6 +362,10 @@ private:
 
     std::shared_ptr<PangoTextLayout> text_;
     AddressMap<Raster> rasters_;
+    struct Flat {
+        std::array<Raster, 2> sizes;  // of a container drawn as one picture (see drawAsOne)
+    };
+    AddressMap<Flat> flats_;
     // Vector pictures by signature, scale and covered pixels.
     std::unordered_map<std::string, std::shared_ptr<Picture>> pictures_;
     std::size_t pictureBytes_ = 0;

@@ -612,12 +612,13 @@ TEST_F(RenderTest, AContainerDrawnAsOnePictureIsDrawnAgainOnlyWhenItsInsidesChan
     auto lettering = add(outlined());
     lettering->setDrawnAsOne(true);
     lettering->setPosition(200, 300);
-    lettering->setScale(1.01);
+    frame();
+    lettering->setScale(1.05);
     frame();
     const uint64_t first = renderer.rasterizations();
 
-    // Its pulse within one raster size, a move, a turn and a fade reuse the picture.
-    for (double s : {1.02, 1.03, 1.05, 1.07, 1.03, 1.01}) {
+    // Its pulse across two raster sizes, a move, a turn and a fade reuse the pictures.
+    for (double s : {1.0, 1.02, 1.05, 1.07, 1.0, 1.03}) {
         lettering->setScale(s);
         lettering->setX(lettering->x() + 7);
         lettering->setRotation(s * 10);

@@ -5,7 +5,6 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <functional>
 
 #include "render/compositor_parts.h"
 #include "render/damage.h"
@@ -183,7 +182,9 @@ void Compositor::drawTree(cairo_t* cr, const rt::DisplayObject& root, const rt::
         frameHeight_ = cairo_image_surface_get_height(target);
     }
     findFrameClip(cr);
-    deferring_ = parallel_ && direct_ && frameClip_.size() == 1 &&
+    // Drawn again in parts, what goes onto the frame is always listed: laid inside the parts,
+    // nothing lands outside them.
+    deferring_ = (parallel_ || cut_) && direct_ && frameClip_.size() == 1 &&
                  frameClip_.front() == PixelRect{0, 0, frameWidth_, frameHeight_};
     cover_ = DamageTracker::Cover{};
     // The root stands first on the way to the split.
@@ -208,24 +209,6 @@ void Compositor::drawTree(cairo_t* cr, const rt::DisplayObject& root, const rt::
         if (occluder_.object && !cull_->touches(occluder_.area)) occluder_ = Occluder{};
     }
     const bool based = cut_ && base_ && image && base_->width() == frameWidth_ && base_->height() == frameHeight_;
-    if (cut_ && !deferring_ && image) {
-        if (based) {
-            cairo_surface_flush(target);
-            unsigned char* data = cairo_image_surface_get_data(target);
-            const int stride = cairo_image_surface_get_stride(target);
-            for (const PixelRect& r : *cut_) {
-                for (int y = r.y0; y < r.y1; ++y)
-                    std::memcpy(data + std::size_t(y) * stride + std::size_t(r.x0) * 4,
-                                base_->pixels().data() + std::size_t(y) * frameWidth_ + r.x0,
-                                std::size_t(r.x1 - r.x0) * 4);
-            }
-            cairo_surface_mark_dirty(target);
-        }
-        // Drawn as it is walked: it would spill past the parts.
-        spilled(target, {0, 0, frameWidth_, frameHeight_}, [&](cairo_t* on) { drawNode(on, root, m, ct, nullptr); });
-        occluder_ = Occluder{};
-        return;
-    }
     if (based && deferring_) {
         Op op;
         op.kind = Op::Kind::lay;
@@ -650,37 +633,38 @@ void Compositor::showRaster(cairo_t* cr, Raster& r, const rt::Matrix& m, const r
 }
 
 namespace {
+void mixInto(uint64_t& h, uint64_t v) {
+    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+}
+
+void stampInside(const rt::DisplayObjectContainer& in, int depth, uint64_t& h) {
+    mixInto(h, in.children().size());
+    for (const auto& child : in.children()) {
+        const rt::DisplayObject& o = *child;
+        mixInto(h, reinterpret_cast<uintptr_t>(&o));
+        mixInto(h, uint64_t(o.visible()));
+        mixInto(h, o.contentVersion());
+        const rt::Matrix& m = o.matrix();
+        const rt::ColorTransform& ct = o.colorTransform();
+        for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty, ct.redMultiplier, ct.greenMultiplier, ct.blueMultiplier,
+                         ct.alphaMultiplier, ct.redOffset, ct.greenOffset, ct.blueOffset, ct.alphaOffset})
+            mixInto(h, std::bit_cast<uint64_t>(v));
+        if (const rt::Bitmap* b = o.asBitmap()) {
+            const rt::BitmapData* data = b->bitmapData().get();
+            mixInto(h, reinterpret_cast<uintptr_t>(data));
+            mixInto(h, data ? data->version() : 0);
+        }
+        if (const rt::DisplayObjectContainer* inner = o.asContainer(); inner && depth < kMaxDepth)
+            stampInside(*inner, depth + 1, h);
+    }
+}
+
 // What a container drawn as one picture holds, as it stands inside it: anything that
 // changes in there changes this.
 uint64_t insideStamp(const rt::DisplayObjectContainer& c) {
     uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](uint64_t v) { h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); };
-    auto real = [&mix](double v) { mix(std::bit_cast<uint64_t>(v)); };
-    std::function<void(const rt::DisplayObjectContainer&, int)> walk = [&](const rt::DisplayObjectContainer& in,
-                                                                         int depth) {
-        mix(in.children().size());
-        for (const auto& child : in.children()) {
-            const rt::DisplayObject& o = *child;
-            mix(reinterpret_cast<uintptr_t>(&o));
-            mix(uint64_t(o.visible()));
-            mix(o.contentVersion());
-            const rt::Matrix& m = o.matrix();
-            for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) real(v);
-            const rt::ColorTransform& ct = o.colorTransform();
-            for (double v : {ct.redMultiplier, ct.greenMultiplier, ct.blueMultiplier, ct.alphaMultiplier,
-                             ct.redOffset, ct.greenOffset, ct.blueOffset, ct.alphaOffset})
-                real(v);
-            if (const rt::Bitmap* b = o.asBitmap()) {
-                const rt::BitmapData* data = b->bitmapData().get();
-                mix(reinterpret_cast<uintptr_t>(data));
-                mix(data ? data->version() : 0);
-            }
-            if (const rt::DisplayObjectContainer* inner = o.asContainer(); inner && depth < kMaxDepth)
-                walk(*inner, depth + 1);
-        }
-    };
-    walk(c, 1);
-    mix(c.contentVersion());
+    stampInside(c, 1, h);
+    mixInto(h, c.contentVersion());
     return h;
 }
 }  // namespace
@@ -713,7 +697,6 @@ bool Compositor::drawAsOne(cairo_t* cr, const rt::DisplayObjectContainer& obj, c
     if (!found) {
         r.owner = obj.weak_from_this();
         r.version = stamp;
-        r.signedVersion = 0;
         r.scale = scale;
         r.x0 = x0, r.y0 = y0, r.x1 = x1, r.y1 = y1;
         r.tinted.reset();

@@ -14,6 +14,8 @@
 
 namespace render {
 
+using detail::copyRows;
+
 namespace detail {
 
 SurfacePtr copySurface(const void* pixels, int width, int height, int stride) {
@@ -270,16 +272,10 @@ void Compositor::spilled(cairo_surface_t* target, const PixelRect& reach,
     auto copy = [&](cairo_surface_t* from, cairo_surface_t* to) {
         cairo_surface_flush(from);
         cairo_surface_flush(to);
-        const unsigned char* src = cairo_image_surface_get_data(from);
-        unsigned char* dst = cairo_image_surface_get_data(to);
-        const int fromStride = cairo_image_surface_get_stride(from), toStride = cairo_image_surface_get_stride(to);
         for (const PixelRect& r : parts) {
-            for (int y = std::clamp(r.y0, 0, height); y < std::clamp(r.y1, 0, height); ++y) {
-                const int x0 = std::clamp(r.x0, 0, width), x1 = std::clamp(r.x1, 0, width);
-                if (x1 > x0)
-                    std::memcpy(dst + std::size_t(y) * toStride + std::size_t(x0) * 4,
-                                src + std::size_t(y) * fromStride + std::size_t(x0) * 4, std::size_t(x1 - x0) * 4);
-            }
+            copyRows(cairo_image_surface_get_data(to), cairo_image_surface_get_stride(to),
+                     cairo_image_surface_get_data(from), cairo_image_surface_get_stride(from),
+                     {std::clamp(r.x0, 0, width), r.y0, std::clamp(r.x1, 0, width), r.y1}, 0, height);
         }
         cairo_surface_mark_dirty(to);
     };
@@ -365,16 +361,10 @@ void Compositor::layOps(cairo_surface_t* target, std::size_t from, std::size_t t
                 }
                 continue;
             }
-            if (op.replace) {
-                for (const PixelRect& r : op.rects) {
-                    const int x0 = std::max(r.x0, 0), x1 = std::min(r.x1, width);
-                    if (x1 <= x0) continue;
-                    for (int y = std::max(r.y0, top); y < std::min(r.y1, bottom); ++y)
-                        std::memcpy(data + std::size_t(y) * stride + std::size_t(x0) * 4,
-                                    op.view.data + std::size_t(y - op.area.y0) * op.view.stride +
-                                        std::size_t(x0 - op.area.x0) * 4,
-                                    std::size_t(x1 - x0) * 4);
-                }
+            if (op.replace) {  // the underlay, of the frame's size
+                for (const PixelRect& r : op.rects)
+                    copyRows(data, stride, op.view.data, op.view.stride,
+                             {std::max(r.x0, 0), r.y0, std::min(r.x1, width), r.y1}, top, bottom);
                 continue;
             }
             if (dst && op.view.format == CAIRO_FORMAT_ARGB32) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 
 #include "render/compositor.h"
 
@@ -50,6 +51,16 @@ inline std::array<PixelRect, 4> outside(const PixelRect& a, const PixelRect& o) 
 // a surface it samples, so threads do not share one.
 inline SurfacePtr wrapView(const ImageView& v) {
     return SurfacePtr(cairo_image_surface_create_for_data(v.data, v.format, v.width, v.height, v.stride));
+}
+
+// Copies the 32-bit pixels of `r` (rows top..bottom of it only) from one frame-sized buffer
+// to another, each with its own row length in bytes.
+inline void copyRows(unsigned char* dst, int dstStride, const unsigned char* src, int srcStride, const PixelRect& r,
+                     int top, int bottom) {
+    if (r.x1 <= r.x0) return;
+    for (int y = std::max(r.y0, top); y < std::min(r.y1, bottom); ++y)
+        std::memcpy(dst + std::ptrdiff_t(y) * dstStride + std::ptrdiff_t(r.x0) * 4,
+                    src + std::ptrdiff_t(y) * srcStride + std::ptrdiff_t(r.x0) * 4, std::size_t(r.x1 - r.x0) * 4);
 }
 
 // A new surface holding a copy of width x height pixels.

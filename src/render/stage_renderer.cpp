@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "render/compositor.h"
+#include "render/compositor_parts.h"
 #include "render/damage.h"
 #include "render/render.h"
 #include "render/workers.h"
@@ -196,17 +197,15 @@ void StageRenderer::patch(const rt::Stage& stage, Output& out, rt::BitmapData& t
         const int bands = int(std::clamp<int64_t>(pixels / kCopyBandPixels, 1, compositor_->workers().size()));
         compositor_->workers().run(bands, [&](int, int band) {
             const int top = int(int64_t(height) * band / bands), bottom = int(int64_t(height) * (band + 1) / bands);
-            for (const PixelRect& r : rects) {
-                for (int y = std::max(r.y0, top); y < std::min(r.y1, bottom); ++y) {
-                    const std::size_t at = std::size_t(y) * std::size_t(width) + std::size_t(r.x0);
-                    std::copy_n(from.pixels().begin() + std::ptrdiff_t(at), r.x1 - r.x0,
-                                to.pixels().begin() + std::ptrdiff_t(at));
-                }
-            }
+            for (const PixelRect& r : rects)
+                detail::copyRows(reinterpret_cast<unsigned char*>(to.pixels().data()), width * 4,
+                                 reinterpret_cast<const unsigned char*>(from.pixels().data()), width * 4, r, top,
+                                 bottom);
         });
     };
     // Drawn straight onto the target: everything the compositor lays lands inside the
     // rectangles, and what Cairo draws itself goes through a scratch frame (see setCulling).
+    // Over the underlay the frame starts from it (see setBase below).
     if (part != FramePart::over) {
         // Otherwise from the stage's backing. It lands on the same pixels however it is
         // clipped only when its edges lie on whole pixels; otherwise it is painted whole,
@@ -254,7 +253,6 @@ void StageRenderer::patch(const rt::Stage& stage, Output& out, rt::BitmapData& t
             c.setBase(nullptr);
         }
     } reset{*compositor_};
-    // Over the underlay, the frame starts from it.
     compositor_->setBase(part == FramePart::over ? out.under.get() : nullptr);
     compositor_->setCulling(&damage, &rects);
     compositor_->setPart(part, damage.split());

@@ -34,6 +34,8 @@ using detail::toCairo;
 constexpr uint64_t kKeepPasses = 48;
 // What a pixel of a faded group's buffer costs to draw beside one of a plain copy.
 constexpr int64_t kGroupWork = 3;
+// Faded groups of up to this many pixels are drawn by the walk itself.
+constexpr int64_t kGroupHereMost = 64 * 64;
 // Placed drawings, and drawings seen once, are kept longer: an effect whose parts loop at
 // their own pace comes back to the same picture only after several of its rounds.
 constexpr uint64_t kPlacedKeepPasses = 192;
@@ -818,7 +820,8 @@ void Compositor::drawFaded(cairo_t* cr, const rt::DisplayObject& obj, const rt::
         group = canvas.close();
     } else if (paints.empty()) {
         return;
-    } else if (!deferring_) {
+    } else if (!deferring_ || int64_t(area.x1 - area.x0) * (area.y1 - area.y0) <= kGroupHereMost) {
+        // A small group costs less drawn here than handed to a helper woken for it.
         group = drawGroup(area, paints);
     }
     if (!deferring_) {

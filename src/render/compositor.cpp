@@ -245,14 +245,13 @@ void Compositor::endPass() {
     if (sweep) {
         // Pictures of objects on the stage stay while unused: a frame drawn again in
         // patches skips what has not changed, and that must not cost a new raster later.
-        rasters_.eraseIf([&](const void* obj, const Raster& r) {
+        auto unused = [&](const void* obj, const Raster& r) {
             return r.owner.expired() ||
                    (r.lastUse + kKeepPasses < pass_ && !static_cast<const rt::DisplayObject*>(obj)->onStage());
-        });
+        };
+        rasters_.eraseIf(unused);
         flats_.eraseIf([&](const void* obj, const Flat& f) {
-            const Raster& r = f.sizes[0].lastUse >= f.sizes[1].lastUse ? f.sizes[0] : f.sizes[1];
-            return r.owner.expired() ||
-                   (r.lastUse + kKeepPasses < pass_ && !static_cast<const rt::DisplayObject*>(obj)->onStage());
+            return unused(obj, f.sizes[0].lastUse >= f.sizes[1].lastUse ? f.sizes[0] : f.sizes[1]);
         });
     }
     // A shared picture lives while an object holds it, and a while after: an effect that
@@ -346,7 +345,7 @@ void Compositor::drawNode(cairo_t* cr, const rt::DisplayObject& obj, const rt::M
     const rt::DisplayObject* mask = obj.mask().get();
 
     // Drawn as one picture, faded and tinted as a whole.
-    if (!flattening_ && !mask && drawnAsOne(obj) && drawAsOne(cr, *obj.asContainer(), m, ct)) return;
+    if (!flattening_ && drawnAsOne(obj) && drawAsOne(cr, *obj.asContainer(), m, ct)) return;
     rt::ColorTransform inner = ct;
     double groupAlpha = 1;
     if (paintsAsLayer(obj, ct)) {

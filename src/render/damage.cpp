@@ -178,8 +178,8 @@ PixelRect DamageTracker::visit(const rt::DisplayObject& obj, const rt::Matrix& m
         return n.tree;
     }
 
-    const bool layered = paintsAsLayer(obj, ct);
     const bool asOne = drawnAsOne(obj);
+    const bool layered = asOne || paintsAsLayer(obj, ct);
     // A layer is as large as everything below it, drawn or not (hidden, off the frame):
     // where it starts decides how its insides are sampled, so a new size redraws it all.
     PixelRect layerArea;
@@ -192,7 +192,7 @@ PixelRect DamageTracker::visit(const rt::DisplayObject& obj, const rt::Matrix& m
     const bool whole =
         moved || maskMoved || layered != n.layered || asOne != n.asOne || !(layerArea == n.layerArea);
     if (whole && !covered && !fresh) mark(n.tree);
-    const PixelRect own = ownArea(obj, m);
+    const PixelRect own = ownArea(obj, m, asOne);
     bool redraw = n.content != obj.contentVersion();
     if (const rt::Bitmap* bitmap = obj.asBitmap()) {
         const rt::BitmapData* data = bitmap->bitmapData().get();
@@ -528,10 +528,10 @@ void DamageTracker::forget(const rt::DisplayObject* obj) {
     for (const Kid& k : kids) forget(k.object);
 }
 
-PixelRect DamageTracker::ownArea(const rt::DisplayObject& obj, const rt::Matrix& m) const {
+PixelRect DamageTracker::ownArea(const rt::DisplayObject& obj, const rt::Matrix& m, bool asOne) const {
     rt::Rectangle local;
     double pad = 0;
-    if (drawnAsOne(obj)) {
+    if (asOne) {
         local = obj.getBounds(&obj);  // its raster, drawn as text and shapes are
         pad = 2 / rasterScale(m);
     } else if (const rt::Bitmap* bitmap = obj.asBitmap()) {

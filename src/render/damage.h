@@ -150,7 +150,8 @@ private:
     static bool owns(const Node& n, const rt::DisplayObject& obj);
     // The records of a tree no longer drawn (its objects need not be alive).
     void forget(const rt::DisplayObject* obj);
-    PixelRect ownArea(const rt::DisplayObject& obj, const rt::Matrix& m) const;
+    // What `obj` draws itself, in frame pixels (`asOne`: it is drawn as one picture).
+    PixelRect ownArea(const rt::DisplayObject& obj, const rt::Matrix& m, bool asOne) const;
     PixelRect clamp(double x0, double y0, double x1, double y1) const;
     // Marks the tiles under `r`, as drawn where the walk stands (beneath the cover or not,
     // in the underlay or not).

@@ -157,21 +157,45 @@ double lerp(double a, double b, double t) {
     return a + (b - a) * t;
 }
 
-LayerState stateAt(const clip::Layer& layer, int frame) {
-    LayerState s;
-    merge(s, layer.base);
-    int k = -1;
-    for (std::size_t i = 0; i < layer.keys.size() && layer.keys[i].at <= frame; ++i) {
-        merge(s, layer.keys[i].values);
-        k = static_cast<int>(i);
+// A layer's state as each of its keys leaves it (the base, then every key up to it merged
+// in): worked out once per symbol, so a frame's state is a lookup and one blend.
+struct LayerTrack {
+    LayerState base;
+    std::vector<LayerState> after;
+};
+
+std::vector<LayerTrack> tracksOf(const clip::Symbol& symbol) {
+    std::vector<LayerTrack> tracks(symbol.layers.size());
+    for (std::size_t i = 0; i < symbol.layers.size(); ++i) {
+        const clip::Layer& layer = symbol.layers[i];
+        LayerTrack& t = tracks[i];
+        merge(t.base, layer.base);
+        LayerState s = t.base;
+        t.after.reserve(layer.keys.size());
+        for (const clip::Key& key : layer.keys) {
+            merge(s, key.values);
+            t.after.push_back(s);
+        }
     }
-    if (k < 0) return s;
+    return tracks;
+}
+
+// The keys go forward (the loader refuses others): the last one at or before the frame.
+int keyAt(const clip::Layer& layer, int frame) {
+    auto past = std::upper_bound(layer.keys.begin(), layer.keys.end(), frame,
+                                 [](int f, const clip::Key& key) { return f < key.at; });
+    return static_cast<int>(past - layer.keys.begin()) - 1;
+}
+
+LayerState stateAt(const clip::Layer& layer, const LayerTrack& track, int frame) {
+    const int k = keyAt(layer, frame);
+    if (k < 0) return track.base;
+    const LayerState& s = track.after[static_cast<std::size_t>(k)];
     const clip::Key& key = layer.keys[static_cast<std::size_t>(k)];
     if (key.ease == Easing::None || static_cast<std::size_t>(k) + 1 >= layer.keys.size() || frame <= key.at)
         return s;
     const clip::Key& next = layer.keys[static_cast<std::size_t>(k) + 1];
-    LayerState to = s;
-    merge(to, next.values);
+    const LayerState& to = track.after[static_cast<std::size_t>(k) + 1];
     double e = ease(key.ease, double(frame - key.at) / double(next.at - key.at));
     LayerState out = s;
     out.x = lerp(s.x, to.x, e);
@@ -237,7 +261,8 @@ public:
         LayerState last;
     };
 
-    explicit SymbolTimeline(std::shared_ptr<const clip::Symbol> symbol) : symbol_(std::move(symbol)) {}
+    SymbolTimeline(std::shared_ptr<const clip::Symbol> symbol, std::shared_ptr<const std::vector<LayerTrack>> tracks)
+        : symbol_(std::move(symbol)), tracks_(std::move(tracks)) {}
 
     std::vector<Slot>& slots() { return slots_; }
 
@@ -269,7 +294,7 @@ public:
                 slot.present = false;
             }
             if (slot.controlled) {
-                LayerState s = stateAt(layer, frame);
+                LayerState s = stateAt(layer, (*tracks_)[i], frame);
                 const LayerState& was = slot.last;
                 const bool all = !slot.written;
                 auto changed = [&](unsigned bit, bool differs) {
@@ -294,9 +319,9 @@ public:
                 auto* nested = dynamic_cast<MovieClip*>(slot.child.get());
                 if (!nested) continue;
                 if (!appliedOnce_) command(*nested, layer.base);
-                for (const auto& key : layer.keys) {
-                    if (key.at == frame) command(*nested, key.values);
-                }
+                const int k = keyAt(layer, frame);
+                if (k >= 0 && layer.keys[static_cast<std::size_t>(k)].at == frame)
+                    command(*nested, layer.keys[static_cast<std::size_t>(k)].values);
             }
         }
         appliedOnce_ = true;
@@ -318,6 +343,7 @@ private:
     }
 
     std::shared_ptr<const clip::Symbol> symbol_;
+    std::shared_ptr<const std::vector<LayerTrack>> tracks_;
     std::vector<Slot> slots_;
     bool appliedOnce_ = false;
 };
@@ -405,6 +431,8 @@ struct Library::Impl {
     std::map<std::string, Factory> classes;
     BitmapSource bitmapSource;
     std::map<std::string, std::shared_ptr<BitmapData>> bitmaps;
+    // The symbols' layer states, shared by their instances (a symbol never changes once loaded).
+    std::map<std::shared_ptr<const clip::Symbol>, std::shared_ptr<const std::vector<LayerTrack>>> tracks;
     std::vector<std::string> making;  // the names being made, outermost first
 
     // A symbol that contains itself through its instances would never finish being made.
@@ -487,7 +515,9 @@ struct Library::Impl {
         clip.setTotalFrames(s->frames);
         clip.setDrawnAsOne(s->onePicture);
         for (const auto& label : s->labels) clip.addLabel(label.name, label.frame);
-        auto timeline = std::make_shared<SymbolTimeline>(s);
+        std::shared_ptr<const std::vector<LayerTrack>>& track = tracks[s];
+        if (!track) track = std::make_shared<const std::vector<LayerTrack>>(tracksOf(*s));
+        auto timeline = std::make_shared<SymbolTimeline>(s, track);
         auto& slots = timeline->slots();
         for (const auto& layer : s->layers) {
             SymbolTimeline::Slot slot;

@@ -4,11 +4,24 @@
 #include <cmath>
 #include <cstring>
 
-#include <pixman.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define KINOKO_PRESENT_AVX2 1
+#endif
 
 namespace platform {
 
 namespace {
+
+#ifdef KINOKO_PRESENT_AVX2
+bool haveAvx2() {
+    static const bool have = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return have;
+}
+#endif
 
 // Rows compared as one band: a change is boxed per band, tight to its rows and columns.
 constexpr int kBandRows = 16;
@@ -114,10 +127,40 @@ Viewport fitViewport(int frameWidth, int frameHeight, int areaWidth, int areaHei
     return v;
 }
 
+std::vector<FrameScaler::Tap> FrameScaler::tapsOf(int frameSize, int viewSize) {
+    std::vector<Tap> taps(std::size_t(std::max(viewSize, 0)));
+    for (int i = 0; i < viewSize; ++i) {
+        // The centre of viewport pixel i, taken back into the frame.
+        const double at = (i + 0.5) * frameSize / viewSize - 0.5;
+        int from = int(std::floor(at));
+        int weight = int(std::lround((at - from) * 128));
+        if (weight == 128) {
+            ++from;
+            weight = 0;
+        }
+        // Past an edge the edge pixel is held: all of the weight on it.
+        if (from < 0) {
+            from = 0;
+            weight = 0;
+        } else if (from >= frameSize - 1) {
+            from = frameSize - 1;
+            weight = 0;
+        }
+        taps[std::size_t(i)] = {from, weight};
+    }
+    return taps;
+}
+
 void FrameScaler::setUp(int frameWidth, int frameHeight, const Viewport& viewport) {
     frameWidth_ = frameWidth;
     frameHeight_ = frameHeight;
     viewport_ = viewport;
+    columns_ = tapsOf(frameWidth, viewport.width);
+    rows_ = tapsOf(frameHeight, viewport.height);
+    columnWeights_.resize(columns_.size() * 4);
+    for (std::size_t i = 0; i < columns_.size(); ++i)
+        std::fill_n(columnWeights_.begin() + std::ptrdiff_t(i * 4), 4, columns_[i].weight << 16 | (128 - columns_[i].weight));
+    blended_.assign(std::size_t(std::max(frameWidth, 0) + 1) * 4, 0);
 }
 
 PixelBox FrameScaler::reach(const PixelBox& f) const {
@@ -132,6 +175,80 @@ PixelBox FrameScaler::reach(const PixelBox& f) const {
     return {v.x + x0, v.y + y0, v.x + x1, v.y + y1};
 }
 
+namespace {
+
+#ifdef KINOKO_PRESENT_AVX2
+
+__attribute__((target("avx2"))) int blendRowsAvx2(const uint32_t* a, const uint32_t* b, int w, int c, int c1,
+                                                 uint16_t* out) {
+    const __m256i wa = _mm256_set1_epi16(int16_t(128 - w)), wb = _mm256_set1_epi16(int16_t(w));
+    const __m256i zero = _mm256_setzero_si256();
+    for (; c + 8 <= c1; c += 8) {
+        // Unpacking works in the two halves: pixels 0, 1, 4, 5 come out in `lo`, 2, 3, 6, 7 in `hi`.
+        const __m256i pa = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + c));
+        const __m256i pb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + c));
+        const __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(pa, zero), wa),
+                                            _mm256_mullo_epi16(_mm256_unpacklo_epi8(pb, zero), wb));
+        const __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(pa, zero), wa),
+                                            _mm256_mullo_epi16(_mm256_unpackhi_epi8(pb, zero), wb));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + std::size_t(c) * 4), _mm256_permute2x128_si256(lo, hi, 0x20));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + std::size_t(c) * 4 + 16),
+                            _mm256_permute2x128_si256(lo, hi, 0x31));
+    }
+    return c;
+}
+
+// Four surface pixels from the blended row: the two blended pixels around each one's
+// centre, against their weights.
+__attribute__((target("avx2"))) inline __m256i spreadTwo(const uint16_t* line, int from0, int from1,
+                                                        const int32_t* weights) {
+    const __m256i two = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + std::size_t(from0) * 4))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + std::size_t(from1) * 4)), 1);
+    const __m256i pairs = _mm256_unpacklo_epi16(two, _mm256_srli_si256(two, 8));
+    const __m256i sums = _mm256_madd_epi16(pairs, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights)));
+    return _mm256_srai_epi32(_mm256_add_epi32(sums, _mm256_set1_epi32(1 << 13)), 14);
+}
+
+struct SpreadTap {
+    int from;
+    int weight;
+};
+
+__attribute__((target("avx2"))) int spreadAvx2(const uint16_t* line, const SpreadTap* taps, const int32_t* weights,
+                                              int n, uint32_t* out) {
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m256i p01 = spreadTwo(line, taps[i].from, taps[i + 1].from, weights + std::size_t(i) * 4);
+        const __m256i p23 = spreadTwo(line, taps[i + 2].from, taps[i + 3].from, weights + std::size_t(i + 2) * 4);
+        const __m256i words = _mm256_packs_epi32(p01, p23);  // halves: 0 2, 1 3
+        const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(words, words), order);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         _mm256_castsi256_si128(_mm256_or_si256(bytes, opaque)));
+    }
+    return i;
+}
+
+#endif
+
+// out[c] = a[c] * (128 - w) + b[c] * w for each channel of the pixels c0..c1 of two rows.
+void blendRows(const uint32_t* a, const uint32_t* b, int w, int c0, int c1, uint16_t* out) {
+    int c = c0;
+#ifdef KINOKO_PRESENT_AVX2
+    if (haveAvx2()) c = blendRowsAvx2(a, b, w, c, c1, out);
+#endif
+    for (; c < c1; ++c) {
+        for (int k = 0; k < 4; ++k) {
+            const uint32_t ca = (a[c] >> (8 * k)) & 0xFF, cb = (b[c] >> (8 * k)) & 0xFF;
+            out[std::size_t(c) * 4 + std::size_t(k)] = uint16_t(ca * uint32_t(128 - w) + cb * uint32_t(w));
+        }
+    }
+}
+
+}  // namespace
+
 void FrameScaler::draw(const uint32_t* frame, uint32_t* surface, int pitch, const PixelBox& box) const {
     const Viewport& v = viewport_;
     const int x0 = std::max(box.x0, v.x), x1 = std::min(box.x1, v.x + v.width);
@@ -145,24 +262,40 @@ void FrameScaler::draw(const uint32_t* frame, uint32_t* surface, int pitch, cons
         }
         return;
     }
-    // Each surface pixel's centre, taken back into the frame, is sampled there: the same
-    // pixel whatever box it is drawn in. The frame's edge pixels reach past its edges.
-    pixman_image_t* src = pixman_image_create_bits(PIXMAN_x8r8g8b8, frameWidth_, frameHeight_,
-                                                   const_cast<uint32_t*>(frame), frameWidth_ * 4);
-    pixman_image_t* dst =
-        pixman_image_create_bits(PIXMAN_x8r8g8b8, v.x + v.width, v.y + v.height, surface, pitch * 4);
-    if (src && dst) {
-        pixman_transform_t t;
-        pixman_transform_init_scale(&t, pixman_double_to_fixed(double(frameWidth_) / v.width),
-                                    pixman_double_to_fixed(double(frameHeight_) / v.height));
-        pixman_image_set_transform(src, &t);
-        pixman_image_set_filter(src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-        pixman_image_set_repeat(src, PIXMAN_REPEAT_PAD);
-        pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, x0 - v.x, y0 - v.y, 0, 0, x0, y0, x1 - x0,
-                                 y1 - y0);
+    // Each row of the frame between the two a surface row samples is blended first (with
+    // the row's weight), then each surface pixel from the two blended pixels around its
+    // centre's column: the same pixel whatever box it is drawn in.
+    const Tap* columns = columns_.data() + (x0 - v.x);
+    const int n = x1 - x0;
+    const int c0 = columns[0].from, c1 = std::min(columns[n - 1].from + 2, frameWidth_);
+    uint16_t* line = blended_.data();
+    for (int y = y0; y < y1; ++y) {
+        const Tap row = rows_[std::size_t(y - v.y)];
+        const uint32_t* a = frame + std::size_t(row.from) * std::size_t(frameWidth_);
+        const uint32_t* b = row.weight ? a + frameWidth_ : a;
+        blendRows(a, b, row.weight, c0, c1, line);
+        if (c1 == frameWidth_) {  // the last pixel held past the edge
+            std::memcpy(line + std::size_t(frameWidth_) * 4, line + std::size_t(frameWidth_ - 1) * 4, 8);
+        }
+        uint32_t* out = surface + std::size_t(y) * std::size_t(pitch) + std::size_t(x0);
+        int i = 0;
+#ifdef KINOKO_PRESENT_AVX2
+        static_assert(sizeof(SpreadTap) == sizeof(Tap));
+        if (haveAvx2())
+            i = spreadAvx2(line, reinterpret_cast<const SpreadTap*>(columns),
+                           columnWeights_.data() + std::size_t(x0 - v.x) * 4, n, out);
+#endif
+        for (; i < n; ++i) {
+            const Tap& t = columns[i];
+            const uint16_t* p = line + std::size_t(t.from) * 4;
+            uint32_t pixel = 0xFF000000u;
+            for (int k = 0; k < 3; ++k) {
+                const uint32_t sum = uint32_t(p[k]) * uint32_t(128 - t.weight) + uint32_t(p[k + 4]) * uint32_t(t.weight);
+                pixel |= ((sum + (1u << 13)) >> 14) << (8 * k);
+            }
+            out[i] = pixel;
+        }
     }
-    if (src) pixman_image_unref(src);
-    if (dst) pixman_image_unref(dst);
 }
 
 }  // namespace platform

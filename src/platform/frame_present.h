@@ -50,8 +50,9 @@ struct Viewport {
 Viewport fitViewport(int frameWidth, int frameHeight, int areaWidth, int areaHeight);
 
 // Draws parts of a frame into a surface at a viewport, bilinearly (each surface pixel
-// from the four frame pixels around its centre, pixman's scaling), so a part drawn alone
-// gives the same pixels as the whole frame drawn at once. At scale 1 the pixels are copied.
+// from the four frame pixels around its centre, the frame's edge pixels held past its
+// edges), so a part drawn alone gives the same pixels as the whole frame drawn at once. At
+// scale 1 the pixels are copied. Not for use by two threads at once.
 class FrameScaler {
 public:
     void setUp(int frameWidth, int frameHeight, const Viewport& viewport);
@@ -64,8 +65,23 @@ public:
     void draw(const uint32_t* frame, uint32_t* surface, int pitch, const PixelBox& surfaceBox) const;
 
 private:
+    // Where a column (or row) of the viewport samples the frame: between frame pixel `from`
+    // and the next, `weight` (of 128) towards the next.
+    struct Tap {
+        int from = 0;
+        int weight = 0;
+    };
+    static std::vector<Tap> tapsOf(int frameSize, int viewSize);
+
     int frameWidth_ = 0, frameHeight_ = 0;
     Viewport viewport_;
+    std::vector<Tap> columns_, rows_;
+    // Each column's two weights (of the pixel and of the next, 16 bits each), once for
+    // each of its four channels.
+    std::vector<int32_t> columnWeights_;
+    // One row of the frame blended between the two rows a surface row samples: 16 bits a
+    // channel, and one pixel more than the frame is wide (its last again).
+    mutable std::vector<uint16_t> blended_;
 };
 
 }  // namespace platform

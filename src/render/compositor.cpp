@@ -39,8 +39,10 @@ constexpr int64_t kGroupHereMost = 64 * 64;
 // Placed drawings, and drawings seen once, are kept longer: an effect whose parts loop at
 // their own pace comes back to the same picture only after several of its rounds.
 constexpr uint64_t kPlacedKeepPasses = 192;
-// The placed drawings are looked over every this many frames.
+// The caches are looked over every this many frames, the placed drawings (kept four times
+// as long, and many) every fourth time.
 constexpr uint64_t kSweepEvery = 8;
+constexpr uint64_t kPlacedSweepEvery = 4 * kSweepEvery;
 // A content raster larger than this (pixels) keeps only the part that can be seen (the
 // screen-sized blocker rectangles behind popups, drawn far past the stage).
 constexpr double kMaxRasterPixels = 4.0 * 1024 * 1024;
@@ -266,7 +268,7 @@ void Compositor::endPass() {
         }
     }
     sweptBytes_ = pictureBytes_;
-    if (sweep) {
+    if (pass_ % kPlacedSweepEvery == 0) {
         for (auto it = placed_.begin(); it != placed_.end();) {
             if (it->second.lastUse + kPlacedKeepPasses < pass_ || it->second.source.expired()) {
                 placedBytes_ -= it->second.bytes;

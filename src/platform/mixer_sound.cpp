@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -38,15 +42,17 @@ void MixLimiter::process(float* samples, size_t frames) {
         float* frame = samples + f * ch;
         if (neededBelowOne_ == 0 && heldBelowOne_ == 0 && envelope_ == 1.0) {
             // At rest (nothing loud inside the look-ahead, the gain at unity, as while
-            // only the music plays or nothing does), a frame under the ceiling only
-            // passes through the delay: every gain stays as it is.
-            bool quiet = true;
-            for (size_t c = 0; c < ch; ++c) quiet = quiet && std::abs(static_cast<double>(frame[c])) <= kCeiling;
-            if (quiet) {
-                std::copy(frame, frame + ch, delay_.data() + pos_ * ch);
-                if (++pos_ == window_) pos_ = 0;
-                const float* out = delay_.data() + pos_ * ch;
-                std::copy(out, out + ch, frame);
+            // only the music plays or nothing does), frames under the ceiling only pass
+            // through the delay: every gain stays as it is.
+            size_t quiet = 0;
+            for (const float* x = frame; f + quiet < frames; ++quiet, x += ch) {
+                bool under = true;
+                for (size_t c = 0; c < ch; ++c) under = under && std::abs(static_cast<double>(x[c])) <= kCeiling;
+                if (!under) break;
+            }
+            if (quiet > 0) {
+                delayOnly(frame, quiet);
+                f += quiet - 1;
                 continue;
             }
         }
@@ -77,6 +83,23 @@ void MixLimiter::process(float* samples, size_t frames) {
         const float* out = delay_.data() + pos_ * ch;  // the frame window_ - 1 frames back
         for (size_t c = 0; c < ch; ++c)
             frame[c] = smooth == 1.0 ? out[c] : static_cast<float>(out[c] * smooth);
+    }
+}
+
+void MixLimiter::delayOnly(float* samples, size_t frames) {
+    // What comes out is the frames still in the delay, oldest first, then the new ones;
+    // the newest of all stay in the delay. Slot pos_ is written next, the one after it read.
+    const size_t ch = static_cast<size_t>(channels_);
+    const size_t held = window_ - 1;
+    line_.resize((held + frames) * ch);
+    auto slot = [&](size_t k) { return delay_.data() + ((pos_ + 1 + k) % window_) * ch; };
+    for (size_t k = 0; k < held; ++k) std::copy(slot(k), slot(k) + ch, line_.data() + k * ch);
+    std::copy(samples, samples + frames * ch, line_.data() + held * ch);
+    std::copy(line_.data(), line_.data() + frames * ch, samples);
+    pos_ = (pos_ + frames) % window_;
+    for (size_t k = 0; k < held; ++k) {
+        const float* from = line_.data() + (frames + k) * ch;
+        std::copy(from, from + ch, slot(k));
     }
 }
 
@@ -394,11 +417,26 @@ void MixerSoundSystem::addToMix(Slot& slot, const int16_t* samples, size_t count
 
 void MixerSoundSystem::finishMix(int16_t* out, size_t count) {
     if (mixBus_.size() < count) mixBus_.resize(count, 0.0f);
+    float* bus = mixBus_.data();
     // Anything the mixer added itself (nothing, as every channel carries the bus effect).
-    for (size_t i = 0; i < count; ++i) mixBus_[i] += static_cast<float>(out[i]) / 32768.0f;
-    limiter_.process(mixBus_.data(), count / static_cast<size_t>(outputChannels_));
-    for (size_t i = 0; i < count; ++i) {
-        out[i] = static_cast<int16_t>(std::clamp(std::lrint(mixBus_[i] * 32768.0f), -32768L, 32767L));
+    for (size_t i = 0; i < count; ++i) bus[i] += static_cast<float>(out[i]) / 32768.0f;
+    limiter_.process(bus, count / static_cast<size_t>(outputChannels_));
+    size_t i = 0;
+    // Held to 16 bits (anything not a number as the lowest sample), then rounded to the
+    // nearest, ties to even, as lrint rounds.
+#ifdef __SSE2__
+    const __m128 scale = _mm_set1_ps(32768.0f), lowest = _mm_set1_ps(-32768.0f), highest = _mm_set1_ps(32767.0f);
+    auto held = [&](size_t at) {
+        // max gives its second operand where the first is not a number.
+        const __m128 v = _mm_min_ps(_mm_max_ps(_mm_mul_ps(_mm_loadu_ps(bus + at), scale), lowest), highest);
+        return _mm_cvtps_epi32(v);
+    };
+    for (; i + 8 <= count; i += 8)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packs_epi32(held(i), held(i + 4)));
+#endif
+    for (; i < count; ++i) {
+        const float v = bus[i] * 32768.0f;
+        out[i] = static_cast<int16_t>(std::lrint(!(v >= -32768.0f) ? -32768.0f : std::min(v, 32767.0f)));
     }
     std::fill(mixBus_.begin(), mixBus_.end(), 0.0f);
     ++mixNumber_;

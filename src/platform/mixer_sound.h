@@ -44,6 +44,9 @@ public:
     size_t delayFrames() const { return window_ - 1; }
 
 private:
+    // Frames under the ceiling while at rest: through the delay, nothing else.
+    void delayOnly(float* samples, size_t frames);
+
     int channels_;
     size_t window_;   // look-ahead, in frames
     double release_;  // per frame
@@ -55,6 +58,7 @@ private:
     size_t heldBelowOne_ = 0;
     double envelope_ = 1.0;
     size_t pos_ = 0;
+    std::vector<float> line_;  // scratch of delayOnly
 };
 
 class MixerSoundSystem : public rt::SoundSystem,

@@ -325,6 +325,24 @@ TEST(MixLimiter, QuietSumsPassUntouchedOnlyDelayed) {
     for (size_t i = 0; i + 2 * delay < in.size(); ++i) ASSERT_EQ(out[i + 2 * delay], in[i]) << i;
 }
 
+// However the mixer cuts the sound into buffers, the same samples come out: the quiet
+// stretches passed through at once hand over to the loud ones and back exactly.
+TEST(MixLimiter, TheBufferSizeChangesNothing) {
+    std::vector<float> in = stereoSine(0.5, 440.0, 0.4);
+    const std::vector<float> loud = stereoSine(0.2, 300.0, 1.6);
+    const std::vector<float> after = stereoSine(0.6, 440.0, 0.4);
+    in.insert(in.end(), loud.begin(), loud.end());
+    in.insert(in.end(), after.begin(), after.end());
+    in[2 * 3000 + 1] = 2.5f;  // one loud sample in a quiet stretch
+    const std::vector<float> once = limited(in, in.size() / 2);
+    for (size_t frames : {1u, 7u, 65u, 66u, 1024u}) {
+        SCOPED_TRACE(frames);
+        const std::vector<float> cut = limited(in, frames);
+        ASSERT_EQ(cut.size(), once.size());
+        for (size_t i = 0; i < cut.size(); ++i) ASSERT_EQ(cut[i], once[i]) << i;
+    }
+}
+
 TEST(MixLimiter, LoudSumsStayUnderTheCeiling) {
     struct Case {
         const char* what;

@@ -186,6 +186,14 @@ void fillPositions(MouseEvent& e, const DisplayObject& target, double x, double 
 }  // namespace
 
 void Runtime::updateRollTargets(DisplayObject* target, double x, double y) {
+    // Over the same objects as before (as every frame the pointer rests): none is left or
+    // entered.
+    std::size_t depth = 0;
+    bool same = true;
+    for (DisplayObject* o = target; o && same; o = o->parent(), ++depth)
+        same = depth < rollChain_.size() && rollChain_[depth].lock().get() == o;
+    if (same && depth == rollChain_.size()) return;
+
     std::vector<DisplayObject*> chain;
     for (DisplayObject* o = target; o; o = o->parent()) chain.push_back(o);
     std::vector<std::shared_ptr<DisplayObject>> old;
@@ -302,7 +310,12 @@ void Runtime::advanceTimelines() {
     // waits for the next tick; what it removes is skipped.
     timelineOrder_.clear();
     stage_->appendTimelineClips(timelineOrder_);
-    std::vector<std::shared_ptr<DisplayObject>> clips;
+    // The lists are kept from tick to tick (taken out while in use): a new one each tick
+    // costs the allocator more than advancing most clips.
+    std::vector<std::shared_ptr<DisplayObject>> clips = std::move(timelineClips_);
+    std::vector<uint64_t> serials = std::move(timelineSerials_);
+    clips.clear();
+    serials.clear();
     clips.reserve(timelineOrder_.size());
     for (DisplayObject* o : timelineOrder_) {
         if (o->stageJoinTick() == tickCount_) continue;
@@ -311,7 +324,6 @@ void Runtime::advanceTimelines() {
     // A clip that a script earlier in this pass sent to a frame (a parent's frame script
     // starting its child from frame 3, say) shows that frame this tick: moving it on again
     // here would skip the very frame it was cued to.
-    std::vector<uint64_t> serials;
     serials.reserve(clips.size());
     for (auto& o : clips) serials.push_back(o->asMovieClip()->arrivalSerial());
     for (std::size_t i = 0; i < clips.size(); ++i) {
@@ -321,6 +333,9 @@ void Runtime::advanceTimelines() {
         if (clip->arrivalSerial() != serials[i]) continue;
         clip->advanceFrame();
     }
+    clips.clear();  // holds none of them past the tick
+    timelineClips_ = std::move(clips);
+    timelineSerials_ = std::move(serials);
 }
 
 void Runtime::dispatchFrame() {

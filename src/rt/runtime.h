@@ -146,6 +146,8 @@ private:
     std::deque<QueuedInput> input_;
     std::function<void()> renderHook_;
     std::vector<DisplayObject*> timelineOrder_;  // scratch
+    std::vector<std::shared_ptr<DisplayObject>> timelineClips_;  // scratch, empty between ticks
+    std::vector<uint64_t> timelineSerials_;                      // scratch
 
     // Pointer state between deliveries.
     std::vector<std::weak_ptr<EventDispatcher>> rollChain_;  // innermost first

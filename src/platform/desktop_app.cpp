@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -45,6 +46,18 @@ std::string folderTakesFiles(const std::string& dir) {
     }
     fs::remove(probe, ec);
     return {};
+}
+
+}  // namespace
+
+namespace {
+
+// Whether SDL's video driver shows windows anywhere.
+bool showsOnScreen(const char* videoDriver) {
+    if (!videoDriver) return false;
+    for (const char* none : {"offscreen", "dummy", "evdev"})
+        if (std::strcmp(videoDriver, none) == 0) return false;
+    return true;
 }
 
 }  // namespace
@@ -118,6 +131,15 @@ void DesktopApp::setUp() {
     if (SDL_Init(SDL_INIT_EVENTS | (options_.headless ? 0 : SDL_INIT_VIDEO)) != 0)
         throw std::runtime_error(std::string("SDL: ") + SDL_GetError());
     sdlStarted_ = true;
+    if (!options_.headless && !showsOnScreen(SDL_GetCurrentVideoDriver())) {
+        // The display named cannot be reached, and SDL fell back to a driver that shows
+        // nothing (and can only wait for events a millisecond at a time): headless, as
+        // without a display.
+        std::fprintf(stderr, "kinoko: no display to open a window on, running headless\n");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        options_.headless = true;
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
 
     platform_.emplace(makeDesktopPlatform(options_.settings, options_.audio));
     if (platform_->sound.silent && options_.audio && !options_.settings.virtualTime)

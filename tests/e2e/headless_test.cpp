@@ -61,6 +61,24 @@ TEST_F(HeadlessRun, FramesEndThroughExitingWithAScreenshotOfTheStage) {
     EXPECT_EQ(*size, std::make_pair(640u, 1120u));
 }
 
+// A display named but not there (an X server gone): the game runs headless, as without one,
+// instead of showing its frames nowhere.
+TEST_F(HeadlessRun, ADisplayThatCannotBeReachedRunsHeadless) {
+    int free = 900;
+    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(free))) ++free;
+    const std::vector<std::string> quiet = e2e::quietServerArgs();
+    std::vector<std::string> args{KINOKO_BINARY, "--data-dir", (dir / "data").string(), "--frames", "12",
+                                  "--screenshot", (dir / "end.png").string()};
+    args.insert(args.end(), quiet.begin(), quiet.end());
+    auto r = e2e::run(args,
+                      {{"DISPLAY", ":" + std::to_string(free)}, {"WAYLAND_DISPLAY", ""}, {"XDG_RUNTIME_DIR", ""},
+                       {"SDL_AUDIODRIVER", "dummy"}},
+                      30s, true);
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.errors.find("no display to open a window on, running headless"), std::string::npos) << r.errors;
+    EXPECT_TRUE(pngSize(dir / "end.png").has_value());
+}
+
 TEST_F(HeadlessRun, APhoneProfileShowsTheMarginsAroundTheStage) {
     auto r = kinoko({"--frames", "1", "--device", "android", "--virtual-time", "--screenshot",
                      (dir / "android.png").string()});

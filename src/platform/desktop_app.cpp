@@ -254,12 +254,15 @@ void DesktopApp::pumpEvents(double waitMs) {
             exitRequested_ = true;
         }
     };
-    while (SDL_PollEvent(&e)) handle();
     // Wait for the next tick (timers, HTTP and sound completions are all serviced in it),
     // waking for input so it is queued as it comes. The window's wait sleeps in the X
-    // connection until an event or the time; without a window SDL could only poll every
-    // millisecond, so the run sleeps the whole wait and looks for a quit signal after it.
+    // connection until an event or the time, and takes what is queued first; without a
+    // window SDL could only poll every millisecond, so the run sleeps the whole wait and
+    // looks for a quit signal after it.
     const uint64_t until = SDL_GetTicks64() + static_cast<uint64_t>(std::ceil(waitMs > 0 ? waitMs : 0));
+    if (!window_ || SDL_GetTicks64() >= until) {
+        while (SDL_PollEvent(&e)) handle();
+    }
     while (!exitRequested_) {
         const uint64_t now = SDL_GetTicks64();
         if (now >= until) break;

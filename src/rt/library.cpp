@@ -293,7 +293,9 @@ public:
                 if (child.parent() == &clip) clip.removeChild(child);
                 slot.present = false;
             }
-            if (slot.controlled) {
+            // A layer without keys gives its child the same state on every frame: once
+            // written, there is nothing to write again.
+            if (slot.controlled && !(slot.written && layer.keys.empty())) {
                 LayerState s = stateAt(layer, (*tracks_)[i], frame);
                 const LayerState& was = slot.last;
                 const bool all = !slot.written;

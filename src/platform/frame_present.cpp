@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "rt/cpu.h"
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define KINOKO_PRESENT_AVX2 1
@@ -14,13 +16,7 @@ namespace platform {
 namespace {
 
 #ifdef KINOKO_PRESENT_AVX2
-bool haveAvx2() {
-    static const bool have = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return have;
-}
+using rt::haveAvx2;
 #endif
 
 // Rows compared as one band: a change is boxed per band, tight to its rows and columns.

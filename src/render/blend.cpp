@@ -1,5 +1,7 @@
 #include "render/blend.h"
 
+#include "rt/cpu.h"
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define KINOKO_BLEND_AVX2 1
@@ -36,13 +38,6 @@ inline uint32_t overFaded(uint32_t dst, uint32_t src) {
 
 #ifdef KINOKO_BLEND_AVX2
 
-bool haveAvx2() {
-    static const bool have = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return have;
-}
 
 // Eight pixels widened to 16 bits a channel, as two halves.
 struct Wide {
@@ -113,18 +108,12 @@ __attribute__((target("avx2"))) void overColourRowAvx2(uint32_t* dst, uint32_t c
     for (; i < width; ++i) dst[i] = overFaded(dst[i], colour);
 }
 
-#else
-
-bool haveAvx2() {
-    return false;
-}
-
 #endif
 
 }  // namespace
 
 bool fast() {
-    return haveAvx2();
+    return rt::haveAvx2();
 }
 
 uint32_t over(uint32_t dst, uint32_t src, uint32_t mask) {
@@ -134,7 +123,7 @@ uint32_t over(uint32_t dst, uint32_t src, uint32_t mask) {
 void overRow(uint32_t* dst, const uint32_t* src, int width, uint32_t mask) {
     if (mask == 0 || width <= 0) return;
 #ifdef KINOKO_BLEND_AVX2
-    if (haveAvx2()) {
+    if (rt::haveAvx2()) {
         overRowAvx2(dst, src, width, mask);
         return;
     }
@@ -151,7 +140,7 @@ void overColourRow(uint32_t* dst, uint32_t colour, int width, uint32_t mask) {
         return;
     }
 #ifdef KINOKO_BLEND_AVX2
-    if (haveAvx2()) {
+    if (rt::haveAvx2()) {
         overColourRowAvx2(dst, colour, width);
         return;
     }

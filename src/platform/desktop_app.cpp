@@ -48,10 +48,6 @@ std::string folderTakesFiles(const std::string& dir) {
     return {};
 }
 
-}  // namespace
-
-namespace {
-
 // Whether SDL's video driver shows windows anywhere.
 bool showsOnScreen(const char* videoDriver) {
     if (!videoDriver) return false;

@@ -123,8 +123,8 @@ Viewport fitViewport(int frameWidth, int frameHeight, int areaWidth, int areaHei
     return v;
 }
 
-std::vector<FrameScaler::Tap> FrameScaler::tapsOf(int frameSize, int viewSize) {
-    std::vector<Tap> taps(std::size_t(std::max(viewSize, 0)));
+std::vector<ScaleTap> FrameScaler::tapsOf(int frameSize, int viewSize) {
+    std::vector<ScaleTap> taps(std::size_t(std::max(viewSize, 0)));
     for (int i = 0; i < viewSize; ++i) {
         // The centre of viewport pixel i, taken back into the frame.
         const double at = (i + 0.5) * frameSize / viewSize - 0.5;
@@ -206,12 +206,7 @@ __attribute__((target("avx2"))) inline __m256i spreadTwo(const uint16_t* line, i
     return _mm256_srai_epi32(_mm256_add_epi32(sums, _mm256_set1_epi32(1 << 13)), 14);
 }
 
-struct SpreadTap {
-    int from;
-    int weight;
-};
-
-__attribute__((target("avx2"))) int spreadAvx2(const uint16_t* line, const SpreadTap* taps, const int32_t* weights,
+__attribute__((target("avx2"))) int spreadAvx2(const uint16_t* line, const ScaleTap* taps, const int32_t* weights,
                                               int n, uint32_t* out) {
     const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
     const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
@@ -261,12 +256,12 @@ void FrameScaler::draw(const uint32_t* frame, uint32_t* surface, int pitch, cons
     // Each row of the frame between the two a surface row samples is blended first (with
     // the row's weight), then each surface pixel from the two blended pixels around its
     // centre's column: the same pixel whatever box it is drawn in.
-    const Tap* columns = columns_.data() + (x0 - v.x);
+    const ScaleTap* columns = columns_.data() + (x0 - v.x);
     const int n = x1 - x0;
     const int c0 = columns[0].from, c1 = std::min(columns[n - 1].from + 2, frameWidth_);
     uint16_t* line = blended_.data();
     for (int y = y0; y < y1; ++y) {
-        const Tap row = rows_[std::size_t(y - v.y)];
+        const ScaleTap row = rows_[std::size_t(y - v.y)];
         const uint32_t* a = frame + std::size_t(row.from) * std::size_t(frameWidth_);
         const uint32_t* b = row.weight ? a + frameWidth_ : a;
         blendRows(a, b, row.weight, c0, c1, line);
@@ -276,13 +271,10 @@ void FrameScaler::draw(const uint32_t* frame, uint32_t* surface, int pitch, cons
         uint32_t* out = surface + std::size_t(y) * std::size_t(pitch) + std::size_t(x0);
         int i = 0;
 #ifdef KINOKO_PRESENT_AVX2
-        static_assert(sizeof(SpreadTap) == sizeof(Tap));
-        if (haveAvx2())
-            i = spreadAvx2(line, reinterpret_cast<const SpreadTap*>(columns),
-                           columnWeights_.data() + std::size_t(x0 - v.x) * 4, n, out);
+        if (haveAvx2()) i = spreadAvx2(line, columns, columnWeights_.data() + std::size_t(x0 - v.x) * 4, n, out);
 #endif
         for (; i < n; ++i) {
-            const Tap& t = columns[i];
+            const ScaleTap& t = columns[i];
             const uint16_t* p = line + std::size_t(t.from) * 4;
             uint32_t pixel = 0xFF000000u;
             for (int k = 0; k < 3; ++k) {

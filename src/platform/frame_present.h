@@ -49,6 +49,13 @@ struct Viewport {
 };
 Viewport fitViewport(int frameWidth, int frameHeight, int areaWidth, int areaHeight);
 
+// Where a column (or row) of a viewport samples the frame: between frame pixel `from` and
+// the next, `weight` (of 128) towards the next.
+struct ScaleTap {
+    int from = 0;
+    int weight = 0;
+};
+
 // Draws parts of a frame into a surface at a viewport, bilinearly (each surface pixel
 // from the four frame pixels around its centre, the frame's edge pixels held past its
 // edges), so a part drawn alone gives the same pixels as the whole frame drawn at once. At
@@ -65,17 +72,11 @@ public:
     void draw(const uint32_t* frame, uint32_t* surface, int pitch, const PixelBox& surfaceBox) const;
 
 private:
-    // Where a column (or row) of the viewport samples the frame: between frame pixel `from`
-    // and the next, `weight` (of 128) towards the next.
-    struct Tap {
-        int from = 0;
-        int weight = 0;
-    };
-    static std::vector<Tap> tapsOf(int frameSize, int viewSize);
+    static std::vector<ScaleTap> tapsOf(int frameSize, int viewSize);
 
     int frameWidth_ = 0, frameHeight_ = 0;
     Viewport viewport_;
-    std::vector<Tap> columns_, rows_;
+    std::vector<ScaleTap> columns_, rows_;
     // Each column's two weights (of the pixel and of the next, 16 bits each), once for
     // each of its four channels.
     std::vector<int32_t> columnWeights_;

@@ -38,7 +38,6 @@ inline uint32_t overFaded(uint32_t dst, uint32_t src) {
 
 #ifdef KINOKO_BLEND_AVX2
 
-
 // Eight pixels widened to 16 bits a channel, as two halves.
 struct Wide {
     __m256i lo, hi;

@@ -16,7 +16,7 @@
 #define KINOKO_SAMPLER_AVX2 1
 #endif
 
-#include "render/blend.h"
+#include "rt/cpu.h"
 
 namespace render {
 
@@ -126,11 +126,6 @@ inline uint32_t weighOver(uint64_t top, uint64_t bottom, const Weights& w, uint3
 namespace {
 
 #if defined(KINOKO_SAMPLER_AVX2)
-// Where the processor has AVX2, the samplers take four frame pixels at a step.
-bool haveAvx2() {
-    return blend::fast();
-}
-
 // Four frame pixels' samples weighed, as two registers of two samples each (samples 0 and 2
 // in `even`, 1 and 3 in `odd`, a 128-bit half each, its left and right picture pixels' four
 // channels side by side): the left and right parts added, and laid over the four frame pixels
@@ -247,7 +242,7 @@ void TransformedPicture::drawTurned(uint32_t* dst, int stride, int dx, int dy, c
     const TurnedSource src{reinterpret_cast<const unsigned char*>(source_.data), source_.stride, source_.width,
                            source_.height, int(std::lround(alpha_ * 256))};
 #if defined(KINOKO_SAMPLER_AVX2)
-    const bool fourAtAStep = haveAvx2();
+    const bool fourAtAStep = rt::haveAvx2();  // four frame pixels at a step
 #endif
     for (int fy = part.y0; fy < part.y1; ++fy) {
         // Picture coordinates of the middle of each pixel in 1/131072ths, less half a
@@ -378,7 +373,7 @@ void TransformedPicture::drawUpright(uint32_t* dst, int stride, int dx, int dy, 
     }
     const auto* pixels = reinterpret_cast<const unsigned char*>(source_.data);
 #if defined(KINOKO_SAMPLER_AVX2)
-    const bool fourAtAStep = haveAvx2();
+    const bool fourAtAStep = rt::haveAvx2();  // four frame pixels at a step
 #endif
     for (int fy = part.y0; fy < part.y1; ++fy) {
         const int64_t sy = m11 * (2 * int64_t(fy - originY_) + 1) + 2 * m12 - 65536;

@@ -187,8 +187,8 @@ int keyAt(const clip::Layer& layer, int frame) {
     return static_cast<int>(past - layer.keys.begin()) - 1;
 }
 
-LayerState stateAt(const clip::Layer& layer, const LayerTrack& track, int frame) {
-    const int k = keyAt(layer, frame);
+// `k`: keyAt(layer, frame).
+LayerState stateAt(const clip::Layer& layer, const LayerTrack& track, int frame, int k) {
     if (k < 0) return track.base;
     const LayerState& s = track.after[static_cast<std::size_t>(k)];
     const clip::Key& key = layer.keys[static_cast<std::size_t>(k)];
@@ -293,10 +293,11 @@ public:
                 if (child.parent() == &clip) clip.removeChild(child);
                 slot.present = false;
             }
+            const int k = keyAt(layer, frame);
             // A layer without keys gives its child the same state on every frame: once
             // written, there is nothing to write again.
             if (slot.controlled && !(slot.written && layer.keys.empty())) {
-                LayerState s = stateAt(layer, (*tracks_)[i], frame);
+                LayerState s = stateAt(layer, (*tracks_)[i], frame, k);
                 const LayerState& was = slot.last;
                 const bool all = !slot.written;
                 auto changed = [&](unsigned bit, bool differs) {
@@ -321,7 +322,6 @@ public:
                 auto* nested = dynamic_cast<MovieClip*>(slot.child.get());
                 if (!nested) continue;
                 if (!appliedOnce_) command(*nested, layer.base);
-                const int k = keyAt(layer, frame);
                 if (k >= 0 && layer.keys[static_cast<std::size_t>(k)].at == frame)
                     command(*nested, layer.keys[static_cast<std::size_t>(k)].values);
             }
